@@ -1,0 +1,65 @@
+# Entry points of the project; the README names the two that matter most.
+# Every target installs what is missing first, so a fresh Debian 12 works.
+JOBS        ?= $(shell nproc)
+BUILD       ?= build
+ASAN_BUILD  ?= build-asan
+TSAN_BUILD  ?= build-tsan
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?=
+CMAKE_FLAGS ?=
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM ?= offscreen
+
+.PHONY: all deps build test test-plain test-asan fuzz fuzz-smoke fuzz-long \
+        run sample bench tsan screenshots clean format
+
+all: build
+
+deps:
+	@./scripts/deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: deps test-plain test-asan fuzz-smoke
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 900
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTESSARINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_FLAGS=-O1 $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
+
+fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DTESSARINE_FUZZ=ON \
+	    -DTESSARINE_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each fuzzer for its default time (see scripts/run-fuzzers.sh), in parallel.
+fuzz-smoke: fuzz
+	./scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Longer fuzzing: make fuzz-long FUZZ_SECONDS=3600
+fuzz-long: fuzz
+	./scripts/run-fuzzers.sh $(FUZZ_BUILD) $(or $(FUZZ_SECONDS),600)
+
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure \
+	    -j $(JOBS) -R '$(or $(TSAN_TESTS),.)'
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,16 @@
+// File comments, kept with each file as the user.xdg.comment attribute.
+#pragma once
+
+#include <string>
+
+// Longest comment kept, in bytes.
+inline constexpr size_t kMaxFileComment = 79;
+
+// The comment of `path`, cut to kMaxFileComment bytes; empty when the file
+// has none or its file system keeps no attributes.
+std::string read_file_comment(const std::string &path);
+
+// Stores `comment` (cut to kMaxFileComment bytes) as the comment of `path`.
+// Returns false when the attribute cannot be written (no xattr support,
+// no permission); callers treat that as a quiet refusal.
+bool write_file_comment(const std::string &path, const std::string &comment);

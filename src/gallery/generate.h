@@ -1,0 +1,38 @@
+// The generation worker and the state it shares with its caller.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include "gallery/file_list.h"
+#include "gallery/settings.h"
+
+// Values the worker and the window (or CLI) share while a run goes on.
+// The caller prepares settings, list and `pages` before the start and
+// leaves them alone until tIsWorking is 0 again.
+struct GenerationState {
+    std::atomic<int> tIsWorking{0};
+    std::atomic<int> tQuit{0};
+    std::atomic<int> fileNr{0};
+    int pages = 1;
+    // An entry of localeptr, or nullptr: why the worker ended.
+    std::atomic<const char *> errorString{nullptr};
+    // Held by the caller around its progress reads and its tQuit writes.
+    std::mutex lock;
+    // Called by the worker after every picture and once at its end; stands
+    // for the worker's signal. May be empty.
+    std::function<void()> signalWindow;
+    // Shows a message and returns once the user has confirmed it; the
+    // worker waits meanwhile. May be empty (the message is dropped).
+    std::function<void(const char *)> showMessage;
+};
+
+// Number of index pages for `files` pictures at columns x rows per page:
+// rounded up, at least 1. Counts below 1 are taken as 1.
+int computePages(int files, int columns, int rows);
+
+// The worker's body: writes the gallery of `list` under settings.tDstName.
+// Runs on the caller's thread; start it on a thread of its own to keep a
+// window responsive.
+void Generate(const GallerySettings &settings, FileList &list, GenerationState &state);

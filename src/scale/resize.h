@@ -1,0 +1,15 @@
+// The resize entry points: a Picture rescaled in place with one of the
+// seven filters (0 "Box" to 6 "BlackMan").
+#pragma once
+
+#include "picture/picture.h"
+
+// Resizes `picture` in place to newWidth x newHeight with filter `kind`.
+// Returns 1 on success, 0 when a buffer cannot be allocated or the target
+// size is out of range (the picture is then unchanged).
+int scale(Picture *picture, int newWidth, int newHeight, int kind);
+
+// Both entries behave the same: 0 (nothing done) for a picture without
+// pixels, otherwise scale() runs and the result is 1 even if it failed.
+int ScalePicture(Picture *picture, int newWidth, int newHeight, int kind);
+int Convert(Picture *picture, int newWidth, int newHeight, int kind);
