@@ -1,0 +1,22 @@
+// Pictures taken from a gallery database file instead of a directory.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gallery/file_list.h"
+#include "gallery/settings.h"
+
+// Count step: stores source.albumPos in settings.sgAlbumPos and returns the
+// number of pictures of the albums taken (0 when the file cannot be read).
+int countGalleryPictures(GallerySettings &settings, const FileListSource &source);
+
+// Fill step: fills `records` (exactly the counted records, never more) with
+// the pictures of the same albums, in the same order.
+void fillGalleryPictures(const GallerySettings &settings, const FileListSource &source,
+                         std::span<FileEntry> records);
+
+// The album names of the gallery file in walk order (every group's albums,
+// first group first), for the album list; empty when it cannot be read.
+std::vector<std::string> listGalleryAlbums(const std::string &galleryPath);
