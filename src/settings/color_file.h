@@ -1,0 +1,66 @@
+// The colour file: the four page colours as twelve adjuster components.
+//
+// Format: the line "TESSARINE_COLORS", then red, green and blue of the
+// background (OB_RGB), text (OB_TRGB), link (OB_LRGB) and visited-link
+// (OB_VLRGB) adjusters, one signed 32-bit decimal number a line, every line
+// ended by a single line feed. The same twelve lines are lines 8 to 19 of a
+// project file.
+//
+// Applying a read record (loadColors): for each present component, in file
+// order, set that component of its adjuster with notifications on, so the
+// adjuster's own notification refreshes its hex field; an absent component
+// leaves its adjuster's component as it is. The loader runs no colour hook
+// itself.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// The first line of a colour file, compared byte for byte.
+inline constexpr const char *kColorFileMark = "TESSARINE_COLORS";
+
+// One adjuster's components as a file holds them; each absent when its
+// line was empty or missing.
+struct OptionalAdjusterColor {
+    std::optional<uint32_t> red;
+    std::optional<uint32_t> green;
+    std::optional<uint32_t> blue;
+    bool operator==(const OptionalAdjusterColor &) const = default;
+};
+
+// The twelve colour lines, in file order.
+struct ColorRecord {
+    OptionalAdjusterColor background;   // OB_RGB, col1
+    OptionalAdjusterColor text;         // OB_TRGB, col4
+    OptionalAdjusterColor link;         // OB_LRGB, col2
+    OptionalAdjusterColor visitedLink;  // OB_VLRGB, col3
+    bool operator==(const ColorRecord &) const = default;
+};
+
+// Reads the twelve component lines from the current position of `file`
+// (shared with the project file): a number line gives its leading number's
+// 32 bits (a line without digits gives 0); an empty line or the end of the
+// file leaves that component absent.
+ColorRecord readColorLines(std::FILE *file);
+
+// Appends the twelve component lines; an absent component is an empty line.
+void appendColorLines(std::string &out, const ColorRecord &colors);
+
+// Reads a colour file from `file`, positioned at its start: nullopt when its
+// first line is not exactly the mark (a carriage return before the line feed
+// counts as a difference).
+std::optional<ColorRecord> readColors(std::FILE *file);
+
+// Opens `path` and reads it as readColors does; nullopt also when it cannot
+// be opened.
+std::optional<ColorRecord> readColorFile(const std::string &path);
+
+// The bytes of a colour file holding `colors`.
+std::string colorFileText(const ColorRecord &colors);
+
+// Writes `colors` to `path`, replacing an existing file only once the new
+// one is complete. Returns false, with any old file untouched, when it
+// cannot be written.
+bool writeColorFile(const std::string &path, const ColorRecord &colors);

@@ -1,0 +1,51 @@
+// The preferences file: the four page colours kept between runs.
+//
+// Format: twelve numbers and nothing else, each the signed 32-bit decimal
+// form of an adjuster component followed by one space ("%ld "), no mark and
+// no line feed: red, green, blue of the background (OB_RGB), text (OB_TRGB),
+// link (OB_LRGB) and visited-link (OB_VLRGB) adjusters. Full intensity
+// followed by a zero component is "-1 0 ".
+//
+// Applying a read record (loadCfg, at start-up after the state store has
+// been restored): set the twelve components in file order with
+// notifications on, then run RGB_hook, TRGB_hook, LRGB_hook and VLRGB_hook
+// in that order. When the file cannot be read (nullopt) nothing changes and
+// no hook runs.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "settings/color_convert.h"
+
+// The name of the preferences file in the program's configuration folder.
+inline constexpr const char *kPreferencesFileName = "preferences.cfg";
+
+// The twelve components, in file order.
+struct PreferencesRecord {
+    AdjusterColor background;   // OB_RGB, col1
+    AdjusterColor text;         // OB_TRGB, col4
+    AdjusterColor link;         // OB_LRGB, col2
+    AdjusterColor visitedLink;  // OB_VLRGB, col3
+    bool operator==(const PreferencesRecord &) const = default;
+};
+
+// Reads the twelve components from `file`: one number scanned after the
+// other across any white space. A scan that finds no number (a short file,
+// letters) leaves the last number scanned in place, so that component and
+// the following ones take it; before the first number that is 0. An empty
+// file gives twelve zero components.
+PreferencesRecord readPreferences(std::FILE *file);
+
+// Opens `path` and reads it as readPreferences does; nullopt when it cannot
+// be opened or is not a regular file.
+std::optional<PreferencesRecord> readPreferencesFile(const std::string &path);
+
+// The bytes of a preferences file holding `record`.
+std::string preferencesFileText(const PreferencesRecord &record);
+
+// Writes `record` to `path`, replacing an existing file only once the new
+// one is complete. Returns false, with any old file untouched, when it
+// cannot be written.
+bool writePreferencesFile(const std::string &path, const PreferencesRecord &record);

@@ -1,0 +1,90 @@
+// Project values through the same conversions and corrections the window applies.
+#include "settings/project_settings.h"
+
+#include <optional>
+#include <string>
+
+#include "settings/color_convert.h"
+#include "settings/gadget_values.h"
+#include "settings/number_text.h"
+
+namespace {
+
+void takeText(const std::optional<std::string> &text, size_t capacity, std::string &setting) {
+    if (text) {
+        setting = cutToFieldLength(*text, capacity);
+    }
+}
+
+// A number field: its text as the field keeps it, read as a leading number,
+// then corrected.
+void takeNumberText(const std::optional<std::string> &text, int (*correct)(int32_t), int &setting) {
+    if (text) {
+        setting = correct(leadingNumber(cutToFieldLength(*text, kTextFieldCapacity)));
+    }
+}
+
+void takeChoice(const std::optional<int32_t> &index, int labels, int &setting) {
+    if (index && isValidChoice(*index, labels)) {
+        setting = *index;
+    }
+}
+
+void takeComponent(const std::optional<uint32_t> &component, int &level) {
+    if (component) {
+        level = get_rgb(*component);
+    }
+}
+
+void takeColor(const OptionalAdjusterColor &color, ColorTriple &setting) {
+    takeComponent(color.red, setting.red);
+    takeComponent(color.green, setting.green);
+    takeComponent(color.blue, setting.blue);
+}
+
+}  // namespace
+
+GallerySettings settingsFromProject(const ProjectRecord &record, const GallerySettings &base) {
+    GallerySettings settings = base;
+    takeText(record.siteTitle, kTextFieldCapacity, settings.tSiteTitle);
+    takeText(record.sourceDirectory, kPathFieldCapacity, settings.tSrcName);
+    takeText(record.destinationDirectory, kPathFieldCapacity, settings.tDstName);
+    takeText(record.htmlFileName, kTextFieldCapacity, settings.tHtmlName);
+    takeText(record.pictureDirectory, kTextFieldCapacity, settings.tPictureDir);
+    takeText(record.previewDirectory, kTextFieldCapacity, settings.tPreviewDir);
+    takeColor(record.colors.background, settings.col1);
+    takeColor(record.colors.text, settings.col4);
+    takeColor(record.colors.link, settings.col2);
+    takeColor(record.colors.visitedLink, settings.col3);
+    takeNumberText(record.picturesInColumn, correctColumns, settings.picsColumns);
+    takeChoice(record.preview, kPicturesChoices, settings.tPictures);
+    takeChoice(record.scalePreview, kScalePreviewChoices, settings.tScaleprv);
+    takeNumberText(record.previewWidth, correctSize, settings.tPreviewWidth);
+    takeNumberText(record.previewHeight, correctSize, settings.tPreviewHeight);
+    if (record.saveAsLoaded) {
+        settings.tJpeg = checkBoxState(*record.saveAsLoaded) ? 1 : 0;
+    }
+    takeChoice(record.scale, kScaleChoices, settings.tScale);
+    takeNumberText(record.width, correctSize, settings.tWidth);
+    takeNumberText(record.height, correctSize, settings.tHeight);
+    takeChoice(record.scaleMode, kScaleModeChoices, settings.scaleMode);
+    takeChoice(record.commentsPage, kCommentChoices, settings.tCommPage);
+    takeChoice(record.commentsSubpage, kCommentChoices, settings.tCommSubpage);
+    return settings;
+}
+
+std::vector<size_t> selectedPositions(const std::vector<int32_t> &selection, size_t listSize) {
+    std::vector<bool> selected(listSize, false);
+    for (const int32_t position : selection) {
+        if (position >= 0 && static_cast<size_t>(position) < listSize) {
+            selected[static_cast<size_t>(position)] = true;
+        }
+    }
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < listSize; ++i) {
+        if (selected[i]) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}

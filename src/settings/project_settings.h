@@ -1,0 +1,28 @@
+// A read project turned into generation settings, as the window would read them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gallery/settings.h"
+#include "settings/project_file.h"
+
+// The settings the window reads (when "Generate" is pressed) after `record`
+// has been loaded over a window whose gadgets gave `base`. A present text is
+// cut to its field's capacity; the sizes and "Pictures in column:" are read
+// from their texts as leading numbers and corrected as the window corrects
+// them (a size of 0 or less becomes 10, a column count of 0 or less becomes
+// 1, "#" or "abc" reads as 0); each colour component present goes through
+// get_rgb; "Save all files as loaded" is 1 unless its number is 0; a choice
+// index is taken only when it names one of its labels. Every value absent
+// from the record, or out of range, keeps its value from `base`, and so do
+// the settings a project does not hold (source type, album, columns on
+// page, page menu).
+GallerySettings settingsFromProject(const ProjectRecord &record, const GallerySettings &base);
+
+// The entries a stored selection selects in a list of `listSize` entries:
+// the positions of `selection` inside the list, each once, in list order
+// (the order the list walks its selected entries). Negative positions and
+// positions past the end are ignored.
+std::vector<size_t> selectedPositions(const std::vector<int32_t> &selection, size_t listSize);

@@ -1,0 +1,88 @@
+// Reading and writing single text and number lines of the settings files.
+#include "settings/settings_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file/line_reader.h"
+#include "settings/number_text.h"
+
+namespace {
+
+// A line as a gadget would take it: up to its first zero byte.
+std::string untilZeroByte(std::string line) {
+    line.resize(line.find('\0') == std::string::npos ? line.size() : line.find('\0'));
+    return line;
+}
+
+}  // namespace
+
+SettingsFile openSettingsFile(const std::string &path) {
+    // Non-blocking, so that opening a pipe does not wait for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        ::close(descriptor);
+    }
+    return SettingsFile(file);
+}
+
+std::optional<std::string> readTextLine(std::FILE *file) {
+    std::string line;
+    freadLine(line, file);
+    line = untilZeroByte(std::move(line));
+    if (line.empty()) {
+        return std::nullopt;
+    }
+    if (line == kEmptyTextMark) {
+        return std::string();
+    }
+    return line;
+}
+
+std::optional<int32_t> readNumberLine(std::FILE *file) {
+    std::string line;
+    freadLine(line, file);
+    line = untilZeroByte(std::move(line));
+    if (line.empty()) {
+        return std::nullopt;
+    }
+    return leadingNumber(line);
+}
+
+void appendTextLine(std::string &out, const std::optional<std::string> &text) {
+    if (text) {
+        const std::string kept = text->substr(0, text->find_first_of(std::string("\n\0", 2)));
+        out += kept.empty() ? std::string(kEmptyTextMark) : kept;
+    }
+    out += '\n';
+}
+
+void appendNumberLine(std::string &out, const std::optional<int32_t> &number) {
+    if (number) {
+        out += std::to_string(*number);
+    }
+    out += '\n';
+}
+
+void appendComponentLine(std::string &out, const std::optional<uint32_t> &component) {
+    appendNumberLine(
+        out, component ? std::optional<int32_t>(static_cast<int32_t>(*component)) : std::nullopt);
+}
+
+std::optional<uint32_t> componentFromNumber(const std::optional<int32_t> &number) {
+    if (!number) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(*number);
+}
