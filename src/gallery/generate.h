@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "gallery/file_list.h"
+#include "gallery/picture_work.h"
 #include "gallery/settings.h"
 
 // Values the worker and the window (or CLI) share while a run goes on.
@@ -36,3 +37,11 @@ int computePages(int files, int columns, int rows);
 // Runs on the caller's thread; start it on a thread of its own to keep a
 // window responsive.
 void Generate(const GallerySettings &settings, FileList &list, GenerationState &state);
+
+// The same with other picture operations in place of the program's own.
+void Generate(const GallerySettings &settings, FileList &list, GenerationState &state,
+              const PicturePipeline &pipeline);
+
+// The longest path the worker builds; a picture whose paths are longer is
+// skipped like one that does not decode.
+inline constexpr size_t kMaxWorkerPath = 999;

@@ -1,0 +1,257 @@
+// The generation worker: checks, sub-directories, the picture loop and the
+// index pages, ending with the same sequence on every path.
+#include "gallery/generate.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "file/debug_output.h"
+#include "file/path_join.h"
+#include "gallery/index_page.h"
+#include "gallery/interface_texts.h"
+#include "gallery/output_file.h"
+#include "gallery/output_names.h"
+#include "gallery/picture_page.h"
+
+int computePages(int files, int columns, int rows) {
+    const long long perPage =
+        static_cast<long long>(std::max(1, columns)) * static_cast<long long>(std::max(1, rows));
+    const long long count = std::max(0, files);
+    return static_cast<int>(std::max(1LL, (count + perPage - 1) / perPage));
+}
+
+namespace {
+
+// A directory held open for reading, standing for a shared lock on it. An
+// empty path is the current directory.
+class DirectoryLock {
+  public:
+    explicit DirectoryLock(const std::string &path)
+        : fd_(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~DirectoryLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    DirectoryLock(const DirectoryLock &) = delete;
+    DirectoryLock &operator=(const DirectoryLock &) = delete;
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_;
+};
+
+// Creates destination/sub with its missing parents, but only when the
+// destination itself exists: it is never created here. Failures are quiet.
+void create_inside(const std::string &destination, const std::string &sub) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(destination.empty() ? fs::path(".") : fs::path(destination), error)) {
+        return;
+    }
+    fs::create_directories(AddPart(destination, sub), error);
+}
+
+// The first missing name setting (shorter than 2 bytes), as its message.
+std::optional<int> missing_name(const GallerySettings &s) {
+    if (s.sgGallery != 1 && s.tSrcName.size() < 2) {
+        return MSG_NO_SOURCE;
+    }
+    if (s.tDstName.size() < 2) {
+        return MSG_NO_DESTINATION;
+    }
+    if (s.tHtmlName.size() < 2) {
+        return MSG_NO_HTML_NAME;
+    }
+    if (s.tPreviewDir.size() < 2) {
+        return MSG_NO_PREVIEW_DIR;
+    }
+    if (s.tPictureDir.size() < 2) {
+        return MSG_NO_PICTURE_DIR;
+    }
+    return std::nullopt;
+}
+
+// One run of the worker over the pictures of the list.
+class GenerationRun {
+  public:
+    GenerationRun(const GallerySettings &settings, FileList &list, GenerationState &state,
+                  const PicturePipeline &pipeline)
+        : settings_(settings), list_(list), state_(state), pipeline_(pipeline) {}
+
+    void run();
+
+  private:
+    void fail(int message) { state_.errorString = localeptr[static_cast<size_t>(message)]; }
+    void signal() {
+        if (state_.signalWindow) {
+            state_.signalWindow();
+        }
+    }
+    void show(int message) {
+        if (state_.showMessage) {
+            state_.showMessage(localeptr[static_cast<size_t>(message)]);
+        }
+    }
+    void prepare_entries();
+    std::optional<PictureTask> plan(int index) const;
+    void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
+    std::optional<std::string> neighbour(int index) const;
+
+    const GallerySettings &settings_;
+    FileList &list_;
+    GenerationState &state_;
+    const PicturePipeline &pipeline_;
+    int count_ = 0;
+    std::vector<std::string> sourcePaths_;
+    std::vector<std::string> outputNames_;
+    ProtectedFiles sources_;
+};
+
+void GenerationRun::prepare_entries() {
+    count_ = std::clamp(list_.filesInDir, 0, static_cast<int>(list_.database.size()));
+    std::vector<std::string> names;
+    for (int i = 0; i < count_; ++i) {
+        const FileEntry &entry = list_.database[static_cast<size_t>(i)];
+        sourcePaths_.push_back(settings_.sgGallery != 0 ? entry.path
+                                                        : AddPart(settings_.tSrcName, entry.name));
+        names.push_back(entry.name);
+        sources_.add(sourcePaths_.back());
+    }
+    outputNames_ = assign_output_names(names);
+}
+
+std::optional<PictureTask> GenerationRun::plan(int index) const {
+    const std::string &name = outputNames_[static_cast<size_t>(index)];
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    PictureTask task;
+    task.sourcePath = sourcePaths_[static_cast<size_t>(index)];
+    task.thumbnailPath = AddPart(AddPart(settings_.tDstName, settings_.tPreviewDir), name);
+    task.picturePath = AddPart(AddPart(settings_.tDstName, settings_.tPictureDir), name);
+    const std::string pagePath = picture_page_path(settings_.tDstName, settings_.tPictureDir, name);
+    const std::string *written[] = {&task.thumbnailPath, &task.picturePath, &pagePath};
+    if (task.sourcePath.size() > kMaxWorkerPath) {
+        debug_printf("Generate: path too long, skipped: %.60s...\n", task.sourcePath.c_str());
+        return std::nullopt;
+    }
+    for (const std::string *path : written) {
+        if (path->size() > kMaxWorkerPath) {
+            debug_printf("Generate: path too long, skipped: %.60s...\n", path->c_str());
+            return std::nullopt;
+        }
+    }
+    for (const std::string *path : written) {
+        if (sources_.contains(*path)) {
+            debug_printf("Generate: %s would replace a source, skipped\n", path->c_str());
+            return std::nullopt;
+        }
+    }
+    return task;
+}
+
+std::optional<std::string> GenerationRun::neighbour(int index) const {
+    if (index < 0 || index >= count_ || outputNames_[static_cast<size_t>(index)].empty()) {
+        return std::nullopt;
+    }
+    return outputNames_[static_cast<size_t>(index)];
+}
+
+void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome,
+                                        IndexPageWriter &pages) {
+    if (outcome.message != 0) {
+        show(outcome.message);
+    }
+    if (!outcome.written) {
+        return;
+    }
+    const FileEntry &entry = list_.database[static_cast<size_t>(index)];
+    PicturePageFields fields;
+    fields.destination = settings_.tDstName;
+    fields.pictureDir = settings_.tPictureDir;
+    fields.name = entry.name;
+    fields.previous = neighbour(index - 1);
+    fields.mainPage = settings_.tHtmlName;
+    fields.next = neighbour(index + 1);
+    fields.comment = entry.comment;
+    fields.textMode = settings_.tCommSubpage;
+    fields.menuMode = settings_.tPageMenu;
+    gen(fields, settings_, sources_);
+    pages.add_cell(entry.name, entry.comment);
+}
+
+void GenerationRun::run() {
+    {
+        // Nothing can be read or written when neither directory opens.
+        const DirectoryLock source(settings_.tSrcName);
+        const DirectoryLock destination(settings_.tDstName);
+        if (!source.held() && !destination.held()) {
+            fail(MSG_COULD_NOT_LOCK);
+            return;
+        }
+    }
+    if (const auto message = missing_name(settings_)) {
+        fail(*message);
+        deleteFileList(list_);
+        return;
+    }
+    const DirectoryLock sourceLock(settings_.tSrcName);
+    if (!sourceLock.held()) {
+        fail(MSG_COULD_NOT_LOCK);
+        return;
+    }
+    create_inside(settings_.tDstName, settings_.tPictureDir);
+    create_inside(settings_.tDstName, settings_.tPreviewDir);
+    prepare_entries();
+
+    IndexPageWriter pages(settings_, state_.pages, sources_);
+    if (!pages.open_first()) {
+        fail(MSG_CANNOT_CREATE_FILE);
+        return;
+    }
+    state_.fileNr = 0;
+    while (state_.fileNr < count_ && state_.tQuit != 1) {
+        const int index = state_.fileNr;
+        FileEntry &entry = list_.database[static_cast<size_t>(index)];
+        entry.name = outputNames_[static_cast<size_t>(index)];
+        PictureOutcome outcome;
+        if (const auto task = plan(index)) {
+            outcome = make_picture_files(*task, settings_, pipeline_);
+        }
+        write_picture_pages(index, outcome, pages);
+        signal();
+        state_.fileNr = index + 1;
+        if (!pages.count_picture(index + 1 < count_)) {
+            fail(MSG_CANNOT_CREATE_FILE);
+            return;
+        }
+    }
+    pages.finish();
+}
+
+}  // namespace
+
+void Generate(const GallerySettings &settings, FileList &list, GenerationState &state,
+              const PicturePipeline &pipeline) {
+    state.tIsWorking = 1;
+    try {
+        GenerationRun(settings, list, state, pipeline).run();
+    } catch (const std::bad_alloc &) {
+        state.errorString = localeptr[MSG_CANNOT_ALLOCATE_MEMORY];
+    }
+    state.tIsWorking = 0;
+    if (state.signalWindow) {
+        state.signalWindow();
+    }
+}
+
+void Generate(const GallerySettings &settings, FileList &list, GenerationState &state) {
+    Generate(settings, list, state, PicturePipeline{});
+}

@@ -1,0 +1,109 @@
+// HTML text escaping with numeric references, and URL percent-encoding.
+#include "gallery/html_escape.h"
+
+#include <cstdint>
+
+namespace {
+
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length of the valid UTF-8 sequence at text[i] (2 to 4) and its code
+// point, or 0 when the bytes there are not a valid multi-byte sequence
+// (overlong forms, surrogates and values above U+10FFFF are invalid).
+size_t decode_utf8(const std::string &text, size_t i, uint32_t &code) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = at(0);
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size() || at(1) < low || at(1) > high) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (!is_continuation(at(k))) {
+            return 0;
+        }
+        code = (code << 6) | (at(k) & 0x3Fu);
+    }
+    return length;
+}
+
+bool is_url_safe(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+           byte == '~' || byte == '/';
+}
+
+}  // namespace
+
+std::string html_escape(const std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            switch (byte) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                default:
+                    out += static_cast<char>(byte);
+            }
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        size_t length = decode_utf8(text, i, code);
+        if (length == 0) {
+            code = byte;
+            length = 1;
+        }
+        out += "&#" + std::to_string(code) + ";";
+        i += length;
+    }
+    return out;
+}
+
+std::string url_encode(const std::string &text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (is_url_safe(byte)) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}

@@ -1,0 +1,14 @@
+// Escaping of names and texts for the HTML pages and their links.
+#pragma once
+
+#include <string>
+
+// `text` as HTML character data or attribute value: & < > " become entity
+// references and every non-ASCII character a numeric reference (&#233;).
+// UTF-8 sequences are decoded; a byte that is not part of valid UTF-8
+// stands for the Latin-1 character of that value. Never fails.
+std::string html_escape(const std::string &text);
+
+// `text` as a URL path for href and src: every byte outside
+// A-Z a-z 0-9 - . _ ~ / becomes %XX with upper-case hex digits.
+std::string url_encode(const std::string &text);

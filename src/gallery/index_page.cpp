@@ -1,0 +1,204 @@
+// Index pages: head, heading, menus, thumbnail cells, breaks and footer.
+#include "gallery/index_page.h"
+
+#include <algorithm>
+
+#include "file/path_join.h"
+#include "gallery/html_escape.h"
+#include "gallery/page_common.h"
+
+std::string page_name(int index, const std::string &htmlName) {
+    if (index == 0) {
+        return htmlName;
+    }
+    return std::to_string(index - 1) + htmlName;
+}
+
+namespace {
+
+bool menu_on_top(int pageMenu) {
+    return pageMenu == 0 || pageMenu == 2;
+}
+
+bool menu_on_bottom(int pageMenu) {
+    return pageMenu == 1 || pageMenu == 2;
+}
+
+// A link to index page `index`, as it goes into href.
+std::string page_link(const GallerySettings &settings, int index) {
+    return url_encode(page_name(index, settings.tHtmlName));
+}
+
+// The site title of page `number` (from 1): each %d becomes the number and
+// each %% one %; any other character, a lone % too, stays as it is.
+std::string expand_title(const std::string &title, int number) {
+    std::string out;
+    for (size_t i = 0; i < title.size(); ++i) {
+        if (title[i] == '%' && i + 1 < title.size() && title[i + 1] == 'd') {
+            out += std::to_string(number);
+            ++i;
+        } else if (title[i] == '%' && i + 1 < title.size() && title[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += title[i];
+        }
+    }
+    return out;
+}
+
+std::string heading(const GallerySettings &settings, int pages, int index) {
+    const std::string title =
+        pages <= 1 ? settings.tSiteTitle : expand_title(settings.tSiteTitle, index + 1);
+    return "<div align=center>\n<h1><font face=\"Verdana,Arial\">" + html_escape(title) +
+           "</font></h1>\n<BR>\n";
+}
+
+std::string top_menu(const GallerySettings &settings, int pages, int index) {
+    std::string out = "<table><tr>\n";
+    if (index == 0) {
+        out += "<td align=\"middle\"><a href=\"" + page_link(settings, 1) +
+               "\">Next</a></td>\n</tr>\n";
+    } else if (index == pages - 1) {
+        out += "<td align=\"middle\"><a href=\"" + page_link(settings, index - 1) +
+               "\">Prev</a></td>\n</tr>\n";
+    } else {
+        out += "<td align=\"left\"><a href=\"" + page_link(settings, index - 1) +
+               "\">Prev</a></td><td align=\"right\"><a href=\"" + page_link(settings, index + 1) +
+               "\">Next</a></td>\n</tr>\n";
+    }
+    return out + "</table>\n<BR>\n";
+}
+
+// The link under a thumbnail, with `text` (already escaped) as its label.
+std::string text_link(const std::string &link, const std::string &text) {
+    return "<br><a href=\"" + link + ".html\"><font face=\"Verdana,Arial\" size=2>" + text +
+           "</font></a>";
+}
+
+}  // namespace
+
+std::string index_page_head(const GallerySettings &settings, int pages, int index) {
+    std::string out = page_document_head("Tessarine");
+    out += put_colors(settings);
+    out += heading(settings, pages, index);
+    if (menu_on_top(settings.tPageMenu) && pages > 1) {
+        out += top_menu(settings, pages, index);
+    }
+    return out + "<table>\n<tr>\n";
+}
+
+std::string thumbnail_cell(const GallerySettings &settings, const std::string &name,
+                           const std::string &comment) {
+    const std::string link = url_encode(settings.tPictureDir + "/" + name);
+    const std::string thumbnail = settings.tPreviewDir + "/" + name;
+    std::string out = "<td align=center valign=bottom><a href=\"" + link + ".html\"><img src=\"" +
+                      url_encode(thumbnail) + "\" alt=\"" + html_escape(thumbnail) +
+                      "\" border=0></a>";
+    if (settings.tPictures != 1) {
+        return out + "</td>\n";
+    }
+    if (settings.tCommPage == 0) {
+        return out + text_link(link, html_escape(name)) + "</td>\n";
+    }
+    if (settings.tCommPage == 1) {
+        // Without a comment the cell stays open; the next cell closes it.
+        return comment.empty() ? out : out + text_link(link, html_escape(comment)) + "</td>\n";
+    }
+    if (comment.empty()) {
+        return out + text_link(link, html_escape(name)) + "</td>\n";
+    }
+    return out + text_link(link, html_escape(name)) + "<br> " + html_escape(comment) + "</td>\n";
+}
+
+std::string footer_and_close() {
+    return std::string(
+               "<tr>\n<td align=\"middle\"><font face=\"Verdana,Arial\" size=2><b>Site "
+               "created by Tessarine</b></font></td>\n<td width=100 align=right><a "
+               "href=\"") +
+           TESSARINE_VALIDATOR_URL + "\"><img border=\"0\" src=\"" + TESSARINE_BADGE_URL +
+           "\" alt=\"Valid HTML 4.01!\" height=\"31\" width=\"88\"></a></td>\n</tr>\n</table>" +
+           "\n</div>\n</body>\n</html>\n";
+}
+
+std::string page_break_end(const GallerySettings &settings, int index) {
+    std::string out = "</tr>\n</table>\n<br>\n<table>\n";
+    if (menu_on_bottom(settings.tPageMenu)) {
+        if (index == 0) {
+            out += "<tr>\n<td align=\"middle\"><a href=\"" + page_link(settings, 1) +
+                   "\">Next</a></td>\n</tr>\n";
+        } else {
+            out += "<tr>\n<td align=\"left\"><a href=\"" + page_link(settings, index - 1) +
+                   "\">Prev</a></td><td align=\"right\"><a href=\"" +
+                   page_link(settings, index + 1) + "\">Next</a></td>\n</tr>\n";
+        }
+    }
+    return out + footer_and_close();
+}
+
+std::string last_page_end(const GallerySettings &settings, int index) {
+    std::string out = "</tr>\n</table>\n<br>\n<table>\n";
+    if (index >= 1 && menu_on_bottom(settings.tPageMenu)) {
+        out += "</tr>\n<tr>\n<td align=\"middle\"><a href=\"" + page_link(settings, index - 1) +
+               "\">Prev</a></td>\n</tr>\n<tr>\n";
+    }
+    return out + footer_and_close();
+}
+
+IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages,
+                                 const ProtectedFiles &protectedFiles)
+    : settings_(settings),
+      protectedFiles_(protectedFiles),
+      pages_(pages),
+      perRow_(std::max(1, settings.picsColumns)),
+      perPage_(perRow_ * std::max(1, settings.tColumnsOnPage)) {}
+
+bool IndexPageWriter::open_page(int index) {
+    const std::string path = AddPart(settings_.tDstName, page_name(index, settings_.tHtmlName));
+    if (protectedFiles_.contains(path)) {
+        return false;
+    }
+    file_ = create_output_file(path);
+    if (file_ == nullptr) {
+        return false;
+    }
+    index_ = index;
+    write(index_page_head(settings_, pages_, index));
+    column_ = 0;
+    onPage_ = 0;
+    return true;
+}
+
+bool IndexPageWriter::open_first() {
+    return open_page(0);
+}
+
+void IndexPageWriter::write(const std::string &text) {
+    if (file_ != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), file_.get());
+    }
+}
+
+void IndexPageWriter::add_cell(const std::string &name, const std::string &comment) {
+    write(thumbnail_cell(settings_, name, comment));
+}
+
+bool IndexPageWriter::count_picture(bool picturesRemain) {
+    if (++column_ == perRow_) {
+        write("</tr>\n<tr>\n");
+        column_ = 0;
+    }
+    if (++onPage_ == perPage_ && picturesRemain) {
+        write(page_break_end(settings_, index_));
+        file_.reset();
+        return open_page(index_ + 1);
+    }
+    return true;
+}
+
+void IndexPageWriter::finish() {
+    if (file_ != nullptr) {
+        write(last_page_end(settings_, index_));
+        file_.reset();
+    }
+}

@@ -1,0 +1,69 @@
+// The index pages: tables of thumbnails spread over numbered pages.
+#pragma once
+
+#include <string>
+
+#include "gallery/output_file.h"
+#include "gallery/settings.h"
+
+// File name of the index page with index `index`: `htmlName` for 0, else
+// the number index - 1 followed by `htmlName` (0index.html, 1index.html...).
+std::string page_name(int index, const std::string &htmlName);
+
+// Head of index page `index` of `pages`: document head, body tag, heading
+// (the site title, a %d/%% template when there are several pages), the
+// top menu and the opening of the thumbnail table.
+std::string index_page_head(const GallerySettings &settings, int pages, int index);
+
+// The thumbnail cell of a written picture with output name `name`.
+std::string thumbnail_cell(const GallerySettings &settings, const std::string &name,
+                           const std::string &comment);
+
+// What closes page `index` at a page break: table end, bottom menu,
+// footer and page close.
+std::string page_break_end(const GallerySettings &settings, int index);
+
+// What closes the last page written, `index`, when the pictures are done.
+std::string last_page_end(const GallerySettings &settings, int index);
+
+// The footer row with the validator link, and the page close.
+std::string footer_and_close();
+
+// Writes the index pages of one run while the worker walks the pictures:
+// the open page, its index and the row and page counters.
+class IndexPageWriter {
+  public:
+    // Pages go to settings.tDstName; a page whose file is one of
+    // `protectedFiles` cannot be created.
+    IndexPageWriter(const GallerySettings &settings, int pages,
+                    const ProtectedFiles &protectedFiles);
+
+    // Opens page 0 and writes its head. False when it cannot be created.
+    bool open_first();
+
+    // Writes the cell of a written picture into the open page.
+    void add_cell(const std::string &name, const std::string &comment);
+
+    // Counts one picture (written or skipped) in the row and the page,
+    // closing them when full. `picturesRemain` tells whether a page break
+    // opens a next page. False when that page cannot be created; no page
+    // is open then.
+    bool count_picture(bool picturesRemain);
+
+    // Closes the open page (if any) with its end.
+    void finish();
+
+  private:
+    bool open_page(int index);
+    void write(const std::string &text);
+
+    const GallerySettings &settings_;
+    const ProtectedFiles &protectedFiles_;
+    int pages_;
+    long long perRow_;
+    long long perPage_;
+    OutputFile file_;
+    int index_ = 0;
+    long long column_ = 0;
+    long long onPage_ = 0;
+};

@@ -1,0 +1,91 @@
+// Picture pages: the picture centred, navigation rows, name and comment.
+#include "gallery/picture_page.h"
+
+#include <algorithm>
+
+#include "file/path_join.h"
+#include "gallery/html_escape.h"
+#include "gallery/page_common.h"
+
+int back_link_depth(const std::string &pictureDir) {
+    if (pictureDir.empty()) {
+        return 0;
+    }
+    return 1 + static_cast<int>(std::count(pictureDir.begin(), pictureDir.end(), '/'));
+}
+
+std::string picture_page_path(const std::string &destination, const std::string &pictureDir,
+                              const std::string &name) {
+    return AddPart(AddPart(destination, pictureDir), name) + ".html";
+}
+
+namespace {
+
+std::string neighbour_cell(const std::optional<std::string> &name, const char *label) {
+    if (!name.has_value()) {
+        return "<td></td>\n";
+    }
+    return "<td align=center valign=middle > <a href=\"" + url_encode(*name) + ".html\" > " +
+           label + " </a> ";
+}
+
+std::string navigation_cells(const PicturePageFields &fields) {
+    std::string up;
+    for (int level = back_link_depth(fields.pictureDir); level > 0; --level) {
+        up += "../";
+    }
+    return neighbour_cell(fields.previous, "Previous") +
+           "<td align=center valign=middle > <a href=\"" + up + url_encode(fields.mainPage) +
+           "\" > Back to main </a> " + "<td></td>\n" + neighbour_cell(fields.next, "Next");
+}
+
+std::string text_under_picture(const PicturePageFields &fields) {
+    const std::string name = html_escape(fields.name);
+    if (fields.textMode == 0) {
+        return " " + name + " \n";
+    }
+    if (fields.textMode == 1) {
+        return fields.comment.empty() ? std::string() : " " + html_escape(fields.comment) + "\n";
+    }
+    if (fields.comment.empty()) {
+        return " " + name + " \n";
+    }
+    return " " + name + " <BR> " + html_escape(fields.comment) + " \n";
+}
+
+}  // namespace
+
+std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors) {
+    const bool top = fields.menuMode == 0 || fields.menuMode == 2;
+    const bool bottom = fields.menuMode == 1 || fields.menuMode == 2;
+    std::string out = page_document_head(html_escape(fields.name));
+    out += put_colors(colors);
+    out += "<table align=center valign=middle width=100%  height=100% >\n";
+    if (top) {
+        out += "<tr>\n" + navigation_cells(fields) + "</tr>\n";
+    }
+    out += "<tr> <td></td><td align=center valign=center>\n<img src=" + url_encode(fields.name) +
+           " > </td><td></td> </tr>";
+    out += "<tr> <td></td> <td align=center valign=middle >\n";
+    out += text_under_picture(fields);
+    out += "</td> <td></td> </tr><tr> ";
+    if (bottom) {
+        out += navigation_cells(fields);
+    }
+    return out + "</tr>" + "</table> \n <br> \n" + "</body>\n</html>\n";
+}
+
+int gen(const PicturePageFields &fields, const GallerySettings &colors,
+        const ProtectedFiles &protectedFiles) {
+    const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
+    if (protectedFiles.contains(path)) {
+        return 0;
+    }
+    OutputFile file = create_output_file(path);
+    if (file == nullptr) {
+        return 0;
+    }
+    const std::string page = picture_page_html(fields, colors);
+    std::fwrite(page.data(), 1, page.size(), file.get());
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The page of one picture: the picture with its navigation and text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "gallery/output_file.h"
+#include "gallery/settings.h"
+
+// What one picture page shows, with the names it links to.
+struct PicturePageFields {
+    std::string destination;              // tDstName
+    std::string pictureDir;               // tPictureDir
+    std::string name;                     // output name of the picture
+    std::optional<std::string> previous;  // output name before, or none
+    std::string mainPage;                 // tHtmlName
+    std::optional<std::string> next;      // output name after, or none
+    std::string comment;                  // the entry's comment
+    int textMode = 0;                     // tCommSubpage
+    int menuMode = 0;                     // tPageMenu
+};
+
+// Directory levels from `pictureDir` up to the destination: 0 for an empty
+// name, else 1 plus one per "/".
+int back_link_depth(const std::string &pictureDir);
+
+// The whole page of `fields`, with the body tag of `colors`.
+std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors);
+
+// Writes the page to destination/pictureDir/name.html, unless that file is
+// one of `protectedFiles`. Always 0: a page that cannot be written is
+// simply missing.
+int gen(const PicturePageFields &fields, const GallerySettings &colors,
+        const ProtectedFiles &protectedFiles);
+
+// Path of the page file of the picture `name`.
+std::string picture_page_path(const std::string &destination, const std::string &pictureDir,
+                              const std::string &name);

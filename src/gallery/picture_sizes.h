@@ -1,0 +1,24 @@
+// The sizes of thumbnails and re-encoded pictures, in 32-bit float.
+#pragma once
+
+#include <optional>
+
+#include "gallery/settings.h"
+
+// A width and a height in pixels; either may come out below 1.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// `dimension` x (`percent` / 100), truncated, and at least 1.
+int percent_of(int dimension, int percent);
+
+// Thumbnail size of a `width` x `height` picture by settings.tScaleprv:
+// pixels, percent, same width with aspect, same height with aspect. The
+// aspect modes have no lower bound: a size below 1 means no thumbnail.
+PictureSize thumbnail_size(const GallerySettings &settings, int width, int height);
+
+// Size of the re-encoded picture by settings.tScale, or none for 0 (no
+// resize). Every size is at least 1.
+std::optional<PictureSize> picture_size(const GallerySettings &settings, int width, int height);

@@ -1,0 +1,44 @@
+// The work of one picture: decode, thumbnail, and the picture's own file.
+#pragma once
+
+#include <string>
+
+#include "gallery/copy_file.h"
+#include "gallery/settings.h"
+#include "picture/jpeg_writer.h"
+#include "picture/loader.h"
+#include "picture/picture.h"
+#include "scale/resize.h"
+
+// The picture operations the worker calls. The defaults are the program's
+// pipeline; tests put their own in its place.
+struct PicturePipeline {
+    int (*load)(const char *path, Picture *picture) = LoadDTPicture;
+    int (*resizeThumbnail)(Picture *picture, int width, int height, int kind) = Convert;
+    int (*resizePicture)(Picture *picture, int width, int height, int kind) = ScalePicture;
+    int (*writeJpeg)(const unsigned char *data, const char *path, int quality, int width,
+                     int height) = write_JPEG_file;
+    int (*copyFile)(const char *source, const char *target) = CopyFile;
+};
+
+// The three files of one picture, already checked for length and for
+// not being a source.
+struct PictureTask {
+    std::string sourcePath;
+    std::string thumbnailPath;
+    std::string picturePath;
+};
+
+// What became of one picture.
+struct PictureOutcome {
+    bool written = false;  // it has a thumbnail: its page and cell follow
+    int message = 0;       // an interface text ID to show the user, or 0
+};
+
+// Decodes the source once, writes the thumbnail (JPEG, quality 100) and
+// the picture (copied, or re-encoded by settings.tScale). Touches nothing
+// but its inputs and the two output files, so pictures can be made in
+// parallel. A source that does not decode, or a thumbnail below 1 pixel,
+// gives an outcome that is not written.
+PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
+                                  const PicturePipeline &pipeline);

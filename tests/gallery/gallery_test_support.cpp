@@ -1,0 +1,120 @@
+// The gallery tests' scratch directories and stand-in picture pipeline.
+#include "gallery_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace gallery_test {
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a scratch directory";
+    }
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+std::string read_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void write_text(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+void write_fake_picture(const std::string &path, int width, int height) {
+    write_text(path, "PIC " + std::to_string(width) + " " + std::to_string(height));
+}
+
+namespace {
+
+int fake_load(const char *path, Picture *picture) {
+    RemoveDTPicture(picture);
+    int width = 0;
+    int height = 0;
+    std::FILE *file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return -1;
+    }
+    const int got = std::fscanf(file, "PIC %d %d", &width, &height);
+    std::fclose(file);
+    if (got != 2 || new_picture(picture, width, height, 3) == nullptr) {
+        return -1;
+    }
+    return 0;
+}
+
+int fake_resize(Picture *picture, int width, int height, int) {
+    if (picture->data == nullptr) {
+        return 0;
+    }
+    if (width >= 1 && height >= 1 && width <= 4096 && height <= 40000) {
+        new_picture(picture, width, height, 3);
+    }
+    return 1;
+}
+
+int fake_write(const unsigned char *, const char *path, int quality, int width, int height) {
+    std::FILE *file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return -1;
+    }
+    std::fprintf(file, "JPEG %d %d q%d", width, height, quality);
+    std::fclose(file);
+    return 0;
+}
+
+}  // namespace
+
+PicturePipeline fake_pipeline() {
+    PicturePipeline pipeline;
+    pipeline.load = fake_load;
+    pipeline.resizeThumbnail = fake_resize;
+    pipeline.resizePicture = fake_resize;
+    pipeline.writeJpeg = fake_write;
+    return pipeline;
+}
+
+FileList make_list(GallerySettings &settings, const std::vector<std::string> &names,
+                   const std::vector<std::string> &comments) {
+    FileListSource source;
+    for (size_t i = 0; i < names.size(); ++i) {
+        source.selected.push_back({names[i], i < comments.size() ? comments[i] : ""});
+    }
+    FileList list;
+    initFileList(list);
+    createFileList(list, settings, source);
+    return list;
+}
+
+RunReport run_generate(const GallerySettings &settings, FileList &list,
+                       const std::function<void(GenerationState &)> &onSignal) {
+    RunReport report;
+    GenerationState state;
+    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    state.signalWindow = [&] {
+        ++report.signals;
+        if (onSignal && state.tIsWorking == 1) {
+            onSignal(state);
+        }
+    };
+    state.showMessage = [&](const char *text) { report.shown.emplace_back(text); };
+    Generate(settings, list, state, fake_pipeline());
+    report.error = state.errorString;
+    report.isWorkingAtEnd = state.tIsWorking;
+    return report;
+}
+
+}  // namespace gallery_test

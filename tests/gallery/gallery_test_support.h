@@ -1,0 +1,58 @@
+// Shared fixtures of the gallery tests: a scratch directory, file helpers
+// and a stand-in picture pipeline that needs no real decoder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gallery/file_list.h"
+#include "gallery/generate.h"
+#include "gallery/settings.h"
+
+namespace gallery_test {
+
+// A fresh directory under the system's temporary directory, removed again
+// at the end of the test.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::filesystem::path &path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string read_text(const std::string &path);
+void write_text(const std::string &path, const std::string &text);
+
+// A "picture" the stand-in loader decodes: a text file "PIC <w> <h>".
+void write_fake_picture(const std::string &path, int width, int height);
+
+// The stand-in pipeline: decodes fake pictures, resizes by setting the
+// size, writes "JPEG <w> <h>" files, copies with the real CopyFile.
+PicturePipeline fake_pipeline();
+
+// A list of `names` (with `comments` where given) as the window builds it.
+FileList make_list(GallerySettings &settings, const std::vector<std::string> &names,
+                   const std::vector<std::string> &comments = {});
+
+// What one run reported: the messages shown and the end state.
+struct RunReport {
+    std::vector<std::string> shown;
+    const char *error = nullptr;
+    int signals = 0;
+    int isWorkingAtEnd = -1;
+};
+
+// Runs Generate with the stand-in pipeline and `pages` from the list;
+// `beforeSignal` (if set) runs at each progress signal with fileNr.
+RunReport run_generate(const GallerySettings &settings, FileList &list,
+                       const std::function<void(GenerationState &)> &onSignal = {});
+
+}  // namespace gallery_test
