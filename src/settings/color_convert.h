@@ -14,6 +14,7 @@ struct AdjusterColor {
     uint32_t red = 0;
     uint32_t green = 0;
     uint32_t blue = 0;
+    bool operator==(const AdjusterColor &) const = default;
 };
 
 // The 8-bit level (0 to 255) of an adjuster component: the component in
