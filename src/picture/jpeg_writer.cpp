@@ -1,6 +1,103 @@
-// Placeholder until the JPEG writer lands.
+// Baseline JPEG encoding of RGB buffers through libjpeg's compression API.
 #include "picture/jpeg_writer.h"
 
-int write_JPEG_file(const unsigned char *, const char *, int, int, int) {
-    return -1;
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The library's standard error manager, except that a fatal error returns
+// control to the writer instead of ending the program: one bad file (a full
+// disk, a size the format cannot hold) must not take the whole run with it.
+struct WriterErrors {
+    jpeg_error_mgr standard;
+    std::jmp_buf recovery;
+};
+
+// Whether the open file is a regular file, the only kind a failed write may
+// delete (a path such as /dev/full must survive a failed write).
+bool is_regular_file(FILE *file) {
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void remove_partial_file(const char *path, bool regular) {
+    if (regular) {
+        std::remove(path);
+    }
+}
+
+[[noreturn]] void recover_from_fatal_error(j_common_ptr info) {
+    // Prints the library's message and a newline on stderr, as the standard
+    // manager would before exiting.
+    (*info->err->output_message)(info);
+    WriterErrors *errors = reinterpret_cast<WriterErrors *>(info->err);
+    std::longjmp(errors->recovery, 1);
+}
+
+// Everything between setjmp and a possible longjmp lives in this frame, which
+// holds only plain C objects: nothing here has a destructor to skip.
+int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
+                     int height) {
+    jpeg_compress_struct info;
+    WriterErrors errors;
+    info.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = recover_from_fatal_error;
+    FILE *volatile file = nullptr;
+    volatile bool regular = false;
+    if (setjmp(errors.recovery) != 0) {
+        jpeg_destroy_compress(&info);
+        if (file != nullptr) {
+            std::fclose(file);
+            remove_partial_file(path, regular);
+        }
+        return -1;
+    }
+    jpeg_create_compress(&info);
+    file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "can't open %s\n", path);
+        jpeg_destroy_compress(&info);
+        return -1;
+    }
+    regular = is_regular_file(file);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t rowBytes = static_cast<size_t>(info.image_width) * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(data + info.next_scanline * rowBytes);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    FILE *written = file;
+    file = nullptr;
+    const int closed = std::fclose(written);
+    jpeg_destroy_compress(&info);
+    if (closed != 0) {
+        // The last buffered bytes did not reach the disk: the file is cut.
+        std::fprintf(stderr, "Output file write error --- out of disk space?\n");
+        remove_partial_file(path, regular);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width,
+                    int height) {
+    if (data == nullptr) {
+        return 0;
+    }
+    return compress_to_file(data, path, quality, width, height);
 }

@@ -1,0 +1,233 @@
+// JPEG output: files that decode back to the right picture, and the -1 cases
+// (unwritable paths, sizes the format refuses, a disk that fills up) that
+// leave no partial file behind and keep the program running.
+#include "picture/jpeg_writer.h"
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Decoded {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    std::vector<uint8_t> pixels;
+};
+
+struct DecodeErrors {
+    jpeg_error_mgr standard;
+    std::jmp_buf recovery;
+};
+
+void decode_failed(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<DecodeErrors *>(info->err)->recovery, 1);
+}
+
+// Decodes with libjpeg in a frame that holds only C objects (setjmp).
+bool decode_into(FILE *file, Decoded *out, std::vector<uint8_t> *pixels) {
+    jpeg_decompress_struct info;
+    DecodeErrors errors;
+    info.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = decode_failed;
+    if (setjmp(errors.recovery) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->components = info.output_components;
+    pixels->resize(static_cast<size_t>(out->width) * out->height * out->components);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels->data() +
+                       static_cast<size_t>(info.output_scanline) * out->width * out->components;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+Decoded decode(const fs::path &path) {
+    Decoded decoded;
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return decoded;
+    }
+    decoded.ok = decode_into(file, &decoded, &decoded.pixels);
+    std::fclose(file);
+    return decoded;
+}
+
+std::vector<uint8_t> gradient(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t *p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 255 / (width > 1 ? width - 1 : 1));
+            p[1] = static_cast<uint8_t>(y * 255 / (height > 1 ? height - 1 : 1));
+            p[2] = 128;
+        }
+    }
+    return pixels;
+}
+
+class JpegWriter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() /
+                     ("tessarine-jpeg-" + std::to_string(getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(directory_, ignored);
+    }
+    fs::path directory_;
+};
+
+}  // namespace
+
+TEST_F(JpegWriter, WrittenFilesDecodeToTheirPicture) {
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{1, 1}, {37, 23}, {16, 16}, {1, 300}, {300, 1}};
+    for (const Case &c : cases) {
+        const std::vector<uint8_t> pixels = gradient(c.width, c.height);
+        const fs::path path = directory_ / "out.jpg";
+        ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height), 0);
+        const Decoded decoded = decode(path);
+        ASSERT_TRUE(decoded.ok) << c.width << "x" << c.height;
+        EXPECT_EQ(decoded.width, c.width);
+        EXPECT_EQ(decoded.height, c.height);
+        ASSERT_EQ(decoded.components, 3);
+        // Quality 100 with chroma subsampling: close, not exact.
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            ASSERT_NEAR(decoded.pixels[i], pixels[i], 12)
+                << c.width << "x" << c.height << " @" << i;
+        }
+    }
+}
+
+TEST_F(JpegWriter, ReplacesAnExistingFile) {
+    const fs::path path = directory_ / "old.jpg";
+    std::ofstream(path) << std::string(100000, 'x');
+    const std::vector<uint8_t> pixels = gradient(8, 8);
+    ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 8, 8), 0);
+    EXPECT_LT(fs::file_size(path), 100000u);
+    const Decoded decoded = decode(path);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.width, 8);
+}
+
+TEST_F(JpegWriter, NoPixelsWritesNothingAndSucceeds) {
+    const fs::path path = directory_ / "none.jpg";
+    EXPECT_EQ(write_JPEG_file(nullptr, path.c_str(), 100, 10, 10), 0);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(JpegWriter, UnopenablePathsSayCantOpen) {
+    std::ofstream(directory_ / "plain") << "file";
+    fs::create_directory(directory_ / "folder");
+    const fs::path paths[] = {directory_ / "missing" / "out.jpg", directory_ / "plain" / "out.jpg",
+                              directory_ / "folder"};
+    const std::vector<uint8_t> pixels = gradient(4, 4);
+    for (const fs::path &path : paths) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4), -1) << path;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + path.string() + "\n");
+    }
+    EXPECT_TRUE(fs::is_directory(directory_ / "folder"));
+}
+
+TEST_F(JpegWriter, ReadOnlyFileIsNotReplaced) {
+    const fs::path path = directory_ / "locked.jpg";
+    std::ofstream(path) << "keep me";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (access(path.c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "running with rights that write read-only files (root)";
+    }
+    const std::vector<uint8_t> pixels = gradient(4, 4);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + path.string() + "\n");
+    std::ifstream in(path);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "keep me");
+}
+
+TEST_F(JpegWriter, SizesTheLibraryRefusesFailWithoutAFile) {
+    struct Case {
+        int width, height;
+        const char *message;
+    };
+    const Case cases[] = {{0, 5, "Empty JPEG image"},
+                          {5, 0, "Empty JPEG image"},
+                          {-5, 5, "Maximum supported image dimension"},
+                          {1, 100000, "Maximum supported image dimension"}};
+    const std::vector<uint8_t> pixels(3 * 100000, 77);
+    for (const Case &c : cases) {
+        const fs::path path = directory_ / "refused.jpg";
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height), -1)
+            << c.width << "x" << c.height;
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(message.back(), '\n');
+        EXPECT_FALSE(fs::exists(path)) << c.width << "x" << c.height;
+    }
+    // The program goes on, and the next file is fine.
+    const fs::path path = directory_ / "after.jpg";
+    ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 10, 10), 0);
+    EXPECT_TRUE(decode(path).ok);
+}
+
+TEST_F(JpegWriter, FullDiskRemovesThePartialFile) {
+    // A file size limit makes writes fail as a full disk would.
+    std::mt19937 random(1);
+    std::vector<uint8_t> noise(300 * 300 * 3);
+    for (uint8_t &b : noise) {
+        b = static_cast<uint8_t>(random());
+    }
+    const fs::path path = directory_ / "full.jpg";
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ::testing::internal::CaptureStderr();
+    const int result = write_JPEG_file(noise.data(), path.c_str(), 100, 300, 300);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(message.find("Output file write error"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(path));
+}
