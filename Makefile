@@ -55,6 +55,21 @@ tsan: deps
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure \
 	    -j $(JOBS) -R '$(or $(TSAN_TESTS),.)'
 
+# The sample album: pictures drawn by tessarine-sample, turned into a
+# gallery in ./sample-gallery by tessarine-cli.
+SAMPLE_ALBUM   ?= $(BUILD)/sample-album
+SAMPLE_GALLERY ?= sample-gallery
+
+sample: build
+	rm -rf $(SAMPLE_ALBUM) $(SAMPLE_GALLERY)
+	$(BUILD)/src/cli/tessarine-sample $(SAMPLE_ALBUM)
+	$(BUILD)/src/cli/tessarine-cli --title "Tessarine sample album" \
+	    --thumb-scale height --thumb-height 120 --thumb-text both --page-text both \
+	    --columns 4 --rows 1 --menu both $(SAMPLE_ALBUM) $(SAMPLE_GALLERY)
+	@echo "Gallery written: $(CURDIR)/$(SAMPLE_GALLERY)/index.html"
+
+run: sample
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 

@@ -1,0 +1,302 @@
+// Option table, parsing and help text of tessarine-cli.
+#include "cli/cli_options.h"
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using Apply = std::function<bool(CliOptions &, const std::string &, std::string &)>;
+
+// One option: its name, its argument ("" for a switch), its help line
+// (after the name column) and what it does.
+struct OptionSpec {
+    const char *name;
+    const char *argument;
+    const char *help;
+    Apply apply;
+};
+
+// Index of `value` among `words`, or -1.
+int word_index(const std::vector<std::string> &words, const std::string &value) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// An option whose value is one of `words`; `set` gets the word's index.
+Apply choice(std::vector<std::string> words, std::function<void(CliOptions &, int)> set) {
+    return [words = std::move(words), set](CliOptions &o, const std::string &value,
+                                           std::string &error) {
+        const int index = word_index(words, value);
+        if (index < 0) {
+            std::string list;
+            for (const std::string &word : words) {
+                list += (list.empty() ? "" : "|") + word;
+            }
+            error = "expects " + list + ", not '" + value + "'";
+            return false;
+        }
+        set(o, index);
+        return true;
+    };
+}
+
+// A size: 0 or less becomes 10, as in the window.
+Apply size_field(int GallerySettings::*field) {
+    return [field](CliOptions &o, const std::string &value, std::string &) {
+        const int number = leading_number(value);
+        o.settings.*field = number <= 0 ? 10 : number;
+        return true;
+    };
+}
+
+// A count of columns or rows: below 1 becomes 1.
+Apply count_field(int GallerySettings::*field) {
+    return [field](CliOptions &o, const std::string &value, std::string &) {
+        const int number = leading_number(value);
+        o.settings.*field = number < 1 ? 1 : number;
+        return true;
+    };
+}
+
+Apply text_field(std::string GallerySettings::*field) {
+    return [field](CliOptions &o, const std::string &value, std::string &) {
+        o.settings.*field = value;
+        return true;
+    };
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A colour as RRGGBB (a leading "#" is allowed).
+Apply color_field(ColorTriple GallerySettings::*field) {
+    return [field](CliOptions &o, const std::string &value, std::string &error) {
+        const std::string digits = !value.empty() && value[0] == '#' ? value.substr(1) : value;
+        int parts[3] = {0, 0, 0};
+        bool valid = digits.size() == 6;
+        for (size_t i = 0; valid && i < 6; ++i) {
+            const int digit = hex_digit(digits[i]);
+            valid = digit >= 0;
+            parts[i / 2] = parts[i / 2] * 16 + digit;
+        }
+        if (!valid) {
+            error = "expects a colour as RRGGBB, not '" + value + "'";
+            return false;
+        }
+        o.settings.*field = ColorTriple{parts[0], parts[1], parts[2]};
+        return true;
+    };
+}
+
+Apply flag(std::function<void(CliOptions &)> set) {
+    return [set](CliOptions &o, const std::string &, std::string &) {
+        set(o);
+        return true;
+    };
+}
+
+// The option table: one row per option, in the order --help lists them.
+const std::vector<OptionSpec> &option_table() {
+    static const std::vector<OptionSpec> table = {
+        {"title", "TEXT", "site title                      (Tessarine Gallery)",
+         text_field(&GallerySettings::tSiteTitle)},
+        {"html-name", "NAME", "first index page                (index.html)",
+         text_field(&GallerySettings::tHtmlName)},
+        {"picture-dir", "NAME", "picture directory               (pic)",
+         text_field(&GallerySettings::tPictureDir)},
+        {"preview-dir", "NAME", "thumbnail directory             (prev)",
+         text_field(&GallerySettings::tPreviewDir)},
+        {"columns", "N", "thumbnails per row              (5)",
+         count_field(&GallerySettings::picsColumns)},
+        {"rows", "N", "rows per index page             (5)",
+         count_field(&GallerySettings::tColumnsOnPage)},
+        {"menu", "top|bottom|both", "where the navigation goes (top)",
+         choice({"top", "bottom", "both"}, [](CliOptions &o, int i) { o.settings.tPageMenu = i; })},
+        {"thumb-text", "none|filename|comment|both", "text under thumbnails (none)",
+         choice({"none", "filename", "comment", "both"},
+                [](CliOptions &o, int i) {
+                    o.settings.tPictures = i == 0 ? 0 : 1;
+                    if (i > 0) {
+                        o.settings.tCommPage = i - 1;
+                    }
+                })},
+        {"page-text", "filename|comment|both", "text on picture pages (filename)",
+         choice({"filename", "comment", "both"},
+                [](CliOptions &o, int i) { o.settings.tCommSubpage = i; })},
+        {"thumb-scale", "pixels|percent|width|height", "thumbnail size mode (pixels)",
+         choice({"pixels", "percent", "width", "height"},
+                [](CliOptions &o, int i) { o.settings.tScaleprv = i; })},
+        {"thumb-width", "N", "thumbnail width                 (50)",
+         size_field(&GallerySettings::tPreviewWidth)},
+        {"thumb-height", "N", "thumbnail height                (50)",
+         size_field(&GallerySettings::tPreviewHeight)},
+        {"copy", "", "copy pictures byte for byte (the default)",
+         flag([](CliOptions &o) { o.settings.tJpeg = 1; })},
+        {"reencode", "none|pixels|percent|width|height", "re-encode pictures as JPEG",
+         choice({"none", "pixels", "percent", "width", "height"},
+                [](CliOptions &o, int i) {
+                    o.settings.tJpeg = 0;
+                    o.settings.tScale = i;
+                })},
+        {"width", "N", "re-encoded picture width        (50)",
+         size_field(&GallerySettings::tWidth)},
+        {"height", "N", "re-encoded picture height       (50)",
+         size_field(&GallerySettings::tHeight)},
+        {"filter", "box|bilinear|bicubic|catmul|lanczos|spline|blackman", "resize filter (box)",
+         choice({"box", "bilinear", "bicubic", "catmul", "lanczos", "spline", "blackman"},
+                [](CliOptions &o, int i) { o.settings.scaleMode = i; })},
+        {"background", "RRGGBB", "page background                 (0083c1)",
+         color_field(&GallerySettings::col1)},
+        {"text-color", "RRGGBB", "text colour                     (ffffff)",
+         color_field(&GallerySettings::col4)},
+        {"link-color", "RRGGBB", "link colour                     (c0dcc0)",
+         color_field(&GallerySettings::col2)},
+        {"vlink-color", "RRGGBB", "visited link colour             (a6caf0)",
+         color_field(&GallerySettings::col3)},
+        // Options that read other picture sources or settings files go here.
+        {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
+        {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
+        {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},
+    };
+    return table;
+}
+
+const OptionSpec *find_option(const std::string &name) {
+    for (const OptionSpec &spec : option_table()) {
+        if (name == spec.name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// SOURCE and DESTINATION, the positional arguments.
+bool check_positionals(const std::vector<std::string> &positionals, CliOptions &options,
+                       std::string &error) {
+    if (positionals.size() < 2) {
+        error = positionals.empty() ? "missing SOURCE and DESTINATION" : "missing DESTINATION";
+        return false;
+    }
+    if (positionals.size() > 2) {
+        error = "unexpected argument '" + positionals[2] + "'";
+        return false;
+    }
+    options.settings.tSrcName = positionals[0];
+    options.settings.tDstName = positionals[1];
+    return true;
+}
+
+}  // namespace
+
+int leading_number(const std::string &text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) {
+            value = 2147483648LL;
+        }
+    }
+    if (negative) {
+        return static_cast<int>(-value);
+    }
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options) {
+    CliParseResult result;
+    std::vector<std::string> positionals;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+            if (!argument.empty() && argument[0] == '-' && argument.size() > 1 && !optionsEnded) {
+                return {false, "unknown option '" + argument + "'"};
+            }
+            positionals.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const size_t equals = argument.find('=');
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const OptionSpec *spec = find_option(name);
+        if (spec == nullptr) {
+            return {false, "unknown option '--" + name + "'"};
+        }
+        const bool takesValue = spec->argument[0] != '\0';
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!takesValue) {
+                return {false, "--" + name + " takes no value"};
+            }
+            value = argument.substr(equals + 1);
+        } else if (takesValue) {
+            if (i + 1 >= arguments.size()) {
+                return {false, "--" + name + " needs " + spec->argument};
+            }
+            value = arguments[++i];
+        }
+        std::string error;
+        if (!spec->apply(options, value, error)) {
+            return {false, "--" + name + " " + error};
+        }
+    }
+    if (options.help || options.version) {
+        return result;
+    }
+    std::string error;
+    if (!check_positionals(positionals, options, error)) {
+        return {false, error};
+    }
+    return result;
+}
+
+std::string cli_help_text() {
+    std::string text =
+        "Usage: tessarine-cli [options] SOURCE DESTINATION\n"
+        "Writes an HTML picture gallery of every file in SOURCE into DESTINATION\n"
+        "(created when missing): index pages, picture pages, thumbnails and pictures.\n"
+        "Files that are not pictures are skipped. Exit status: 0 written, 1 the\n"
+        "generation failed (the reason is printed), 2 usage error.\n\nOptions:\n";
+    for (const OptionSpec &spec : option_table()) {
+        std::string left = std::string("  --") + spec.name;
+        if (spec.argument[0] != '\0') {
+            left += std::string(" ") + spec.argument;
+        }
+        if (left.size() < 26) {
+            left.resize(26, ' ');
+        } else {
+            left += "\n" + std::string(26, ' ');
+        }
+        text += left + " " + spec.help + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,38 @@
+// The command line of tessarine-cli: its options, parsed into settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gallery/settings.h"
+
+// Everything one command line asks for.
+struct CliOptions {
+    GallerySettings settings;  // tSrcName and tDstName are SOURCE, DESTINATION
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+    // Place for the picture sources and settings files of later options
+    // (a gallery file and its album, a project file): they fill fields here
+    // and relax the positional check in check_positionals.
+};
+
+// The outcome of parsing: ready to run, or a usage error and its reason.
+struct CliParseResult {
+    bool ok = true;
+    std::string error;  // one line, without the program name
+};
+
+// Parses `arguments` (without the program name) into `options`, correcting
+// numbers as the window does (sizes of 0 or less become 10, columns and
+// rows below 1 become 1). Both "--name VALUE" and "--name=VALUE" work;
+// "--" ends the options.
+CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options);
+
+// The --help text: usage line and one line per option with its default.
+std::string cli_help_text();
+
+// A number read as the window reads its fields: leading blanks, an optional
+// sign, digits up to the first other character; no digits give 0, values
+// beyond 32 bits saturate.
+int leading_number(const std::string &text);

@@ -1,0 +1,59 @@
+// The CLI's generation run: building the list, progress and messages.
+#include "cli/cli_run.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/progress_bar.h"
+#include "file/directory_scan.h"
+#include "gallery/generate.h"
+
+FileListSource directory_source(const std::string &source) {
+    FileListSource list;
+    for (DirectoryEntry &entry : list_plain_files(source, true)) {
+        list.selected.push_back({std::move(entry.name), std::move(entry.comment)});
+    }
+    return list;
+}
+
+void prepare_destination(const std::string &destination) {
+    if (destination.size() < 2) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(destination, error);
+}
+
+int run_gallery(CliOptions &options, bool showProgress,
+                std::atomic<std::atomic<int> *> &stopTarget) {
+    GallerySettings &settings = options.settings;
+    prepare_destination(settings.tDstName);
+    FileList list;
+    initFileList(list);
+    createFileList(list, settings, directory_source(settings.tSrcName));
+
+    GenerationState state;
+    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    ProgressBar bar(stderr, showProgress);
+    state.signalWindow = [&] {
+        if (state.tIsWorking == 1) {
+            bar.show(state.fileNr + 1, list.filesInDir);
+        }
+    };
+    state.showMessage = [&](const char *text) {
+        bar.message(std::string("tessarine-cli: ") + text);
+    };
+    stopTarget = &state.tQuit;
+    Generate(settings, list, state);
+    stopTarget = nullptr;
+    bar.finish();
+    if (const char *error = state.errorString) {
+        std::fprintf(stderr, "tessarine-cli: %s\n", error);
+        return kExitFailed;
+    }
+    if (state.tQuit == 1) {
+        std::fprintf(stderr, "tessarine-cli: interrupted; the gallery is incomplete\n");
+        return kExitFailed;
+    }
+    return kExitWritten;
+}

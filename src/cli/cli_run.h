@@ -1,0 +1,26 @@
+// One gallery run of tessarine-cli: the picture list, the worker, the exit.
+#pragma once
+
+#include <atomic>
+
+#include "cli/cli_options.h"
+#include "gallery/file_list.h"
+
+// Exit statuses of tessarine-cli.
+inline constexpr int kExitWritten = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Every plain file of `source` in the listing order, with its comment.
+FileListSource directory_source(const std::string &source);
+
+// Creates DESTINATION (with its parents) when it is missing and its name is
+// one the worker accepts. Failures are left for the worker to report.
+void prepare_destination(const std::string &destination);
+
+// Runs the generation of `options` with progress (when `showProgress`) and
+// messages on stderr. While the worker runs, `stopTarget` points at its
+// stop request, so that a signal handler can end the run between two
+// pictures. Returns the exit status.
+int run_gallery(CliOptions &options, bool showProgress,
+                std::atomic<std::atomic<int> *> &stopTarget);

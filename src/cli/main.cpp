@@ -1,0 +1,52 @@
+// tessarine-cli: writes a picture gallery from a folder, without a window.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_run.h"
+
+namespace {
+
+// The running generation's stop request, for the signal handler.
+std::atomic<std::atomic<int> *> runningQuit{nullptr};
+
+// SIGINT/SIGTERM: the first stops the run after the picture in hand (the
+// pages are closed properly); a second one ends the program at once.
+void request_stop(int signal) {
+    std::atomic<int> *quit = runningQuit;
+    if (quit == nullptr || quit->load() == 1) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    quit->store(1);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    CliOptions options;
+    const CliParseResult parsed = parse_cli_options(arguments, options);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "tessarine-cli: %s (see --help)\n", parsed.error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(cli_help_text().c_str(), stdout);
+        return kExitWritten;
+    }
+    if (options.version) {
+        std::printf("tessarine-cli %s\n", TESSARINE_VERSION);
+        return kExitWritten;
+    }
+    std::signal(SIGINT, request_stop);
+    std::signal(SIGTERM, request_stop);
+    const bool progress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
+    return run_gallery(options, progress, runningQuit);
+}
