@@ -1,0 +1,16 @@
+// Fuzzes the preferences reader: any bytes scan safely, and the twelve
+// components survive being written and read again unchanged.
+#include <cstdint>
+#include <cstdlib>
+
+#include "memory_file.h"
+#include "settings/preferences_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const PreferencesRecord record = readPreferences(openMemory(data, size).get());
+    const PreferencesRecord again = readPreferences(openMemory(preferencesFileText(record)).get());
+    if (!(again == record)) {
+        std::abort();
+    }
+    return 0;
+}
