@@ -1,6 +1,9 @@
 // Decoding a picture file of any supported format into a 3-channel Picture.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "picture/picture.h"
 
 // Decodes `path` into `picture` as RGB (3 channels), releasing what the
@@ -11,3 +14,19 @@ int LoadDTPicture(const char *path, Picture *picture);
 
 // Frees the pixels; width and height become -1, channels stays.
 void RemoveDTPicture(Picture *picture);
+
+// The smallest size the caller will make of the picture (upright, after any
+// EXIF turn). With it a JPEG may be decoded at 1/2, 1/4 or 1/8 of its size,
+// as long as the result stays at least twice this size in both directions.
+struct LoadHint {
+    int min_width = 0;
+    int min_height = 0;
+};
+
+// LoadDTPicture with a reduced-size hint; results as above.
+int LoadDTPicture(const char *path, Picture *picture, const LoadHint &hint);
+
+// Decodes a picture held in memory (the same decoders as the file entry;
+// `label` names it in debug lines). `hint` may be null. Results as above.
+int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,
+                             const LoadHint *hint);

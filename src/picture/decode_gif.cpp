@@ -1,0 +1,6 @@
+// gif decoding (not yet wired to its library).
+#include "picture/decoder.h"
+
+DecodeStatus decode_gif(const DecodeInput &, Picture *) {
+    return DecodeStatus::bad_data;
+}

@@ -1,0 +1,142 @@
+// PNG decoding with libpng, row by row into the RGB buffer: samples as
+// stored (no gamma, sBIT or colour chunks applied), 16-bit samples by their
+// top byte, alpha dropped, palette pictures through the pen -> colour table.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "file/debug_output.h"
+#include "picture/decoder.h"
+
+namespace {
+
+struct PngSession {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    volatile DecodeStatus failure = DecodeStatus::bad_header;
+
+    ~PngSession() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+    debug_printf("PNG: %s\n", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp message) {
+    debug_printf("PNG: %s\n", message);
+}
+
+// Asks libpng for rows of 8-bit RGB, or of one 8-bit pen per pixel for
+// palette pictures. Returns whether the picture has a palette.
+bool set_transforms(png_structp png, png_infop info) {
+    const int colour_type = png_get_color_type(png, info);
+    const int bit_depth = png_get_bit_depth(png, info);
+    if (bit_depth == 16) {
+        png_set_strip_16(png);  // the top byte of each sample
+    }
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+        png_set_packing(png);
+        return true;
+    }
+    if ((colour_type & PNG_COLOR_MASK_COLOR) == 0) {
+        if (bit_depth < 8) {
+            png_set_expand_gray_1_2_4_to_8(png);  // tRNS stays out of it
+        }
+        png_set_gray_to_rgb(png);
+    }
+    if ((colour_type & PNG_COLOR_MASK_ALPHA) != 0) {
+        png_set_strip_alpha(png);
+    }
+    return false;
+}
+
+// Turns a row of pens (its first `width` bytes) into RGB in place, from the
+// right so that no pen is overwritten before it is read. A pen at or beyond
+// the palette's colour count has no entry and gives black.
+void pens_to_rgb(uint8_t *row, png_uint_32 width, const uint8_t (&table)[256][3]) {
+    for (png_uint_32 x = width; x-- > 0;) {
+        const uint8_t *colour = table[row[x]];
+        row[x * 3 + 2] = colour[2];
+        row[x * 3 + 1] = colour[1];
+        row[x * 3] = colour[0];
+    }
+}
+
+void build_palette_table(png_structp png, png_infop info, uint8_t (&table)[256][3]) {
+    std::memset(table, 0, sizeof table);
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &palette, &count) == 0) {
+        return;
+    }
+    for (int i = 0; i < count && i < 256; ++i) {
+        table[i][0] = palette[i].red;
+        table[i][1] = palette[i].green;
+        table[i][2] = palette[i].blue;
+    }
+}
+
+// The libpng calls; errors longjmp back to the setjmp here, and no object
+// with a destructor lives in this frame.
+DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *picture) {
+    png_structp png = session.png;
+    png_infop info = session.info;
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return session.failure;
+    }
+    png_init_io(png, input.file);
+    // An index beyond the palette is no error here: such pixels are black.
+    png_set_check_for_invalid_index(png, 0);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!picture_size_allowed(width, height)) {
+        return DecodeStatus::bad_header;
+    }
+    const bool palette = set_transforms(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t{width} * (palette ? 1 : 3)) {
+        return DecodeStatus::bad_header;
+    }
+    const DecodeStatus allocated = allocate_rgb(picture, width, height);
+    if (allocated != DecodeStatus::ok) {
+        return allocated;
+    }
+    session.failure = DecodeStatus::bad_data;
+    const size_t stride = size_t{width} * 3;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, picture->data.get() + y * stride, nullptr);
+        }
+    }
+    // The chunks after the pixels must hold together too (a second run of
+    // IDATs, a broken checksum or a missing end make the file broken).
+    png_read_end(png, nullptr);
+    if (palette) {
+        uint8_t table[256][3];
+        build_palette_table(png, info, table);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            pens_to_rgb(picture->data.get() + y * stride, width, table);
+        }
+    }
+    return DecodeStatus::ok;
+}
+
+}  // namespace
+
+DecodeStatus decode_png(const DecodeInput &input, Picture *picture) {
+    PngSession session;
+    session.png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
+    if (session.png == nullptr) {
+        return DecodeStatus::no_buffer;
+    }
+    session.info = png_create_info_struct(session.png);
+    if (session.info == nullptr) {
+        return DecodeStatus::no_buffer;
+    }
+    return run_decode(session, input, picture);
+}

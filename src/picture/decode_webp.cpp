@@ -1,0 +1,6 @@
+// webp decoding (not yet wired to its library).
+#include "picture/decoder.h"
+
+DecodeStatus decode_webp(const DecodeInput &, Picture *) {
+    return DecodeStatus::bad_data;
+}

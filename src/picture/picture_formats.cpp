@@ -1,0 +1,91 @@
+// The table of picture formats, each found by its first bytes, never by name.
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "picture/decoder.h"
+
+namespace {
+
+bool starts_with(const uint8_t *head, size_t length, const char *magic, size_t magic_length) {
+    return length >= magic_length && std::memcmp(head, magic, magic_length) == 0;
+}
+
+bool sniff_jpeg(const uint8_t *head, size_t length) {
+    return starts_with(head, length, "\xFF\xD8\xFF", 3);
+}
+
+bool sniff_png(const uint8_t *head, size_t length) {
+    return starts_with(head, length, "\x89PNG\r\n\x1A\n", 8);
+}
+
+bool sniff_gif(const uint8_t *head, size_t length) {
+    return starts_with(head, length, "GIF87a", 6) || starts_with(head, length, "GIF89a", 6);
+}
+
+bool sniff_webp(const uint8_t *head, size_t length) {
+    return length >= 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+           std::memcmp(head + 8, "WEBP", 4) == 0;
+}
+
+bool sniff_tiff(const uint8_t *head, size_t length) {
+    // Classic TIFF (42) and BigTIFF (43), either byte order.
+    return starts_with(head, length, "II*\0", 4) || starts_with(head, length, "MM\0*", 4) ||
+           starts_with(head, length, "II+\0", 4) || starts_with(head, length, "MM\0+", 4);
+}
+
+bool sniff_heif(const uint8_t *head, size_t length) {
+    if (length < 12 || std::memcmp(head + 4, "ftyp", 4) != 0) {
+        return false;
+    }
+    const heif_filetype_result result = heif_check_filetype(head, static_cast<int>(length));
+    return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
+}
+
+const PictureFormat kFormats[] = {
+    {"JPEG", sniff_jpeg, decode_jpeg}, {"PNG", sniff_png, decode_png},
+    {"GIF", sniff_gif, decode_gif},    {"WebP", sniff_webp, decode_webp},
+    {"TIFF", sniff_tiff, decode_tiff}, {"HEIF", sniff_heif, decode_heif},
+};
+
+}  // namespace
+
+const PictureFormat *find_picture_format(const uint8_t *head, size_t length) {
+    for (const PictureFormat &format : kFormats) {
+        if (format.sniff(head, length)) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+bool picture_size_allowed(uint64_t width, uint64_t height) {
+    if (width < 1 || height < 1 || width > 65535 || height > 65535) {
+        return false;
+    }
+    return width * height * 3 <= std::numeric_limits<uint32_t>::max();
+}
+
+DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height) {
+    if (!picture_size_allowed(width, height)) {
+        return DecodeStatus::bad_header;
+    }
+    if (new_picture(picture, static_cast<int>(width), static_cast<int>(height), 3) == nullptr) {
+        return DecodeStatus::no_buffer;
+    }
+    return DecodeStatus::ok;
+}
+
+bool read_whole_input(const DecodeInput &input, std::unique_ptr<uint8_t[]> &bytes) {
+    if (input.size == 0 || input.size > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+    const size_t size = static_cast<size_t>(input.size);
+    bytes.reset(new (std::nothrow) uint8_t[size]);
+    if (bytes == nullptr) {
+        return false;
+    }
+    return std::fread(bytes.get(), 1, size, input.file) == size;
+}
