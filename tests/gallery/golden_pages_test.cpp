@@ -138,3 +138,40 @@ TEST(GoldenPicturePages, FirstOfThreeWithTopMenu) {
                         "align=center valign=middle > <a href=\"c.jpg.html\" > Next </a> </tr>\n"),
               std::string::npos);
 }
+
+TEST(GoldenPages, OnePictureWithColoursAndTexts) {
+    ThreePictures gallery;
+    gallery_test::write_fake_picture(gallery.dir / "src/my pic.jpg", 40, 30);
+    gallery.settings.col1 = {10, 0, 255};
+    gallery.settings.col2 = {0, 0, 0};
+    gallery.settings.col3 = {255, 255, 255};
+    gallery.settings.col4 = {10, 20, 30};
+    gallery.settings.tPictures = 1;
+    gallery.settings.tCommPage = 2;
+    gallery.settings.tCommSubpage = 2;
+    gallery.settings.tPageMenu = 2;
+    FileList list = gallery_test::make_list(gallery.settings, {"my pic.jpg"}, {"At home"});
+    EXPECT_EQ(gallery_test::run_generate(gallery.settings, list).error, nullptr);
+    const std::string body =
+        "<body bgcolor=\"#0a00ff\" link=\"#000000\" vlink=\"#ffffff\" text=\"#0a141e\" >\n";
+    EXPECT_EQ(gallery.page("index.html"),
+              kHead + body + heading("Tessarine Gallery") +
+                  "<table>\n<tr>\n<td align=center valign=bottom><a "
+                  "href=\"pic/my0pic.jpg.html\"><img src=\"prev/my0pic.jpg\" "
+                  "alt=\"prev/my0pic.jpg\" border=0></a><br><a href=\"pic/my0pic.jpg.html\"><font "
+                  "face=\"Verdana,Arial\" size=2>my0pic.jpg</font></a><br> At home</td>\n" +
+                  kTableEnd + kFooter + kClose);
+    const std::string cells =
+        "<td></td>\n<td align=center valign=middle > <a href=\"../index.html\" > Back to main "
+        "</a> <td></td>\n<td></td>\n";
+    EXPECT_EQ(gallery.page("pic/my0pic.jpg.html"),
+              "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
+              "<title>my0pic.jpg</title>\n<meta http-equiv=\"content-type\" content=\"text/html; "
+              "CHARSET=iso-8859-1\">\n</head>\n" +
+                  body + "<table align=center valign=middle width=100%  height=100% >\n<tr>\n" +
+                  cells +
+                  "</tr>\n<tr> <td></td><td align=center valign=center>\n<img src=my0pic.jpg > "
+                  "</td><td></td> </tr><tr> <td></td> <td align=center valign=middle >\n"
+                  " my0pic.jpg <BR> At home \n</td> <td></td> </tr><tr> " +
+                  cells + "</tr></table> \n <br> \n</body>\n</html>\n");
+}
