@@ -1,6 +1,8 @@
 // Option table, parsing and help text of tessarine-cli.
 #include "cli/cli_options.h"
 
+#include "cli/cli_project.h"
+
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -170,6 +172,11 @@ const std::vector<OptionSpec> &option_table() {
         {"vlink-color", "RRGGBB", "visited link colour             (a6caf0)",
          color_field(&GallerySettings::col3)},
         // Options that read other picture sources or settings files go here.
+        {"project", "FILE", "start from a project file's settings and selection",
+         [](CliOptions &o, const std::string &value, std::string &) {
+             o.projectPath = value;
+             return true;
+         }},
         {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
         {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
         {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},
@@ -189,6 +196,9 @@ const OptionSpec *find_option(const std::string &name) {
 // SOURCE and DESTINATION, the positional arguments.
 bool check_positionals(const std::vector<std::string> &positionals, CliOptions &options,
                        std::string &error) {
+    if (positionals.empty() && options.projectSelection) {
+        return true;  // the project's source and destination
+    }
     if (positionals.size() < 2) {
         error = positionals.empty() ? "missing SOURCE and DESTINATION" : "missing DESTINATION";
         return false;
@@ -227,9 +237,13 @@ int leading_number(const std::string &text) {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options) {
+namespace {
+
+// Applies every option of `arguments` to `options` and collects the
+// positional arguments.
+CliParseResult parse_arguments(const std::vector<std::string> &arguments, CliOptions &options,
+                               std::vector<std::string> &positionals) {
     CliParseResult result;
-    std::vector<std::string> positionals;
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
@@ -269,8 +283,30 @@ CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliO
             return {false, "--" + name + " " + error};
         }
     }
-    if (options.help || options.version) {
+    return result;
+}
+
+}  // namespace
+
+CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options) {
+    std::vector<std::string> positionals;
+    CliOptions first = options;
+    CliParseResult result = parse_arguments(arguments, first, positionals);
+    if (!result.ok || first.help || first.version) {
+        options = std::move(first);
         return result;
+    }
+    if (first.projectPath.empty()) {
+        options = std::move(first);
+    } else {
+        // The project gives the starting values; a second pass over the
+        // same arguments lets every option override them wherever it stands.
+        std::string error;
+        if (!load_project_options(first.projectPath, options, error)) {
+            return {false, "--project " + error};
+        }
+        positionals.clear();
+        result = parse_arguments(arguments, options, positionals);
     }
     std::string error;
     if (!check_positionals(positionals, options, error)) {
@@ -282,8 +318,12 @@ CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliO
 std::string cli_help_text() {
     std::string text =
         "Usage: tessarine-cli [options] SOURCE DESTINATION\n"
+        "       tessarine-cli --project FILE [options] [SOURCE DESTINATION]\n"
         "Writes an HTML picture gallery of every file in SOURCE into DESTINATION\n"
         "(created when missing): index pages, picture pages, thumbnails and pictures.\n"
+        "--project starts from the settings of a project file saved by the window,\n"
+        "with its source and destination and only its selected files (by their\n"
+        "position in the listing); every other option overrides the project.\n"
         "Files that are not pictures are skipped. Exit status: 0 written, 1 the\n"
         "generation failed (the reason is printed), 2 usage error.\n\nOptions:\n";
     for (const OptionSpec &spec : option_table()) {

@@ -1,6 +1,8 @@
 // The command line of tessarine-cli: its options, parsed into settings.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@ struct CliOptions {
     bool quiet = false;
     bool help = false;
     bool version = false;
+    // --project FILE: the file, and once read, its stored selection (entry
+    // positions in the listing order of the source directory).
+    std::string projectPath;
+    std::optional<std::vector<int32_t>> projectSelection;
     // Place for the picture sources and settings files of later options
     // (a gallery file and its album, a project file): they fill fields here
     // and relax the positional check in check_positionals.
@@ -26,7 +32,10 @@ struct CliParseResult {
 // Parses `arguments` (without the program name) into `options`, correcting
 // numbers as the window does (sizes of 0 or less become 10, columns and
 // rows below 1 become 1). Both "--name VALUE" and "--name=VALUE" work;
-// "--" ends the options.
+// "--" ends the options. With --project FILE (wherever it stands) the
+// project's settings are the starting values and every other option
+// overrides them; SOURCE and DESTINATION may then be left out. A project
+// that cannot be read is a usage error.
 CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options);
 
 // The --help text: usage line and one line per option with its default.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/cli_project.h"
 #include "cli/progress_bar.h"
 #include "file/directory_scan.h"
 #include "gallery/generate.h"
@@ -30,7 +31,11 @@ int run_gallery(CliOptions &options, bool showProgress,
     prepare_destination(settings.tDstName);
     FileList list;
     initFileList(list);
-    createFileList(list, settings, directory_source(settings.tSrcName));
+    FileListSource source = directory_source(settings.tSrcName);
+    if (options.projectSelection) {
+        source = select_by_position(source, *options.projectSelection);
+    }
+    createFileList(list, settings, source);
 
     GenerationState state;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);

@@ -1,0 +1,26 @@
+// Project files read into the CLI's options and picture selection.
+#include "cli/cli_project.h"
+
+#include "settings/project_file.h"
+#include "settings/project_settings.h"
+
+bool load_project_options(const std::string &path, CliOptions &options, std::string &error) {
+    const auto record = readProjectFile(path);
+    if (!record) {
+        error = "cannot read '" + path + "' as a project file";
+        return false;
+    }
+    options.settings = settingsFromProject(*record, options.settings);
+    options.projectSelection = record->selection;
+    return true;
+}
+
+FileListSource select_by_position(const FileListSource &listing,
+                                  const std::vector<int32_t> &selection) {
+    FileListSource chosen = listing;
+    chosen.selected.clear();
+    for (const size_t position : selectedPositions(selection, listing.selected.size())) {
+        chosen.selected.push_back(listing.selected[position]);
+    }
+    return chosen;
+}
