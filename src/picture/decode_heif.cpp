@@ -1,6 +1,84 @@
-// heif decoding (not yet wired to its library).
+// HEIC and AVIF decoding with libheif: the primary picture as 8-bit RGB.
+// libheif applies the file's rotation and mirror boxes (irot/imir), which
+// is how HEIF stores "upright"; its EXIF orientation is not applied again.
+#include <libheif/heif.h>
+
+#include <cstring>
+
+#include "file/debug_output.h"
 #include "picture/decoder.h"
 
-DecodeStatus decode_heif(const DecodeInput &, Picture *) {
-    return DecodeStatus::bad_data;
+namespace {
+
+struct ContextFree {
+    void operator()(heif_context *context) const { heif_context_free(context); }
+};
+struct HandleRelease {
+    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
+};
+struct ImageRelease {
+    void operator()(heif_image *image) const { heif_image_release(image); }
+};
+
+bool failed(const heif_error &error) {
+    if (error.code == heif_error_Ok) {
+        return false;
+    }
+    debug_printf("HEIF: %s\n", error.message != nullptr ? error.message : "error");
+    return true;
+}
+
+DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    if (plane == nullptr ||
+        heif_image_get_width(image, heif_channel_interleaved) != picture->width ||
+        heif_image_get_height(image, heif_channel_interleaved) != picture->height ||
+        stride < picture->width * 3) {
+        return DecodeStatus::bad_data;
+    }
+    const size_t row_bytes = size_t(picture->width) * 3;
+    for (int y = 0; y < picture->height; ++y) {
+        std::memcpy(picture->data.get() + size_t(y) * row_bytes, plane + size_t(y) * stride,
+                    row_bytes);
+    }
+    return DecodeStatus::ok;
+}
+
+}  // namespace
+
+DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
+    std::unique_ptr<uint8_t[]> bytes;
+    if (!read_whole_input(input, bytes)) {
+        return DecodeStatus::bad_header;
+    }
+    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    if (context == nullptr) {
+        return DecodeStatus::no_buffer;
+    }
+    heif_context_set_maximum_image_size_limit(context.get(), 65535);
+    heif_image_handle *handle_pointer = nullptr;
+    if (failed(heif_context_read_from_memory_without_copy(
+            context.get(), bytes.get(), static_cast<size_t>(input.size), nullptr)) ||
+        failed(heif_context_get_primary_image_handle(context.get(), &handle_pointer))) {
+        return DecodeStatus::bad_header;
+    }
+    std::unique_ptr<heif_image_handle, HandleRelease> handle(handle_pointer);
+    // The handle's size is the displayed one (after rotation and cropping).
+    const int width = heif_image_handle_get_width(handle.get());
+    const int height = heif_image_handle_get_height(handle.get());
+    if (width < 1 || height < 1 || !picture_size_allowed(uint64_t(width), uint64_t(height))) {
+        return DecodeStatus::bad_header;
+    }
+    heif_image *image_pointer = nullptr;
+    if (failed(heif_decode_image(handle.get(), &image_pointer, heif_colorspace_RGB,
+                                 heif_chroma_interleaved_RGB, nullptr))) {
+        return DecodeStatus::bad_data;
+    }
+    std::unique_ptr<heif_image, ImageRelease> image(image_pointer);
+    const DecodeStatus allocated = allocate_rgb(picture, uint64_t(width), uint64_t(height));
+    if (allocated != DecodeStatus::ok) {
+        return allocated;
+    }
+    return copy_rows(image.get(), picture);
 }

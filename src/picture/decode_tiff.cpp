@@ -1,6 +1,166 @@
-// tiff decoding (not yet wired to its library).
-#include "picture/decoder.h"
+// TIFF decoding with libtiff's RGBA reader (any photometric and compression
+// it can turn into RGB), the first page, a band of rows at a time, turned
+// upright by the Orientation tag.
+#include <tiffio.h>
 
-DecodeStatus decode_tiff(const DecodeInput &, Picture *) {
-    return DecodeStatus::bad_data;
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "file/debug_output.h"
+#include "picture/decoder.h"
+#include "picture/orientation.h"
+
+namespace {
+
+// libtiff's single allocations stay below this (a strip, a tile, a table).
+constexpr tmsize_t kMaxSingleAllocation = tmsize_t{256} << 20;
+// Rows read into the RGBA band per call, at least: a band is made of whole
+// strips or tiles, since some codecs (old-style JPEG) cannot start inside one.
+constexpr uint32_t kBandRows = 64;
+
+tmsize_t read_proc(thandle_t handle, void *buffer, tmsize_t size) {
+    return static_cast<tmsize_t>(
+        std::fread(buffer, 1, static_cast<size_t>(size), static_cast<FILE *>(handle)));
+}
+
+tmsize_t write_proc(thandle_t, void *, tmsize_t) {
+    return 0;
+}
+
+toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
+    FILE *file = static_cast<FILE *>(handle);
+    if (offset > static_cast<toff_t>(INT64_MAX) ||
+        ::fseeko(file, static_cast<off_t>(offset), whence) != 0) {
+        return static_cast<toff_t>(-1);
+    }
+    return static_cast<toff_t>(::ftello(file));
+}
+
+int close_proc(thandle_t) {
+    return 0;
+}
+
+toff_t size_proc(thandle_t handle) {
+    FILE *file = static_cast<FILE *>(handle);
+    const off_t here = ::ftello(file);
+    ::fseeko(file, 0, SEEK_END);
+    const off_t end = ::ftello(file);
+    ::fseeko(file, here, SEEK_SET);
+    return static_cast<toff_t>(end);
+}
+
+int map_proc(thandle_t, void **, toff_t *) {
+    return 0;
+}
+void unmap_proc(thandle_t, void *, toff_t) {}
+
+int report(TIFF *, void *, const char *module, const char *format, va_list arguments) {
+    if (debug_output_enabled()) {
+        char message[512];
+        std::vsnprintf(message, sizeof message, format, arguments);
+        debug_printf("TIFF: %s: %s\n", module != nullptr ? module : "", message);
+    }
+    return 1;
+}
+
+struct TiffCloser {
+    void operator()(TIFF *tif) const { TIFFClose(tif); }
+};
+
+struct RgbaImageEnd {
+    void operator()(TIFFRGBAImage *image) const { TIFFRGBAImageEnd(image); }
+};
+
+TIFF *open_tiff(FILE *file) {
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    if (options == nullptr) {
+        return nullptr;
+    }
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, report, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, report, nullptr);
+    TIFF *tif = TIFFClientOpenExt("picture", "rm", file, read_proc, write_proc, seek_proc,
+                                  close_proc, size_proc, map_proc, unmap_proc, options);
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+// Reads the picture band by band and places each row upright.
+uint32_t band_rows(TIFF *tif, uint32_t height) {
+    uint32_t unit = height;
+    if (TIFFIsTiled(tif)) {
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    }
+    if (unit == 0 || unit >= height) {
+        return height;
+    }
+    const uint32_t rows = unit >= kBandRows ? unit : kBandRows / unit * unit;
+    return rows < height ? rows : height;
+}
+
+DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation) {
+    const uint32_t width = image->width;
+    const uint32_t height = image->height;
+    const uint32_t band_height = band_rows(image->tif, height);
+    std::vector<uint32_t> band(size_t{width} * band_height);
+    std::vector<uint8_t> row(size_t{width} * 3);
+    const UprightWriter writer(picture->data.get(), static_cast<int>(width),
+                               static_cast<int>(height), orientation);
+    for (uint32_t top = 0; top < height; top += band_height) {
+        const uint32_t rows = height - top < band_height ? height - top : band_height;
+        image->row_offset = static_cast<int>(top);
+        image->col_offset = 0;
+        if (!TIFFRGBAImageGet(image, band.data(), width, rows)) {
+            return DecodeStatus::bad_data;
+        }
+        for (uint32_t y = 0; y < rows; ++y) {
+            const uint32_t *abgr = &band[size_t{y} * width];
+            for (uint32_t x = 0; x < width; ++x) {
+                row[x * 3] = static_cast<uint8_t>(TIFFGetR(abgr[x]));
+                row[x * 3 + 1] = static_cast<uint8_t>(TIFFGetG(abgr[x]));
+                row[x * 3 + 2] = static_cast<uint8_t>(TIFFGetB(abgr[x]));
+            }
+            writer.put_row(static_cast<int>(top + y), row.data());
+        }
+    }
+    return DecodeStatus::ok;
+}
+
+}  // namespace
+
+DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
+    std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file));
+    if (tif == nullptr) {
+        return DecodeStatus::bad_header;
+    }
+    char message[1024];
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageOK(tif.get(), message) ||
+        !TIFFRGBAImageBegin(&image, tif.get(), 1, message)) {
+        debug_printf("TIFF: %s\n", message);
+        return DecodeStatus::bad_header;
+    }
+    std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> ending(&image);
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation < 1 || orientation > 8) {
+        orientation = ORIENTATION_TOPLEFT;
+    }
+    // Asking for the stored orientation keeps libtiff from flipping rows:
+    // the turn is ours, including the transposed ones libtiff leaves out.
+    image.req_orientation = orientation;
+    const bool swap = orientation_swaps_axes(orientation);
+    const DecodeStatus allocated =
+        allocate_rgb(picture, swap ? image.height : image.width, swap ? image.width : image.height);
+    if (allocated != DecodeStatus::ok) {
+        return allocated;
+    }
+    try {
+        return read_bands(&image, picture, orientation);
+    } catch (const std::bad_alloc &) {
+        return DecodeStatus::no_buffer;
+    }
 }

@@ -40,8 +40,9 @@ bool sniff_heif(const uint8_t *head, size_t length) {
     if (length < 12 || std::memcmp(head + 4, "ftyp", 4) != 0) {
         return false;
     }
-    const heif_filetype_result result = heif_check_filetype(head, static_cast<int>(length));
-    return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
+    // Brands libheif knows but calls unsupported (such as image sequences)
+    // still go to it: their primary picture may decode.
+    return heif_check_filetype(head, static_cast<int>(length)) != heif_filetype_no;
 }
 
 const PictureFormat kFormats[] = {

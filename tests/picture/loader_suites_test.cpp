@@ -46,7 +46,8 @@ std::string extension_of(const std::string &path) {
 }
 
 bool is_picture_name(const std::string &path) {
-    static const char *const kNames[] = {".png", ".jpg", ".jpeg"};
+    static const char *const kNames[] = {".png", ".jpg",  ".jpeg", ".gif",  ".webp",
+                                         ".tif", ".tiff", ".heic", ".heif", ".avif"};
     const std::string ext = extension_of(path);
     for (const char *name : kNames) {
         if (ext == name) {
@@ -75,41 +76,55 @@ int known_orientation(const std::string &path) {
     return path.find("exif_orientation_5") != std::string::npos ? 5 : 1;
 }
 
-// The reference decode of a valid file, chosen by content as the loader does.
-// Returns false when the reference library itself cannot decode it.
-bool reference_decode(const IndexEntry &entry, RgbImage *image) {
+enum class Reference { decoded, none, refused };
+
+Reference reference_of(bool decoded) {
+    return decoded ? Reference::decoded : Reference::refused;
+}
+
+// The reference decode of a valid file, chosen by content as the loader does:
+// refused when the reference library itself cannot decode it, none when the
+// suite has no pixel reference for it (it must still load).
+Reference reference_decode(const IndexEntry &entry, RgbImage *image) {
     const fs::path full = kSuites / entry.path;
     const std::string head = first_bytes(full, 12);
     if (head.rfind("\x89PNG", 0) == 0) {
-        return reference_png(full, image);
+        return reference_of(reference_png(full, image));
     }
     if (head.rfind("\xFF\xD8\xFF", 0) == 0) {
         RgbImage stored;
         if (!reference_jpeg(full, &stored)) {
-            return false;
+            // CMYK has no plain RGB decode in libjpeg; compared elsewhere.
+            return entry.note.find("CMYK") == std::string::npos ? Reference::refused
+                                                                : Reference::none;
         }
         *image = turned_upright(stored, known_orientation(entry.path));
-        return true;
+        return Reference::decoded;
     }
     if (head.rfind("RIFF", 0) == 0) {
-        return reference_webp(full, image);
+        // An animation: its first frame as the suite's reference PNG shows it.
+        const fs::path frame =
+            kSuites / "image-webp-tests/reference/animated" / (full.stem().string() + "-1.png");
+        return reference_of(entry.note.find("animated") != std::string::npos
+                                ? reference_png(frame, image)
+                                : reference_webp(full, image));
     }
     if (head.rfind("II", 0) == 0 || head.rfind("MM", 0) == 0) {
-        return reference_tiff(full, image);
+        return reference_of(reference_tiff(full, image));
     }
     if (head.size() >= 8 && head.compare(4, 4, "ftyp") == 0) {
-        return reference_heif(full, image);
+        return reference_of(reference_heif(full, image));
     }
     if (head.rfind("GIF", 0) == 0) {
-        // gif2rgb's dump is the ground truth of single-frame files.
+        // gif2rgb's dump is the ground truth of the single-frame files it has.
         const fs::path dump = kSuites / "giflib/ref" / (full.stem().string() + ".rgb");
         Picture probe;
         if (!fs::exists(dump) || LoadDTPicture(full.c_str(), &probe) != 0) {
-            return false;
+            return Reference::none;
         }
-        return reference_raw_rgb(dump, probe.width, probe.height, image);
+        return reference_of(reference_raw_rgb(dump, probe.width, probe.height, image));
     }
-    return false;
+    return Reference::refused;
 }
 
 // Largest difference of one sample between the loaded picture and the reference.
@@ -194,12 +209,11 @@ int tolerance_for(const std::string &path) {
 void check_valid_file(const IndexEntry &entry) {
     SCOPED_TRACE(entry.path);
     RgbImage reference;
-    const bool decodable = reference_decode(entry, &reference);
+    const Reference kind = reference_decode(entry, &reference);
     Picture picture;
     const int result = LoadDTPicture((kSuites / entry.path).c_str(), &picture);
-    if (!decodable) {
-        // CMYK JPEGs have no plain RGB reference; they must still load.
-        EXPECT_EQ(result, entry.note.find("CMYK") == std::string::npos ? -1 : 0);
+    if (kind != Reference::decoded) {
+        EXPECT_EQ(result, kind == Reference::none ? 0 : -1);
         return;
     }
     ASSERT_EQ(result, 0);
