@@ -1,6 +1,8 @@
 // tessarine-cli --project: the project's settings, overriding options, and its selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_project.h"
 #include "cli/cli_run.h"
+#include "picture/jpeg_writer.h"
 #include "settings/project_file.h"
 
 namespace {
@@ -90,4 +93,27 @@ TEST_F(ProjectOption, TheSelectionPicksFilesByPositionInListingOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"B.jpg", "d.jpg"}));
     // A project saved with no selection (N = 0) selects nothing.
     EXPECT_TRUE(select_by_position(directory_source(source), {}).selected.empty());
+}
+
+TEST_F(ProjectOption, ARunWritesOnlyTheSelectedPictures) {
+    const std::string source = folder_.file("source");
+    std::filesystem::create_directory(source);
+    const std::vector<unsigned char> pixels(4 * 4 * 3, 0x80);
+    for (const char *name : {"c.jpg", "a.jpg", "d.jpg", "B.jpg"}) {
+        ASSERT_EQ(write_JPEG_file(pixels.data(), (source + "/" + name).c_str(), 90, 4, 4), 0);
+    }
+    ASSERT_TRUE(parse({"--project", path_, "--quiet"}).ok);
+    std::atomic<std::atomic<int> *> stop{nullptr};
+    ASSERT_EQ(run_gallery(options_, false, stop), kExitWritten);
+    std::vector<std::string> pictures;
+    for (const auto &name : namesIn(folder_.path() / "out" / "pic")) {
+        if (name.ends_with(".jpg")) {
+            pictures.push_back(name);
+        }
+    }
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"B.jpg", "d.jpg"}));
+    const std::string index = readBytes(folder_.file("out/index.html"));
+    EXPECT_NE(index.find("From the project"), std::string::npos);
+    EXPECT_NE(index.find("bgcolor=\"#7fff00\""), std::string::npos);
 }
