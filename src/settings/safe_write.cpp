@@ -45,7 +45,12 @@ bool writeAll(int descriptor, std::string_view bytes) {
 int createTemporaryBeside(const std::string &target, std::string &name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // A short hidden name, so that even a target name near the length
+        // limit of its file system leaves room for it.
+        const auto parent = std::filesystem::path(target).parent_path();
+        name = (parent / (".tessarine-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter++) + ".tmp"))
+                   .string();
         const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) {
             return descriptor;

@@ -72,3 +72,12 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldProject) {
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"gallery.project"});
 }
+
+TEST(ReplaceFile, ANameAtTheLengthLimitCanBeReplaced) {
+    TempFolder folder;
+    const std::string path = folder.file(std::string(250, 'n') + ".cfg");
+    writeBytes(path, "old");
+    ASSERT_TRUE(replaceFileContents(path, "new"));
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(namesIn(folder.path()).size(), 1u);
+}
