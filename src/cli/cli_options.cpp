@@ -1,6 +1,7 @@
 // Option table, parsing and help text of tessarine-cli.
 #include "cli/cli_options.h"
 
+#include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
 
 #include <climits>
@@ -177,6 +178,27 @@ const std::vector<OptionSpec> &option_table() {
              o.projectPath = value;
              return true;
          }},
+        {"gallery", "FILE", "pictures from a ShowGirls gallery file, not SOURCE",
+         [](CliOptions &o, const std::string &value, std::string &) {
+             o.galleryPath = value;
+             return true;
+         }},
+        {"album", "N", "with --gallery: only the N-th album; 0 all  (0)",
+         [](CliOptions &o, const std::string &value, std::string &error) {
+             if (value.empty() || value.size() > 9 ||
+                 value.find_first_not_of("0123456789") != std::string::npos) {
+                 error = "expects an album number, 0 or more, not '" + value + "'";
+                 return false;
+             }
+             o.albumPos = std::stoi(value);
+             o.albumGiven = true;
+             return true;
+         }},
+        {"list-albums", "FILE", "print the album list of a gallery file and exit",
+         [](CliOptions &o, const std::string &value, std::string &) {
+             o.listAlbumsPath = value;
+             return true;
+         }},
         {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
         {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
         {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},
@@ -198,6 +220,20 @@ bool check_positionals(const std::vector<std::string> &positionals, CliOptions &
                        std::string &error) {
     if (positionals.empty() && options.projectSelection) {
         return true;  // the project's source and destination
+    }
+    if (!options.galleryPath.empty()) {
+        // The gallery file is the source: DESTINATION alone.
+        if (positionals.size() != 1) {
+            error = positionals.empty() ? "missing DESTINATION"
+                                        : "unexpected argument '" + positionals[1] + "'";
+            return false;
+        }
+        options.settings.tDstName = positionals[0];
+        return true;
+    }
+    if (options.albumGiven) {
+        error = "--album needs --gallery";
+        return false;
     }
     if (positionals.size() < 2) {
         error = positionals.empty() ? "missing SOURCE and DESTINATION" : "missing DESTINATION";
@@ -292,7 +328,7 @@ CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliO
     std::vector<std::string> positionals;
     CliOptions first = options;
     CliParseResult result = parse_arguments(arguments, first, positionals);
-    if (!result.ok || first.help || first.version) {
+    if (!result.ok || first.help || first.version || !first.listAlbumsPath.empty()) {
         options = std::move(first);
         return result;
     }
@@ -312,6 +348,9 @@ CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliO
     if (!check_positionals(positionals, options, error)) {
         return {false, error};
     }
+    if (!options.galleryPath.empty() && !resolve_gallery_album(options, error)) {
+        return {false, error};
+    }
     return result;
 }
 
@@ -319,11 +358,17 @@ std::string cli_help_text() {
     std::string text =
         "Usage: tessarine-cli [options] SOURCE DESTINATION\n"
         "       tessarine-cli --project FILE [options] [SOURCE DESTINATION]\n"
+        "       tessarine-cli --gallery FILE [--album N] [options] DESTINATION\n"
+        "       tessarine-cli --list-albums FILE\n"
         "Writes an HTML picture gallery of every file in SOURCE into DESTINATION\n"
         "(created when missing): index pages, picture pages, thumbnails and pictures.\n"
         "--project starts from the settings of a project file saved by the window,\n"
         "with its source and destination and only its selected files (by their\n"
         "position in the listing); every other option overrides the project.\n"
+        "--gallery takes the pictures of a ShowGirls gallery database file instead:\n"
+        "its photos (named by their NAME, read from their LOCATION) and the files of\n"
+        "its directory albums; --album N takes only the N-th album as --list-albums\n"
+        "numbers them (\"All\" is 0).\n"
         "Files that are not pictures are skipped. Exit status: 0 written, 1 the\n"
         "generation failed (the reason is printed), 2 usage error.\n\nOptions:\n";
     for (const OptionSpec &spec : option_table()) {

@@ -18,6 +18,14 @@ struct CliOptions {
     // positions in the listing order of the source directory).
     std::string projectPath;
     std::optional<std::vector<int32_t>> projectSelection;
+    // --gallery FILE [--album N]: a gallery database file as the picture
+    // source, all its albums (0) or the N-th in walk order, whose name is
+    // then albumText. --list-albums FILE: print the album list and exit.
+    std::string galleryPath;
+    int albumPos = 0;
+    bool albumGiven = false;
+    std::string albumText = "All";
+    std::string listAlbumsPath;
     // Place for the picture sources and settings files of later options
     // (a gallery file and its album, a project file): they fill fields here
     // and relax the positional check in check_positionals.
@@ -35,7 +43,9 @@ struct CliParseResult {
 // "--" ends the options. With --project FILE (wherever it stands) the
 // project's settings are the starting values and every other option
 // overrides them; SOURCE and DESTINATION may then be left out. A project
-// that cannot be read is a usage error.
+// that cannot be read is a usage error. With --gallery FILE only
+// DESTINATION is given; a gallery file that cannot be read, or an --album
+// it does not have, is a usage error.
 CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options);
 
 // The --help text: usage line and one line per option with its default.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
 #include "cli/progress_bar.h"
 #include "file/directory_scan.h"
@@ -31,9 +32,14 @@ int run_gallery(CliOptions &options, bool showProgress,
     prepare_destination(settings.tDstName);
     FileList list;
     initFileList(list);
-    FileListSource source = directory_source(settings.tSrcName);
-    if (options.projectSelection) {
-        source = select_by_position(source, *options.projectSelection);
+    FileListSource source;
+    if (settings.sgGallery == 1) {
+        source = gallery_file_source(options);
+    } else {
+        source = directory_source(settings.tSrcName);
+        if (options.projectSelection) {
+            source = select_by_position(source, *options.projectSelection);
+        }
     }
     createFileList(list, settings, source);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_gallery.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 
@@ -40,6 +41,9 @@ int main(int argc, char **argv) {
     if (options.help) {
         std::fputs(cli_help_text().c_str(), stdout);
         return kExitWritten;
+    }
+    if (!options.listAlbumsPath.empty()) {
+        return print_album_list(options.listAlbumsPath, stdout, stderr);
     }
     if (options.version) {
         std::printf("tessarine-cli %s\n", TESSARINE_VERSION);

@@ -1,0 +1,59 @@
+// Reading the album list of a gallery file for the command line.
+#include "cli/cli_gallery.h"
+
+#include "gallery/gallery_source.h"
+#include "storage/storage_load.h"
+
+namespace {
+
+// Whether `path` reads as a gallery file (one without albums counts).
+bool readable_gallery(const std::string &path) {
+    std::unique_ptr<Storage> storage = storage_load(nullptr, path);
+    const bool readable = storage != nullptr;
+    storage_delete(std::move(storage));
+    return readable;
+}
+
+}  // namespace
+
+bool resolve_gallery_album(CliOptions &options, std::string &error) {
+    if (!readable_gallery(options.galleryPath)) {
+        error = "--gallery cannot read '" + options.galleryPath + "' as a gallery file";
+        return false;
+    }
+    options.settings.sgGallery = 1;
+    if (options.albumPos == 0) {
+        options.albumText = "All";
+        return true;
+    }
+    const std::vector<std::string> albums = listGalleryAlbums(options.galleryPath);
+    if (static_cast<size_t>(options.albumPos) > albums.size()) {
+        error = "--album " + std::to_string(options.albumPos) + ": '" + options.galleryPath +
+                "' has " + std::to_string(albums.size()) + " album" +
+                (albums.size() == 1 ? "" : "s");
+        return false;
+    }
+    options.albumText = albums[static_cast<size_t>(options.albumPos) - 1];
+    return true;
+}
+
+FileListSource gallery_file_source(const CliOptions &options) {
+    FileListSource source;
+    source.galleryPath = options.galleryPath;
+    source.albumPos = options.albumPos;
+    source.albumText = options.albumText;
+    return source;
+}
+
+int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors) {
+    std::fputs("All\n", out);
+    if (!readable_gallery(galleryPath)) {
+        std::fprintf(errors, "tessarine-cli: cannot read '%s' as a gallery file\n",
+                     galleryPath.c_str());
+        return 1;
+    }
+    for (const std::string &name : listGalleryAlbums(galleryPath)) {
+        std::fprintf(out, "%s\n", name.c_str());
+    }
+    return 0;
+}

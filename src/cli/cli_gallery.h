@@ -1,0 +1,24 @@
+// --gallery, --album and --list-albums: a gallery database file as the source.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "gallery/file_list.h"
+
+// Checks options.galleryPath and settles the album: position 0 takes every
+// album (the list's "All" entry), position n the n-th album in walk order,
+// whose name becomes options.albumText. False, with `error` set, when the
+// file cannot be read as a gallery file or has no album n.
+bool resolve_gallery_album(CliOptions &options, std::string &error);
+
+// The picture source of a gallery run: the file and the album settled by
+// resolve_gallery_album.
+FileListSource gallery_file_source(const CliOptions &options);
+
+// Prints the album list as the window shows it: "All", then every album
+// name in walk order, one a line. Returns the exit status: 0, or 1 (after
+// "All" alone, with the reason on `errors`) when the file cannot be read as
+// a gallery file.
+int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors);

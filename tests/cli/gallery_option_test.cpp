@@ -1,0 +1,112 @@
+// tessarine-cli --gallery, --album and --list-albums.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../settings/temp_folder.h"
+#include "cli/cli_gallery.h"
+#include "cli/cli_options.h"
+
+namespace {
+
+const char *const kTwoGroups =
+    "SGST\n1\n"
+    "Group\nName First\nAlbum\nName Beach\nEnd\nAlbum\nName Town\nEnd\nEnd\n"
+    "Group\nName Second\nAlbum\nName Hills\nEnd\nEnd\n";
+
+class GalleryOption : public testing::Test {
+  protected:
+    void SetUp() override { writeBytes(gallery_, kTwoGroups); }
+
+    CliParseResult parse(const std::vector<std::string> &arguments) {
+        options_ = CliOptions{};
+        return parse_cli_options(arguments, options_);
+    }
+
+    // What print_album_list writes, and its status.
+    std::string album_list(const std::string &path, int &status) {
+        std::FILE *out = std::tmpfile();
+        std::FILE *errors = std::tmpfile();
+        status = print_album_list(path, out, errors);
+        std::rewind(out);
+        std::string text;
+        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+            text.push_back(static_cast<char>(c));
+        }
+        std::fclose(out);
+        std::fclose(errors);
+        return text;
+    }
+
+    TempFolder folder_;
+    std::string gallery_ = folder_.file("pictures.sg");
+    CliOptions options_;
+};
+
+}  // namespace
+
+TEST_F(GalleryOption, AllAlbumsByDefault) {
+    const CliParseResult result = parse({"--gallery", gallery_, "out"});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(options_.settings.sgGallery, 1);
+    EXPECT_EQ(options_.settings.tDstName, "out");
+    const FileListSource source = gallery_file_source(options_);
+    EXPECT_EQ(source.galleryPath, gallery_);
+    EXPECT_EQ(source.albumPos, 0);
+    EXPECT_EQ(source.albumText, "All");
+}
+
+TEST_F(GalleryOption, AnAlbumByItsPositionInWalkOrder) {
+    struct Case {
+        const char *album;
+        int position;
+        const char *name;
+    };
+    for (const Case &c : {Case{"0", 0, "All"}, Case{"1", 1, "Beach"}, Case{"2", 2, "Town"},
+                          Case{"3", 3, "Hills"}}) {
+        const CliParseResult result = parse({"--album", c.album, "--gallery=" + gallery_, "out"});
+        ASSERT_TRUE(result.ok) << result.error;
+        const FileListSource source = gallery_file_source(options_);
+        EXPECT_EQ(source.albumPos, c.position);
+        EXPECT_EQ(source.albumText, c.name);
+    }
+}
+
+TEST_F(GalleryOption, UsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char *error;
+    };
+    const std::string missing = folder_.file("missing.sg");
+    const std::vector<Case> cases = {
+        {{"--gallery", gallery_, "--album", "4", "out"}, "has 3 albums"},
+        {{"--gallery", gallery_, "--album", "-1", "out"}, "album number"},
+        {{"--gallery", gallery_, "--album", "two", "out"}, "album number"},
+        {{"--album", "1", "src", "out"}, "--album needs --gallery"},
+        {{"--gallery", gallery_}, "missing DESTINATION"},
+        {{"--gallery", gallery_, "src", "out"}, "unexpected argument 'out'"},
+        {{"--gallery", missing, "out"}, "cannot read"},
+        {{"--gallery", folder_.path().string(), "out"}, "cannot read"},
+    };
+    for (const Case &c : cases) {
+        const CliParseResult result = parse(c.arguments);
+        EXPECT_FALSE(result.ok) << c.arguments.back();
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    }
+}
+
+TEST_F(GalleryOption, ListAlbumsPrintsAllThenTheNames) {
+    const CliParseResult result = parse({"--list-albums", gallery_});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(options_.listAlbumsPath, gallery_);
+    int status = -1;
+    EXPECT_EQ(album_list(gallery_, status), "All\nBeach\nTown\nHills\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(album_list(folder_.file("missing.sg"), status), "All\n");
+    EXPECT_EQ(status, 1);
+    writeBytes(gallery_, "SGST\n1\n");
+    EXPECT_EQ(album_list(gallery_, status), "All\n");
+    EXPECT_EQ(status, 0) << "a gallery without albums";
+}
