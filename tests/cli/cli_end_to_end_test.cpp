@@ -1,0 +1,297 @@
+// tessarine-cli run as a program: exit statuses, messages and the tree it
+// writes for awkward names, checked link by link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gallery/html_escape.h"
+#include "picture/jpeg_writer.h"
+#include "picture/loader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_text(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `arguments` in `cwd`, its output kept in files
+// outside any folder the tests inspect.
+ProgramRun run_program(const std::string &program, const std::vector<std::string> &arguments,
+                       const fs::path &cwd) {
+    const fs::path outFile =
+        fs::temp_directory_path() / ("tessarine-out-" + std::to_string(getpid()));
+    const fs::path errFile =
+        fs::temp_directory_path() / ("tessarine-err-" + std::to_string(getpid()));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(cwd.c_str()) != 0) {
+            _exit(127);
+        }
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (const std::string &argument : arguments) {
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read_text(outFile);
+    run.err = read_text(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return run;
+}
+
+ProgramRun run_cli(const std::vector<std::string> &arguments, const fs::path &cwd) {
+    return run_program(TESSARINE_CLI_PROGRAM, arguments, cwd);
+}
+
+// A scratch folder for one test.
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "tessarine-cli-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Scratch() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+};
+
+// A small gradient JPEG at `path`.
+void write_picture(const fs::path &path, int width, int height) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = static_cast<unsigned char>((i * 7) % 251);
+    }
+    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), 0);
+}
+
+bool loader_reads(const fs::path &path) {
+    Picture picture;
+    const bool ok = LoadDTPicture(path.c_str(), &picture) == 0;
+    RemoveDTPicture(&picture);
+    return ok;
+}
+
+std::string url_decode(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Every file below `root` with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path &root) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        files[fs::relative(entry.path(), root).string()] =
+            entry.is_regular_file() ? read_text(entry.path()) : "<dir>";
+    }
+    return files;
+}
+
+// The link targets (href and src) of an HTML page, as written: quoted, or
+// up to the next blank or ">".
+std::vector<std::string> links_of(const std::string &page) {
+    std::vector<std::string> links;
+    for (const std::string attribute : {"href=", "src="}) {
+        for (size_t at = page.find(attribute); at != std::string::npos;
+             at = page.find(attribute, at + 1)) {
+            size_t begin = at + attribute.size();
+            const bool quoted = begin < page.size() && page[begin] == '"';
+            begin += quoted ? 1 : 0;
+            const size_t end = quoted ? page.find('"', begin) : page.find_first_of(" >", begin);
+            links.push_back(page.substr(begin, end - begin));
+        }
+    }
+    return links;
+}
+
+}  // namespace
+
+TEST(CliProgram, HelpVersionAndUsageErrors) {
+    Scratch scratch;
+    const ProgramRun help = run_cli({"--help"}, scratch.path);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("tessarine-cli [options] SOURCE DESTINATION"), std::string::npos);
+    const ProgramRun version = run_cli({"--version"}, scratch.path);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tessarine-cli ", 0), 0u);
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{}, {"only-source"}, {"--menu", "sideways", "a", "b"}}) {
+        const ProgramRun usage = run_cli(arguments, scratch.path);
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_EQ(std::count(usage.err.begin(), usage.err.end(), '\n'), 1) << usage.err;
+    }
+    EXPECT_TRUE(fs::is_empty(scratch.path));
+}
+
+TEST(CliProgram, FailuresEndWithTheirMessageAndStatusOne) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    std::ofstream(scratch.path / "a-file") << "x";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"src", "A"}, "There is no name in destination directory!"},
+        {{"src", "out", "--html-name", "x"}, "There is no name in html file name!"},
+        {{"src", "a-file/out"}, "Cannot create file!"},
+        {{"no-such-source", "out2"}, "Could not lock the directory!"},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun run = run_cli(c.arguments, scratch.path);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(scratch.path / "A"));
+}
+
+TEST(CliProgram, AwkwardNamesGiveWorkingPagesAndNothingElseChanges) {
+    Scratch scratch;
+    const fs::path source = scratch.path / "my source";
+    fs::create_directory(source);
+    const std::vector<std::string> names = {"my pic.jpg",      "quote\"s.jpg",     "a<b.jpg",
+                                            "r&d.jpg",         "#1.jpg",           "100%.jpg",
+                                            "caf\xc3\xa9.jpg", "\xff\xfe raw.jpg", "plain.jpg"};
+    for (const std::string &name : names) {
+        write_picture(source / name, 64, 48);
+    }
+    if (!loader_reads(source / "plain.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    const auto sourceBefore = snapshot(source);
+    const ProgramRun run = run_cli({"--quiet", "--thumb-text", "filename", "--columns", "2",
+                                    "--rows", "2", "--menu", "both", "my source", "new/gallery"},
+                                   scratch.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    // Only the source and the destination, and in it only the three places.
+    std::set<std::string> top;
+    for (const auto &entry : fs::directory_iterator(scratch.path)) {
+        top.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(top, (std::set<std::string>{"my source", "new"}));
+    EXPECT_EQ(snapshot(source), sourceBefore);
+    const fs::path gallery = scratch.path / "new/gallery";
+    for (const auto &entry : fs::directory_iterator(gallery)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "pic" || name == "prev" || name.ends_with("index.html")) << name;
+    }
+    EXPECT_TRUE(fs::exists(gallery / "1index.html"));  // 9 pictures at 4 a page
+    EXPECT_FALSE(fs::exists(gallery / "2index.html"));
+
+    // Each picture is copied unchanged under its output name and shown by it.
+    for (const std::string &name : names) {
+        std::string output = name;
+        std::replace(output.begin(), output.end(), ' ', '0');
+        EXPECT_EQ(read_text(gallery / "pic" / output), sourceBefore.at(name)) << name;
+        EXPECT_TRUE(fs::exists(gallery / "prev" / output)) << name;
+        const std::string page = read_text(gallery / "pic" / (output + ".html"));
+        EXPECT_NE(page.find("<title>" + html_escape(output) + "</title>"), std::string::npos)
+            << name;
+    }
+    const std::string page = read_text(gallery / "pic/caf\xc3\xa9.jpg.html");
+    EXPECT_NE(page.find("caf&#233;.jpg"), std::string::npos);
+    EXPECT_NE(read_text(gallery / "pic/\xff\xfe"
+                                  "0raw.jpg.html")
+                  .find("&#255;&#254;0raw.jpg"),
+              std::string::npos);
+
+    // Every link of every page leads to a file of the gallery.
+    int checked = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(gallery)) {
+        if (entry.path().extension() != ".html") {
+            continue;
+        }
+        for (const std::string &link : links_of(read_text(entry.path()))) {
+            if (link.rfind("http://", 0) == 0) {
+                continue;
+            }
+            const fs::path target = entry.path().parent_path() / url_decode(link);
+            EXPECT_TRUE(fs::is_regular_file(target)) << link << " in " << entry.path().filename();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 9 * 4);
+}
+
+TEST(CliProgram, NonPicturesAreSkippedAndMessagesLetTheRunGoOn) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    write_picture(scratch.path / "src/a.jpg", 32, 32);
+    write_picture(scratch.path / "src/b.jpg", 32, 32);
+    std::ofstream(scratch.path / "src/notes.txt") << "not a picture";
+    if (!loader_reads(scratch.path / "src/a.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    // The picture of a.jpg cannot be copied over a directory.
+    fs::create_directories(scratch.path / "out/pic/a.jpg");
+    const ProgramRun run = run_cli({"src", "out"}, scratch.path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("Cannot write desantion file!"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(scratch.path / "out/pic/b.jpg.html"));
+    EXPECT_FALSE(fs::exists(scratch.path / "out/pic/notes.txt.html"));
+    EXPECT_FALSE(fs::exists(scratch.path / "out/prev/notes.txt"));
+}
+
+TEST(CliProgram, ReencodedPicturesAreResizedJpegs) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    write_picture(scratch.path / "src/big.jpg", 400, 300);
+    if (!loader_reads(scratch.path / "src/big.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    const ProgramRun run = run_cli(
+        {"--reencode", "width", "--width", "100", "--thumb-scale", "percent", "--thumb-width", "10",
+         "--thumb-height", "10", "--filter", "lanczos", "src", "out"},
+        scratch.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Picture picture;
+    ASSERT_EQ(LoadDTPicture((scratch.path / "out/pic/big.jpg").c_str(), &picture), 0);
+    EXPECT_EQ(picture.width, 100);
+    EXPECT_EQ(picture.height, 75);
+    ASSERT_EQ(LoadDTPicture((scratch.path / "out/prev/big.jpg").c_str(), &picture), 0);
+    EXPECT_EQ(picture.width, 40);
+    EXPECT_EQ(picture.height, 30);
+    RemoveDTPicture(&picture);
+}

@@ -1,0 +1,191 @@
+// Parsing the command line of tessarine-cli into gallery settings.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+
+namespace {
+
+CliOptions parse_ok(std::vector<std::string> arguments) {
+    arguments.push_back("SRC");
+    arguments.push_back("DST");
+    CliOptions options;
+    const CliParseResult result = parse_cli_options(arguments, options);
+    EXPECT_TRUE(result.ok) << result.error;
+    return options;
+}
+
+}  // namespace
+
+TEST(CliOptions, DefaultsAreTheBuiltInSettings) {
+    const CliOptions options = parse_ok({});
+    const GallerySettings defaults;
+    EXPECT_EQ(options.settings.tSrcName, "SRC");
+    EXPECT_EQ(options.settings.tDstName, "DST");
+    EXPECT_EQ(options.settings.tSiteTitle, defaults.tSiteTitle);
+    EXPECT_EQ(options.settings.tJpeg, 1);
+    EXPECT_EQ(options.settings.picsColumns, 5);
+    EXPECT_FALSE(options.quiet);
+}
+
+TEST(CliOptions, EachOptionSetsItsField) {
+    const CliOptions o = parse_ok({"--title",
+                                   "Trip %d",
+                                   "--html-name=start.html",
+                                   "--picture-dir",
+                                   "pics/2004",
+                                   "--preview-dir",
+                                   "thumbs",
+                                   "--columns",
+                                   "3",
+                                   "--rows",
+                                   "4",
+                                   "--menu",
+                                   "both",
+                                   "--page-text",
+                                   "comment",
+                                   "--thumb-scale",
+                                   "height",
+                                   "--thumb-width",
+                                   "70",
+                                   "--thumb-height",
+                                   "80",
+                                   "--filter",
+                                   "blackman",
+                                   "--background",
+                                   "0a00FF",
+                                   "--text-color",
+                                   "#102030",
+                                   "--link-color",
+                                   "000000",
+                                   "--vlink-color",
+                                   "ffffff",
+                                   "--quiet"});
+    const GallerySettings &s = o.settings;
+    EXPECT_EQ(s.tSiteTitle, "Trip %d");
+    EXPECT_EQ(s.tHtmlName, "start.html");
+    EXPECT_EQ(s.tPictureDir, "pics/2004");
+    EXPECT_EQ(s.tPreviewDir, "thumbs");
+    EXPECT_EQ(s.picsColumns, 3);
+    EXPECT_EQ(s.tColumnsOnPage, 4);
+    EXPECT_EQ(s.tPageMenu, 2);
+    EXPECT_EQ(s.tCommSubpage, 1);
+    EXPECT_EQ(s.tScaleprv, 3);
+    EXPECT_EQ(s.tPreviewWidth, 70);
+    EXPECT_EQ(s.tPreviewHeight, 80);
+    EXPECT_EQ(s.scaleMode, 6);
+    EXPECT_EQ(s.col1.red, 10);
+    EXPECT_EQ(s.col1.green, 0);
+    EXPECT_EQ(s.col1.blue, 255);
+    EXPECT_EQ(s.col4.red, 0x10);
+    EXPECT_EQ(s.col4.blue, 0x30);
+    EXPECT_EQ(s.col2.green, 0);
+    EXPECT_EQ(s.col3.green, 255);
+    EXPECT_TRUE(o.quiet);
+}
+
+TEST(CliOptions, ThumbTextAndReencodeMapToTheirCycles) {
+    const struct {
+        const char *word;
+        int pictures, commPage;
+    } texts[] = {{"none", 0, 0}, {"filename", 1, 0}, {"comment", 1, 1}, {"both", 1, 2}};
+    for (const auto &t : texts) {
+        const CliOptions o = parse_ok({"--thumb-text", t.word});
+        EXPECT_EQ(o.settings.tPictures, t.pictures) << t.word;
+        EXPECT_EQ(o.settings.tCommPage, t.commPage) << t.word;
+    }
+    const char *modes[] = {"none", "pixels", "percent", "width", "height"};
+    for (int i = 0; i < 5; ++i) {
+        const CliOptions o = parse_ok({"--reencode", modes[i], "--width", "1024"});
+        EXPECT_EQ(o.settings.tJpeg, 0) << modes[i];
+        EXPECT_EQ(o.settings.tScale, i) << modes[i];
+        EXPECT_EQ(o.settings.tWidth, 1024);
+    }
+    EXPECT_EQ(parse_ok({"--reencode", "pixels", "--copy"}).settings.tJpeg, 1);
+}
+
+TEST(CliOptions, NumbersAreCorrectedAsTheWindowDoes) {
+    const struct {
+        const char *text;
+        int size, count;
+    } cases[] = {
+        {"0", 10, 1},    {"-5", 10, 1},    {"abc", 10, 1},
+        {"", 10, 1},     {" 007px", 7, 7}, {"99999999999", INT_MAX, INT_MAX},
+        {"+12", 12, 12},
+    };
+    for (const auto &c : cases) {
+        const CliOptions o = parse_ok(
+            {"--thumb-width", c.text, "--height", c.text, "--columns", c.text, "--rows", c.text});
+        EXPECT_EQ(o.settings.tPreviewWidth, c.size) << "'" << c.text << "'";
+        EXPECT_EQ(o.settings.tHeight, c.size) << "'" << c.text << "'";
+        EXPECT_EQ(o.settings.picsColumns, c.count) << "'" << c.text << "'";
+        EXPECT_EQ(o.settings.tColumnsOnPage, c.count) << "'" << c.text << "'";
+    }
+    EXPECT_EQ(leading_number("-99999999999"), INT_MIN);
+}
+
+TEST(CliOptions, UsageErrorsGiveAOneLineReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"SRC"},
+        {"SRC", "DST", "EXTRA"},
+        {"--unknown", "SRC", "DST"},
+        {"-x", "SRC", "DST"},
+        {"SRC", "DST", "--title"},
+        {"--menu", "middle", "SRC", "DST"},
+        {"--filter", "Box", "SRC", "DST"},
+        {"--background", "12345", "SRC", "DST"},
+        {"--background", "12345g", "SRC", "DST"},
+        {"--quiet=yes", "SRC", "DST"},
+    };
+    for (const auto &arguments : cases) {
+        CliOptions options;
+        const CliParseResult result = parse_cli_options(arguments, options);
+        EXPECT_FALSE(result.ok) << (arguments.empty() ? "(none)" : arguments[0]);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(result.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CliOptions, DoubleDashEndsTheOptions) {
+    CliOptions options;
+    EXPECT_TRUE(parse_cli_options({"--", "--odd source", "-dst"}, options).ok);
+    EXPECT_EQ(options.settings.tSrcName, "--odd source");
+    EXPECT_EQ(options.settings.tDstName, "-dst");
+}
+
+TEST(CliOptions, HelpListsEveryOption) {
+    CliOptions options;
+    EXPECT_TRUE(parse_cli_options({"--help"}, options).ok);
+    EXPECT_TRUE(options.help);
+    const std::string help = cli_help_text();
+    for (const char *option : {"--title TEXT",
+                               "--html-name NAME",
+                               "--picture-dir NAME",
+                               "--preview-dir NAME",
+                               "--columns N",
+                               "--rows N",
+                               "--menu top|bottom|both",
+                               "--thumb-text none|filename|comment|both",
+                               "--page-text filename|comment|both",
+                               "--thumb-scale pixels|percent|width|height",
+                               "--thumb-width N",
+                               "--thumb-height N",
+                               "--copy",
+                               "--reencode none|pixels|percent|width|height",
+                               "--width N",
+                               "--height N",
+                               "--filter box|bilinear|bicubic|catmul|lanczos|spline|blackman",
+                               "--background RRGGBB",
+                               "--text-color RRGGBB",
+                               "--link-color RRGGBB",
+                               "--vlink-color RRGGBB",
+                               "--quiet",
+                               "--help",
+                               "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
