@@ -24,8 +24,13 @@ enum class DecodeStatus {
     no_temp_buffer,  // a working row of the palette path cannot be allocated
 };
 
-// Width and height 1 to 65535 and width x height x 3 within 32 bits.
+// Width and height 1 to 65535 and width x height x 3 within 32 bits (and
+// within the pixel limit below, when one is set).
 bool picture_size_allowed(uint64_t width, uint64_t height);
+
+// Caps the pixels of a decodable picture for the whole process; 0 lifts the
+// cap. For memory-bounded runs such as fuzzing; the loader sets none itself.
+void set_decode_pixel_limit(uint64_t max_pixels);
 
 // Gives `picture` its zero-filled RGB buffer after the size check.
 DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height);

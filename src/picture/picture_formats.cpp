@@ -1,6 +1,7 @@
 // The table of picture formats, each found by its first bytes, never by name.
 #include <libheif/heif.h>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -62,11 +63,21 @@ const PictureFormat *find_picture_format(const uint8_t *head, size_t length) {
     return nullptr;
 }
 
+namespace {
+std::atomic<uint64_t> pixel_limit{0};
+}  // namespace
+
+void set_decode_pixel_limit(uint64_t max_pixels) {
+    pixel_limit = max_pixels;
+}
+
 bool picture_size_allowed(uint64_t width, uint64_t height) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535) {
         return false;
     }
-    return width * height * 3 <= std::numeric_limits<uint32_t>::max();
+    const uint64_t limit = pixel_limit;
+    return width * height * 3 <= std::numeric_limits<uint32_t>::max() &&
+           (limit == 0 || width * height <= limit);
 }
 
 DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -65,13 +64,12 @@ std::string first_bytes(const fs::path &path, size_t count) {
     return bytes;
 }
 
-// The EXIF orientation a JPEG of the suites carries, known from its name.
+// The EXIF orientation a JPEG of the suites carries, known from its name
+// ("Landscape_6.jpg"; 0 there is an undefined value, shown as 1).
 int known_orientation(const std::string &path) {
-    static const std::regex numbered(R"(exif-orientation-examples/\w+_([0-8])\.jpg)");
-    std::smatch match;
-    if (std::regex_search(path, match, numbered)) {
-        const int value = std::stoi(match[1]);
-        return value == 0 ? 1 : value;
+    if (path.rfind("exif-orientation-examples/", 0) == 0 && path.size() > 6) {
+        const char digit = path[path.size() - 5];
+        return digit >= '2' && digit <= '8' ? digit - '0' : 1;
     }
     return path.find("exif_orientation_5") != std::string::npos ? 5 : 1;
 }
