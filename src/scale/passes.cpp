@@ -5,6 +5,10 @@
 #include "scale/passes.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include "scale/pass_jobs.h"
 
 namespace {
 
@@ -19,43 +23,42 @@ void copy_pixels(const Picture *source, Picture *destination, int destinationHei
     std::memcpy(destination->data.get(), source->data.get(), bytes);
 }
 
-void horizontal_row(const WeightsTable *table, const uint8_t *source, uint8_t *destination,
-                    int destinationWidth, int channels) {
-    for (int x = 0; x < destinationWidth; ++x) {
-        const WeightsRow &row = table->rows[x];
-        double sums[4] = {0.0, 0.0, 0.0, 0.0};
-        for (int s = row.left; s <= row.right; ++s) {
-            const double w = row.weights[s - row.left];
-            const uint8_t *pixel = source + static_cast<size_t>(s) * channels;
-            for (int k = 0; k < channels; ++k) {
-                sums[k] += w * pixel[k];
-            }
-        }
-        for (int k = 0; k < channels; ++k) {
-            destination[static_cast<size_t>(x) * channels + k] = round_sample(sums[k]);
-        }
+// The widest variant of the inner loops this processor runs.
+struct PassVariant {
+    void (*horizontal)(const HorizontalJob &);
+    void (*vertical)(const VerticalJob &);
+};
+
+PassVariant choose_variant() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        return {horizontal_rows_avx2, vertical_rows_avx2};
     }
+#endif
+    return {horizontal_rows_generic, vertical_rows_generic};
 }
 
-// Samples of a destination row handled together; their sums stay on the
-// stack, so the pass needs no buffer of its own.
-constexpr int kVerticalStrip = 256;
+const PassVariant &variant() {
+    static const PassVariant chosen = choose_variant();
+    return chosen;
+}
 
-void vertical_strip(const WeightsRow &row, const uint8_t *source, size_t sourceStride,
-                    uint8_t *destination, int count) {
-    double sums[kVerticalStrip];
-    for (int i = 0; i < count; ++i) {
-        sums[i] = 0.0;
+// Above this the horizontal pass does without its work buffer (one row at a
+// time, same bytes) rather than ask for an unreasonable block of memory.
+constexpr size_t kMaxHorizontalBuffer = size_t{64} << 20;
+
+// The work buffer of one horizontal pass, or null when it is too large or
+// the memory is not there.
+std::unique_ptr<double[]> horizontal_buffer(int sourceWidth) {
+    const size_t doubles = static_cast<size_t>(sourceWidth) * kHorizontalBufferLanes + 4;
+    if (doubles * sizeof(double) > kMaxHorizontalBuffer) {
+        return nullptr;
     }
-    for (int s = row.left; s <= row.right; ++s) {
-        const double w = row.weights[s - row.left];
-        const uint8_t *line = source + static_cast<size_t>(s) * sourceStride;
-        for (int i = 0; i < count; ++i) {
-            sums[i] += w * line[i];
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        destination[i] = round_sample(sums[i]);
+    try {
+        return std::make_unique_for_overwrite<double[]>(doubles);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
     }
 }
 
@@ -67,12 +70,20 @@ void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *
     if (!filtered_channels(c)) {
         return;
     }
-    const size_t sourceStride = static_cast<size_t>(source->width) * c;
-    const size_t destinationStride = static_cast<size_t>(destination->width) * c;
-    for (int y = 0; y < destinationHeight; ++y) {
-        horizontal_row(table, source->data.get() + y * sourceStride,
-                       destination->data.get() + y * destinationStride, destinationWidth, c);
-    }
+    const int sourceWidth = source->width;
+    std::unique_ptr<double[]> buffer = horizontal_buffer(sourceWidth);
+    HorizontalJob job;
+    job.table = table;
+    job.source = source->data.get();
+    job.sourceStride = static_cast<size_t>(sourceWidth) * c;
+    job.sourceWidth = sourceWidth;
+    job.destination = destination->data.get();
+    job.destinationStride = static_cast<size_t>(destination->width) * c;
+    job.destinationWidth = destinationWidth;
+    job.rows = destinationHeight;
+    job.channels = c;
+    job.buffer = buffer.get();
+    variant().horizontal(job);
 }
 
 void vertical_pass(const WeightsTable *table, const Picture *source, Picture *destination,
@@ -81,18 +92,15 @@ void vertical_pass(const WeightsTable *table, const Picture *source, Picture *de
     if (!filtered_channels(c)) {
         return;
     }
-    const size_t sourceStride = static_cast<size_t>(source->width) * c;
-    const size_t destinationStride = static_cast<size_t>(destination->width) * c;
-    const size_t rowSamples = static_cast<size_t>(destinationWidth) * c;
-    for (int y = 0; y < destinationHeight; ++y) {
-        uint8_t *line = destination->data.get() + y * destinationStride;
-        for (size_t start = 0; start < rowSamples; start += kVerticalStrip) {
-            const size_t rest = rowSamples - start;
-            const int count = rest < kVerticalStrip ? static_cast<int>(rest) : kVerticalStrip;
-            vertical_strip(table->rows[y], source->data.get() + start, sourceStride, line + start,
-                           count);
-        }
-    }
+    VerticalJob job;
+    job.table = table;
+    job.source = source->data.get();
+    job.sourceStride = static_cast<size_t>(source->width) * c;
+    job.destination = destination->data.get();
+    job.destinationStride = static_cast<size_t>(destination->width) * c;
+    job.samples = static_cast<size_t>(destinationWidth) * c;
+    job.rows = destinationHeight;
+    variant().vertical(job);
 }
 
 int horizontalFilter(const CGenericFilter *filter, const Picture *source, int sourceWidth,

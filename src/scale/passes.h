@@ -25,8 +25,10 @@ int verticalFilter(const CGenericFilter *filter, const Picture *source, int sour
                    int destinationHeight);
 
 // The passes over a table built beforehand (table->lineLength is the
-// destination size in the pass's direction). They never allocate, so a
-// caller that builds its tables first cannot fail half way.
+// destination size in the pass's direction). They cannot fail: the
+// horizontal pass's work buffer is optional, and without it the rows are
+// filtered one by one with the same result, so a caller that builds its
+// tables first never stops half way.
 void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *destination,
                      int destinationWidth, int destinationHeight);
 void vertical_pass(const WeightsTable *table, const Picture *source, Picture *destination,

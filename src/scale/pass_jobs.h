@@ -1,0 +1,48 @@
+// The work of one resampling pass as plain numbers and pointers, handed to
+// whichever instruction-set variant of the inner loops runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scale/weights.h"
+
+// Resample `rows` rows of `source` along the row into `destination`.
+// `buffer` holds room for kHorizontalBufferLanes x sourceWidth + 4 doubles,
+// or is null (then every row takes the one-row loop).
+struct HorizontalJob {
+    const WeightsTable *table;
+    const uint8_t *source;
+    size_t sourceStride;
+    int sourceWidth;
+    uint8_t *destination;
+    size_t destinationStride;
+    int destinationWidth;
+    int rows;
+    int channels;  // 1, 3 or 4
+    double *buffer;
+};
+
+// Resample along the columns: destination row y from the source rows of
+// table row y; `samples` bytes (width x channels) per row.
+struct VerticalJob {
+    const WeightsTable *table;
+    const uint8_t *source;
+    size_t sourceStride;
+    uint8_t *destination;
+    size_t destinationStride;
+    size_t samples;
+    int rows;
+};
+
+// Doubles per source pixel in the horizontal work buffer: several rows'
+// channels side by side (24 = 8 rows of RGB, 6 rows of RGBA, 24 grey rows).
+constexpr int kHorizontalBufferLanes = 24;
+
+// The variants of the inner loops; every one gives the same bytes.
+void horizontal_rows_generic(const HorizontalJob &job);
+void vertical_rows_generic(const VerticalJob &job);
+#if defined(__x86_64__) || defined(__i386__)
+void horizontal_rows_avx2(const HorizontalJob &job);
+void vertical_rows_avx2(const VerticalJob &job);
+#endif

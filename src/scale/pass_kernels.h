@@ -1,0 +1,260 @@
+// Inner loops of the resampling passes, written once with four-double vector
+// types and compiled for each instruction set by the file that includes this
+// header (it defines SCALE_KERNEL_TARGET first). Each destination sample is
+// still summed in ascending source order with a separate multiply and add,
+// so every variant gives the bytes of the one-sample-at-a-time loops.
+//
+// Horizontal: several rows are widened to doubles side by side (pixel s of
+// row r at lane r x channels + k of buffer entry s), so one window walk
+// updates 24 sums at once with six vector multiply-adds per source pixel.
+// Vertical: the samples of a destination row lie side by side already; 32
+// of them are summed at once straight from the source bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "scale/pass_jobs.h"
+#include "scale/passes.h"
+
+#ifndef SCALE_KERNEL_TARGET
+#error "define SCALE_KERNEL_TARGET before including this header"
+#endif
+
+namespace {
+
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+typedef uint8_t Bytes4 __attribute__((vector_size(4)));
+
+constexpr int kLanes = kHorizontalBufferLanes;
+constexpr int kLaneVectors = kLanes / 4;
+constexpr int kVerticalVectors = 8;
+
+#define SCALE_INLINE SCALE_KERNEL_TARGET inline __attribute__((always_inline))
+
+SCALE_INLINE void load_doubles(const double *from, Doubles4 *to) {
+    std::memcpy(to, from, sizeof(Doubles4));
+}
+
+#if defined(SCALE_KERNEL_AVX2)
+
+SCALE_INLINE void widen_bytes(const uint8_t *from, Doubles4 *to) {
+    int32_t word;
+    std::memcpy(&word, from, sizeof(word));
+    *to = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
+}
+
+// round_sample on four sums at once: max and min pick the same values as
+// its two comparisons, and the packs cannot saturate values of 0 to 255.
+SCALE_INLINE void store_rounded(const Doubles4 *sums, uint8_t *to) {
+    __m256d v = _mm256_add_pd(*sums, _mm256_set1_pd(0.5));
+    v = _mm256_max_pd(v, _mm256_setzero_pd());
+    v = _mm256_min_pd(v, _mm256_set1_pd(255.0));
+    __m128i whole = _mm256_cvttpd_epi32(v);
+    whole = _mm_packus_epi32(whole, whole);
+    whole = _mm_packus_epi16(whole, whole);
+    const int32_t word = _mm_cvtsi128_si32(whole);
+    std::memcpy(to, &word, sizeof(word));
+}
+
+#else
+
+SCALE_INLINE void widen_bytes(const uint8_t *from, Doubles4 *to) {
+    Bytes4 bytes;
+    std::memcpy(&bytes, from, sizeof(bytes));
+    *to = __builtin_convertvector(__builtin_convertvector(bytes, Ints4), Doubles4);
+}
+
+// round_sample on four sums at once.
+SCALE_INLINE void store_rounded(const Doubles4 *sums, uint8_t *to) {
+    const Doubles4 zero = {0.0, 0.0, 0.0, 0.0};
+    const Doubles4 half = {0.5, 0.5, 0.5, 0.5};
+    const Doubles4 top = {255.0, 255.0, 255.0, 255.0};
+    Doubles4 v = *sums + half;
+    v = v < zero ? zero : v;
+    v = v > top ? top : v;
+    const Ints4 whole = __builtin_convertvector(v, Ints4);
+    const Bytes4 bytes = __builtin_convertvector(whole, Bytes4);
+    std::memcpy(to, &bytes, sizeof(bytes));
+}
+
+#endif
+
+// The one-row loop, for rows that do not fill a block.
+template <int C>
+SCALE_KERNEL_TARGET void horizontal_row(const HorizontalJob &job, const uint8_t *source,
+                                        uint8_t *destination) {
+    for (int x = 0; x < job.destinationWidth; ++x) {
+        const WeightsRow &row = job.table->rows[x];
+        double sums[C] = {};
+        for (int s = row.left; s <= row.right; ++s) {
+            const double w = row.weights[s - row.left];
+            const uint8_t *pixel = source + static_cast<size_t>(s) * C;
+            for (int k = 0; k < C; ++k) {
+                sums[k] += w * pixel[k];
+            }
+        }
+        for (int k = 0; k < C; ++k) {
+            destination[static_cast<size_t>(x) * C + k] = round_sample(sums[k]);
+        }
+    }
+}
+
+// Widens kLanes / C rows from `first` into the buffer, side by side.
+template <int C>
+SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *first) {
+    constexpr int kRows = kLanes / C;
+    const int width = job.sourceWidth;
+    // Four bytes are widened at once; with RGB the fourth is the next
+    // pixel's red, which lands in lanes written right after (the buffer has
+    // four doubles to spare). The last pixel is read byte by byte so that
+    // no read passes the end of the last row.
+    const int wholePixels = C == 1 ? 0 : (C == 4 ? width : width - 1);
+    // Locals, so that the stores into the buffer cannot be taken to change
+    // them.
+    const size_t stride = job.sourceStride;
+    double *const buffer = job.buffer;
+    const uint8_t *rows[kRows];
+    for (int r = 0; r < kRows; ++r) {
+        rows[r] = first + r * stride;
+    }
+    for (int s = 0; s < wholePixels; ++s) {
+        double *pixel = buffer + static_cast<size_t>(s) * kLanes;
+        const size_t offset = static_cast<size_t>(s) * C;
+#pragma GCC unroll 24
+        for (int r = 0; r < kRows; ++r) {
+            Doubles4 widened;
+            widen_bytes(rows[r] + offset, &widened);
+            std::memcpy(pixel + r * C, &widened, sizeof(widened));
+        }
+    }
+    for (int s = wholePixels; s < width; ++s) {
+        double *pixel = buffer + static_cast<size_t>(s) * kLanes;
+        const size_t offset = static_cast<size_t>(s) * C;
+        for (int r = 0; r < kRows; ++r) {
+            for (int k = 0; k < C; ++k) {
+                pixel[r * C + k] = rows[r][offset + k];
+            }
+        }
+    }
+}
+
+// Filters the buffered block into kLanes / C destination rows from `first`.
+template <int C>
+SCALE_KERNEL_TARGET void filter_block(const HorizontalJob &job, uint8_t *first) {
+    constexpr int kRows = kLanes / C;
+    for (int x = 0; x < job.destinationWidth; ++x) {
+        const WeightsRow &row = job.table->rows[x];
+        const double *pixel = job.buffer + static_cast<size_t>(row.left) * kLanes;
+        const int count = row.right - row.left + 1;
+        Doubles4 sums[kLaneVectors] = {};
+        for (int i = 0; i < count; ++i, pixel += kLanes) {
+            const double w = row.weights[i];
+            const Doubles4 weight = {w, w, w, w};
+#pragma GCC unroll 6
+            for (int v = 0; v < kLaneVectors; ++v) {
+                Doubles4 samples;
+                load_doubles(pixel + 4 * v, &samples);
+                sums[v] += weight * samples;
+            }
+        }
+        uint8_t bytes[kLanes];
+#pragma GCC unroll 6
+        for (int v = 0; v < kLaneVectors; ++v) {
+            store_rounded(&sums[v], bytes + 4 * v);
+        }
+        uint8_t *out = first + static_cast<size_t>(x) * C;
+        for (int r = 0; r < kRows; ++r) {
+            std::memcpy(out + r * job.destinationStride, bytes + r * C, C);
+        }
+    }
+}
+
+template <int C>
+SCALE_KERNEL_TARGET void horizontal_rows(const HorizontalJob &job) {
+    constexpr int kRows = kLanes / C;
+    int y = 0;
+    if (job.buffer != nullptr) {
+        for (; y + kRows <= job.rows; y += kRows) {
+            fill_buffer<C>(job, job.source + static_cast<size_t>(y) * job.sourceStride);
+            filter_block<C>(job, job.destination + static_cast<size_t>(y) * job.destinationStride);
+        }
+    }
+    for (; y < job.rows; ++y) {
+        horizontal_row<C>(job, job.source + static_cast<size_t>(y) * job.sourceStride,
+                          job.destination + static_cast<size_t>(y) * job.destinationStride);
+    }
+}
+
+SCALE_KERNEL_TARGET void horizontal_rows_any(const HorizontalJob &job) {
+    switch (job.channels) {
+        case 1:
+            horizontal_rows<1>(job);
+            break;
+        case 3:
+            horizontal_rows<3>(job);
+            break;
+        case 4:
+            horizontal_rows<4>(job);
+            break;
+        default:
+            break;
+    }
+}
+
+// Sums 4 x V adjacent samples of one destination row.
+template <int V>
+SCALE_KERNEL_TARGET void vertical_strip(const WeightsRow &row, const uint8_t *column,
+                                        size_t sourceStride, uint8_t *out) {
+    Doubles4 sums[V] = {};
+    const int count = row.right - row.left + 1;
+    for (int i = 0; i < count; ++i, column += sourceStride) {
+        const double w = row.weights[i];
+        const Doubles4 weight = {w, w, w, w};
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) {
+            Doubles4 samples;
+            widen_bytes(column + 4 * v, &samples);
+            sums[v] += weight * samples;
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < V; ++v) {
+        store_rounded(&sums[v], out + 4 * v);
+    }
+}
+
+SCALE_KERNEL_TARGET void vertical_sample(const WeightsRow &row, const uint8_t *column,
+                                         size_t sourceStride, uint8_t *out) {
+    double sum = 0.0;
+    const int count = row.right - row.left + 1;
+    for (int i = 0; i < count; ++i, column += sourceStride) {
+        sum += row.weights[i] * *column;
+    }
+    *out = round_sample(sum);
+}
+
+SCALE_KERNEL_TARGET void vertical_rows_any(const VerticalJob &job) {
+    constexpr size_t kWide = 4 * kVerticalVectors;
+    for (int y = 0; y < job.rows; ++y) {
+        const WeightsRow &row = job.table->rows[y];
+        const uint8_t *first = job.source + static_cast<size_t>(row.left) * job.sourceStride;
+        uint8_t *out = job.destination + static_cast<size_t>(y) * job.destinationStride;
+        size_t i = 0;
+        for (; i + kWide <= job.samples; i += kWide) {
+            vertical_strip<kVerticalVectors>(row, first + i, job.sourceStride, out + i);
+        }
+        for (; i + 4 <= job.samples; i += 4) {
+            vertical_strip<1>(row, first + i, job.sourceStride, out + i);
+        }
+        for (; i < job.samples; ++i) {
+            vertical_sample(row, first + i, job.sourceStride, out + i);
+        }
+    }
+}
+
+#undef SCALE_INLINE
+
+}  // namespace

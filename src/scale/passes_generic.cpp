@@ -1,0 +1,12 @@
+// The resampling inner loops for the processor the build targets (SSE2 on
+// x86-64): the same source as the AVX2 variant, so the same bytes.
+#define SCALE_KERNEL_TARGET
+#include "scale/pass_kernels.h"
+
+void horizontal_rows_generic(const HorizontalJob &job) {
+    horizontal_rows_any(job);
+}
+
+void vertical_rows_generic(const VerticalJob &job) {
+    vertical_rows_any(job);
+}

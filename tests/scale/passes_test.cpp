@@ -1,0 +1,139 @@
+// Every variant of the pass inner loops (the build's own and, where the
+// processor has it, AVX2) against the plain one-sample-at-a-time passes,
+// on shapes that hit the block edges, the one-row remainder, short rows and
+// the tail of the vertical strips.
+#include "scale/passes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "reference_passes.h"
+#include "scale/pass_jobs.h"
+
+namespace {
+
+struct Variant {
+    const char *name;
+    void (*horizontal)(const HorizontalJob &);
+    void (*vertical)(const VerticalJob &);
+};
+
+std::vector<Variant> variants() {
+    std::vector<Variant> list = {{"generic", horizontal_rows_generic, vertical_rows_generic}};
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        list.push_back({"avx2", horizontal_rows_avx2, vertical_rows_avx2});
+    }
+#endif
+    return list;
+}
+
+Picture random_picture(int width, int height, int channels, unsigned seed) {
+    Picture picture;
+    new_picture(&picture, width, height, channels);
+    std::mt19937 random(seed);
+    for (size_t i = 0; i < picture_byte_count(width, height, channels); ++i) {
+        picture.data[i] = static_cast<uint8_t>(random());
+    }
+    return picture;
+}
+
+bool same_bytes(const Picture &a, const Picture &b) {
+    const size_t count = picture_byte_count(a.width, a.height, a.channels);
+    return std::equal(a.data.get(), a.data.get() + count, b.data.get());
+}
+
+struct Shape {
+    int sourceSize, destinationSize, across;  // across: rows (horizontal) or width (vertical)
+};
+
+const Shape kShapes[] = {{37, 11, 25}, {5, 23, 9}, {1, 4, 30}, {4, 1, 24},
+                         {200, 3, 7},  {9, 8, 3},  {2, 3, 49}, {64, 48, 8}};
+
+}  // namespace
+
+TEST(PassVariants, HorizontalMatchesThePlainPass) {
+    for (const Variant &variant : variants()) {
+        for (int kind = 0; kind < 7; ++kind) {
+            CGenericFilter filter;
+            start_CGenericFilter(&filter, kind);
+            for (int channels : {1, 3, 4}) {
+                for (const Shape &shape : kShapes) {
+                    const Picture source = random_picture(shape.sourceSize, shape.across, channels,
+                                                          kind + shape.across);
+                    Picture expected;
+                    Picture actual;
+                    new_picture(&expected, shape.destinationSize, shape.across, channels);
+                    new_picture(&actual, shape.destinationSize, shape.across, channels);
+                    ASSERT_EQ(reference::horizontal(&filter, &source, shape.sourceSize, &expected,
+                                                    shape.destinationSize, shape.across),
+                              1);
+                    WeightsTable table;
+                    ASSERT_EQ(create_weights_table(&table, &filter, shape.destinationSize,
+                                                   shape.sourceSize),
+                              1);
+                    for (bool buffered : {true, false}) {
+                        std::vector<double> buffer(
+                            static_cast<size_t>(shape.sourceSize) * kHorizontalBufferLanes + 4);
+                        HorizontalJob job{&table,
+                                          source.data.get(),
+                                          static_cast<size_t>(shape.sourceSize) * channels,
+                                          shape.sourceSize,
+                                          actual.data.get(),
+                                          static_cast<size_t>(shape.destinationSize) * channels,
+                                          shape.destinationSize,
+                                          shape.across,
+                                          channels,
+                                          buffered ? buffer.data() : nullptr};
+                        variant.horizontal(job);
+                        EXPECT_TRUE(same_bytes(actual, expected))
+                            << variant.name << " kind " << kind << ", " << channels << " channels, "
+                            << shape.sourceSize << " -> " << shape.destinationSize << " x "
+                            << shape.across << (buffered ? "" : ", unbuffered");
+                    }
+                    remove_weights_table(&table);
+                }
+            }
+        }
+    }
+}
+
+TEST(PassVariants, VerticalMatchesThePlainPass) {
+    for (const Variant &variant : variants()) {
+        for (int kind = 0; kind < 7; ++kind) {
+            CGenericFilter filter;
+            start_CGenericFilter(&filter, kind);
+            for (int channels : {1, 3, 4}) {
+                for (const Shape &shape : kShapes) {
+                    const Picture source = random_picture(shape.across, shape.sourceSize, channels,
+                                                          kind + shape.across);
+                    Picture expected;
+                    Picture actual;
+                    new_picture(&expected, shape.across, shape.destinationSize, channels);
+                    new_picture(&actual, shape.across, shape.destinationSize, channels);
+                    ASSERT_EQ(reference::vertical(&filter, &source, shape.sourceSize, &expected,
+                                                  shape.across, shape.destinationSize),
+                              1);
+                    WeightsTable table;
+                    ASSERT_EQ(create_weights_table(&table, &filter, shape.destinationSize,
+                                                   shape.sourceSize),
+                              1);
+                    const size_t samples = static_cast<size_t>(shape.across) * channels;
+                    VerticalJob job{
+                        &table,  source.data.get(),    samples, actual.data.get(), samples,
+                        samples, shape.destinationSize};
+                    variant.vertical(job);
+                    EXPECT_TRUE(same_bytes(actual, expected))
+                        << variant.name << " kind " << kind << ", " << channels << " channels, "
+                        << shape.sourceSize << " -> " << shape.destinationSize << " x "
+                        << shape.across;
+                    remove_weights_table(&table);
+                }
+            }
+        }
+    }
+}
