@@ -1,0 +1,77 @@
+// Loads the interface texts from Qt's id-based catalogs, English as the fallback per ID.
+#include "app_texts.h"
+
+#include <QTranslator>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "gallery/interface_texts.h"
+
+namespace {
+
+constexpr char kCentring[] = "\033c";
+
+// Owns the translated texts that localeptr points at for the program's life.
+std::deque<std::string> &translatedTexts() {
+    static std::deque<std::string> texts;
+    return texts;
+}
+
+}  // namespace
+
+QString catalog_id(int id) {
+    return QStringLiteral("tessarine_%1").arg(id);
+}
+
+bool load_interface_texts(const QStringList &languages) {
+    reset_interface_texts();
+    QTranslator catalog;
+    bool found = false;
+    for (const QString &language : languages) {
+        QString name = language;
+        name.replace('-', '_');
+        if (catalog.load(QStringLiteral("tessarine_") + name, QStringLiteral(":/i18n"))) {
+            found = true;
+            break;
+        }
+        const QString base = name.section('_', 0, 0);
+        if (base != name &&
+            catalog.load(QStringLiteral("tessarine_") + base, QStringLiteral(":/i18n"))) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    for (int id = 0; id < kAppStringCount; ++id) {
+        const QString text = catalog.translate("", catalog_id(id).toUtf8().constData());
+        if (text.isEmpty()) {
+            continue;
+        }
+        translatedTexts().push_back(text.toStdString());
+        set_interface_text(id, translatedTexts().back().c_str());
+    }
+    return true;
+}
+
+bool load_interface_texts() {
+    return load_interface_texts(QLocale().uiLanguages());
+}
+
+QString ui_text(int id) {
+    if (id < 0 || id >= kAppStringCount) {
+        return {};
+    }
+    QString text = QString::fromUtf8(localeptr[id]);
+    if (text.startsWith(QLatin1String(kCentring))) {
+        text.remove(0, 2);
+    }
+    return text;
+}
+
+bool ui_text_centred(int id) {
+    return id >= 0 && id < kAppStringCount &&
+           QString::fromUtf8(localeptr[id]).startsWith(QLatin1String(kCentring));
+}

@@ -1,0 +1,25 @@
+// The interface texts as the window shows them: catalog lookup and label helpers.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// Fills localeptr from the first catalog found for `languages` (Qt
+// id-based .qm files named tessarine_<language>, message IDs
+// "tessarine_<string ID>"), each missing ID falling back to the built-in
+// English text. Without a catalog every entry is the English one. Returns
+// true when a catalog was found. Safe to call again (tests do).
+bool load_interface_texts(const QStringList &languages);
+
+// The same for the user's interface languages (QLocale::uiLanguages()).
+bool load_interface_texts();
+
+// The text of string ID `id` without its centring code.
+QString ui_text(int id);
+
+// True when the text of `id` asks to be shown centred.
+bool ui_text_centred(int id);
+
+// The Qt message ID of a string ID, as used in the catalogs.
+QString catalog_id(int id);

@@ -1,0 +1,71 @@
+// getConfiguration: gadgets to GallerySettings, with the corrections generation relies on.
+#include "configuration.h"
+
+#include <QProgressBar>
+
+#include "color_text.h"
+#include "main_window.h"
+#include "number_text.h"
+#include "silent.h"
+
+namespace {
+
+int number_of(const QLineEdit *field) {
+    return leading_number(field->text().toStdString());
+}
+
+int at_least(int value, int floor, int replacement) {
+    return value < floor ? replacement : value;
+}
+
+}  // namespace
+
+ColorTriple colour_of(const ColorAdjuster &adjuster) {
+    return {get_rgb(adjuster.red()), get_rgb(adjuster.green()), get_rgb(adjuster.blue())};
+}
+
+void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
+    gauge.setFormat(QString());
+    gauge.setValue(0);
+
+    s.sgGallery = w.OB_CHANGE_TYPE->currentIndex();
+    s.tJpeg = w.OB_JPEG->isChecked() ? 1 : 0;
+    s.tPictures = w.OB_PICTURES->currentIndex();
+    s.tScaleprv = w.OB_SCALEPRV->currentIndex();
+    s.tScale = w.OB_SCALE->currentIndex();
+    s.tCommPage = w.OB_COMMENTS_PAGE->currentIndex();
+    s.tCommSubpage = w.OB_COMMENTS_SUBPAGE->currentIndex();
+    s.scaleMode = w.OB_Scale_Mode->active();
+
+    s.tSrcName = w.OB_SRCDIR->text().toStdString();
+    s.tDstName = w.OB_DSTDIR->text().toStdString();
+    s.tHtmlName = w.OB_FILENAME->text().toStdString();
+    s.tPreviewDir = w.OB_PREVIEWDIR->text().toStdString();
+    s.tPictureDir = w.OB_PICTUREDIR->text().toStdString();
+    s.tSiteTitle = w.OB_TITLE->text().toStdString();
+
+    s.tPreviewWidth = at_least(number_of(w.OB_PREVIEWWIDTH), 1, 10);
+    s.tPreviewHeight = at_least(number_of(w.OB_PREVIEWHEIGHT), 1, 10);
+    s.tWidth = at_least(number_of(w.OB_WIDTH), 1, 10);
+    s.tHeight = at_least(number_of(w.OB_HEIGHT), 1, 10);
+    s.picsColumns = at_least(number_of(w.OB_COLUMNS), 1, 1);
+    const int rows = number_of(w.OB_ColumnsOnPage);
+    // A page of no rows would hold no pictures (and divide by zero when
+    // counting pages): it is raised to one, like the columns.
+    s.tColumnsOnPage = at_least(rows, 1, 1);
+    s.tPageMenu = w.OB_PageMenu->currentIndex();
+
+    set_text_silently(w.OB_PREVIEWWIDTH, QString::number(s.tPreviewWidth));
+    set_text_silently(w.OB_PREVIEWHEIGHT, QString::number(s.tPreviewHeight));
+    set_text_silently(w.OB_WIDTH, QString::number(s.tWidth));
+    set_text_silently(w.OB_HEIGHT, QString::number(s.tHeight));
+    set_text_silently(w.OB_COLUMNS, QString::number(s.picsColumns));
+    if (rows < 1) {
+        set_text_silently(w.OB_ColumnsOnPage, QString::number(s.tColumnsOnPage));
+    }
+
+    s.col1 = colour_of(*w.OB_RGB);
+    s.col2 = colour_of(*w.OB_LRGB);
+    s.col3 = colour_of(*w.OB_VLRGB);
+    s.col4 = colour_of(*w.OB_TRGB);
+}

@@ -1,0 +1,19 @@
+// Reading the main window into the settings snapshot of one generation.
+#pragma once
+
+#include "gallery/settings.h"
+
+class MainWindow;
+class QProgressBar;
+
+// Resets `gauge`, then fills `settings` from the gadgets of `window`:
+// choices by index, owned copies of the texts, numbers read as leading
+// decimals. Sizes of 0 or less become 10; "Pictures in column:" and
+// "Columns on page:" below 1 become 1. The five size/column fields and a
+// corrected "Columns on page:" show the values taken, set silently.
+// sgAlbumPos is left alone: the file list takes it from the album list.
+void getConfiguration(MainWindow &window, QProgressBar &gauge, GallerySettings &settings);
+
+// The 8-bit colour of an adjuster, through get_rgb.
+class ColorAdjuster;
+ColorTriple colour_of(const ColorAdjuster &adjuster);

@@ -1,0 +1,45 @@
+// The directory list: the plain files of one directory, read in the background, multi-select.
+#pragma once
+
+#include <QString>
+#include <QTreeView>
+#include <cstdint>
+#include <vector>
+
+#include "file/directory_scan.h"
+#include "gallery/file_list.h"
+
+class DirectoryModel;
+
+class DirectoryList : public QTreeView {
+    Q_OBJECT
+  public:
+    explicit DirectoryList(QWidget *parent = nullptr);
+
+    // Empties the list and starts reading `directory` in the background;
+    // scanFinished follows when its entries are in. A reading started
+    // earlier that finishes later is dropped. An empty text lists nothing.
+    void setDirectory(const QString &directory);
+    QString directory() const { return directory_; }
+    bool isScanning() const { return scanning_; }
+
+    int entryCount() const;
+    void selectAllEntries();
+    void toggleAllEntries();
+    int selectedCount() const;
+    // The selected entries in list order, with their file comments.
+    std::vector<SelectedFile> selectedFiles() const;
+    DirectoryModel *directoryModel() const { return model_; }
+
+  signals:
+    // The reading of the current directory is done and its entries shown.
+    void scanFinished();
+
+  private:
+    void takeScan(uint64_t generation, std::vector<DirectoryEntry> entries);
+
+    DirectoryModel *model_;
+    QString directory_;
+    uint64_t generation_ = 0;
+    bool scanning_ = false;
+};

@@ -1,0 +1,69 @@
+// Directory list rows, shown the way a file manager shows them.
+#include "directory_model.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "app_texts.h"
+
+DirectoryModel::DirectoryModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DirectoryModel::setEntries(std::vector<DirectoryEntry> entries) {
+    beginResetModel();
+    entries_ = std::move(entries);
+    endResetModel();
+}
+
+int DirectoryModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int DirectoryModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DirectoryModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const DirectoryEntry &file = entry(index.row());
+    if (role == Qt::TextAlignmentRole && index.column() == Size) {
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case Name:
+            return QString::fromStdString(file.name);
+        case Size:
+            return QLocale().formattedDataSize(static_cast<qint64>(file.size), 1,
+                                               QLocale::DataSizeTraditionalFormat);
+        case Date:
+            return QLocale().toString(
+                QDateTime::fromSecsSinceEpoch(static_cast<qint64>(file.modified)),
+                QLocale::ShortFormat);
+        case Comment:
+            return QString::fromStdString(file.comment);
+        default:
+            return {};
+    }
+}
+
+QVariant DirectoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+        case Name:
+            return tr("Name");
+        case Size:
+            return tr("Size");
+        case Date:
+            return tr("Date");
+        case Comment:
+            return ui_text(74);
+        default:
+            return {};
+    }
+}

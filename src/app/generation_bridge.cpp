@@ -1,0 +1,152 @@
+// The worker thread, its coalesced signal and its blocking message handover.
+#include "generation_bridge.h"
+
+#include <pthread.h>
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <system_error>
+
+namespace {
+
+// Names of the threads of this process, as the kernel reports them.
+std::set<std::string> threadNames() {
+    std::set<std::string> names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) {
+            names.insert(comm.readAll().trimmed().toStdString());
+        }
+    }
+    return names;
+}
+
+std::string freeWorkerName() {
+    const std::set<std::string> taken = threadNames();
+    for (int n = 1;; ++n) {
+        std::string name = "TESSARINE_" + std::to_string(n);
+        if (taken.count(name) == 0) {
+            return name;
+        }
+    }
+}
+
+}  // namespace
+
+GenerationBridge::GenerationBridge(QObject *parent) : QObject(parent) {
+    state_.signalWindow = [this] { signalFromWorker(); };
+    state_.showMessage = [this](const char *text) { messageFromWorker(text); };
+}
+
+GenerationBridge::~GenerationBridge() {
+    stopAndWait();
+}
+
+bool GenerationBridge::start(const GallerySettings &settings, FileList &list, WorkerBody body) {
+    if (worker_.joinable()) {
+        worker_.join();  // the previous worker has ended: tIsWorking was 0
+    }
+    filesInRun_ = list.filesInDir;
+    workerName_ = freeWorkerName();
+    {
+        const std::lock_guard<std::mutex> lock(messageMutex_);
+        releaseMessages_ = false;
+    }
+    // Working from here on, so that a second start is refused even before
+    // the new thread has run its first line.
+    state_.tIsWorking = 1;
+    try {
+        worker_ = std::thread([this, &settings, &list, body = std::move(body)] {
+            body(settings, list, state_);
+            if (state_.tIsWorking.exchange(0) != 0) {
+                signalFromWorker();  // a body that did not report its end
+            }
+        });
+    } catch (const std::system_error &) {
+        state_.tIsWorking = 0;
+        std::fputs("parent: failed to start the subproc!\n", stdout);
+        std::fflush(stdout);
+        return false;
+    }
+    pthread_setname_np(worker_.native_handle(), workerName_.c_str());
+    return true;
+}
+
+void GenerationBridge::requestStop() {
+    const std::lock_guard<std::mutex> lock(state_.lock);
+    state_.tQuit = 1;
+}
+
+void GenerationBridge::finishEndedWorker() {
+    if (worker_.joinable() && !isWorking()) {
+        worker_.join();
+    }
+}
+
+void GenerationBridge::stopAndWait() {
+    requestStop();
+    {
+        // Nobody answers message boxes any more: a worker waiting for one
+        // goes on, and later messages go to stderr.
+        const std::lock_guard<std::mutex> lock(messageMutex_);
+        releaseMessages_ = true;
+    }
+    messageAnswered_.notify_all();
+    while (isWorking()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void GenerationBridge::setMessagePresenter(std::function<void(const char *)> presenter) {
+    presenter_ = std::move(presenter);
+}
+
+void GenerationBridge::signalFromWorker() {
+    if (!signalPending_.exchange(true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                signalPending_ = false;
+                emit workerSignalled();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void GenerationBridge::messageFromWorker(const char *text) {
+    std::unique_lock<std::mutex> lock(messageMutex_);
+    if (releaseMessages_ || text == nullptr) {
+        if (text != nullptr) {
+            std::fprintf(stderr, "%s\n", text);
+        }
+        return;
+    }
+    pendingMessage_ = text;
+    messageDone_ = false;
+    QMetaObject::invokeMethod(this, &GenerationBridge::deliverMessage, Qt::QueuedConnection);
+    messageAnswered_.wait(lock, [this] { return messageDone_ || releaseMessages_; });
+    pendingMessage_ = nullptr;
+}
+
+void GenerationBridge::deliverMessage() {
+    const char *text = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(messageMutex_);
+        text = pendingMessage_;
+    }
+    if (text != nullptr && presenter_) {
+        presenter_(text);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(messageMutex_);
+        messageDone_ = true;
+    }
+    messageAnswered_.notify_all();
+}

@@ -1,0 +1,71 @@
+// Runs the generation worker on its own thread and carries its signals and messages to the window.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "gallery/generate.h"
+
+class GenerationBridge : public QObject {
+    Q_OBJECT
+  public:
+    // The worker's body; Generate unless a test hands in another.
+    using WorkerBody = std::function<void(const GallerySettings &, FileList &, GenerationState &)>;
+
+    explicit GenerationBridge(QObject *parent = nullptr);
+    // Stops a running worker and waits for it.
+    ~GenerationBridge() override;
+
+    GenerationState &state() { return state_; }
+    bool isWorking() const { return state_.tIsWorking.load() != 0; }
+
+    // Starts `body` on a thread named "TESSARINE_<n>" (the first n that no
+    // thread of this process carries). `settings` and `list` must stay
+    // untouched until the worker has ended. False when no thread could be
+    // created ("parent: failed to start the subproc!" is printed then).
+    bool start(const GallerySettings &settings, FileList &list, WorkerBody body);
+
+    // The number of pictures of the running (or last) generation.
+    int filesInRun() const { return filesInRun_; }
+    // The thread name of the running (or last) worker.
+    const std::string &workerName() const { return workerName_; }
+
+    // Abort: tQuit = 1 under the lock.
+    void requestStop();
+    // Joins a worker that has ended (tIsWorking is 0).
+    void finishEndedWorker();
+    // The quit path: tQuit = 1, waiting worker messages released, then
+    // wait in steps of 600 ms until the worker has ended, and join it.
+    void stopAndWait();
+
+    // Shows a message handed over by the worker, in the window's thread;
+    // returns when the user has confirmed it.
+    void setMessagePresenter(std::function<void(const char *)> presenter);
+
+  signals:
+    // The worker's signal; several sent before the window wakes arrive as one.
+    void workerSignalled();
+
+  private:
+    void signalFromWorker();
+    void messageFromWorker(const char *text);
+    void deliverMessage();
+
+    GenerationState state_;
+    std::thread worker_;
+    std::string workerName_;
+    int filesInRun_ = 0;
+    std::atomic<bool> signalPending_{false};
+
+    std::mutex messageMutex_;
+    std::condition_variable messageAnswered_;
+    const char *pendingMessage_ = nullptr;
+    bool messageDone_ = false;
+    bool releaseMessages_ = false;
+    std::function<void(const char *)> presenter_;
+};

@@ -1,0 +1,331 @@
+// The hooks behind the gadgets of the main window, the menu and the progress window.
+#include "hooks.h"
+
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <cmath>
+#include <cstdio>
+
+#include "app_texts.h"
+#include "color_text.h"
+#include "configuration.h"
+#include "gallery/gallery_source.h"
+#include "gallery/generate.h"
+#include "main_window.h"
+#include "number_text.h"
+#include "side_windows.h"
+#include "silent.h"
+#include "state_store.h"
+#include "tessarine_app.h"
+
+namespace {
+
+int number_of(const QLineEdit *field) {
+    return leading_number(field->text().toStdString());
+}
+
+// The gauge value for picture `fileNr` of `files`: the quotient in single
+// precision, the product rounded back to single precision, truncated. One
+// picture (0 / 0) shows a full gauge.
+int gauge_value(int fileNr, int files) {
+    if (files <= 1) {
+        return 100;
+    }
+    const float quotient = static_cast<float>(fileNr) / static_cast<float>(files - 1);
+    const float percent = static_cast<float>(static_cast<double>(quotient) * 100.0);
+    if (!(percent > 0.0f)) {
+        return 0;
+    }
+    return percent >= 100.0f ? 100 : static_cast<int>(percent);
+}
+
+// The source createFileList reads: the selected files, or the album list.
+FileListSource file_list_source(const MainWindow &w) {
+    FileListSource source;
+    source.selected = w.OB_FILELIST->selectedFiles();
+    source.galleryPath = w.OB_FILE_GALLERY->text().toStdString();
+    source.albumPos = w.OB_ALBUM_LIST->currentRow();
+    if (const QListWidgetItem *item = w.OB_ALBUM_LIST->item(source.albumPos)) {
+        source.albumText = item->text().toStdString();
+    }
+    return source;
+}
+
+}  // namespace
+
+Hooks::Hooks(TessarineApp &app) : QObject(nullptr), app_(app) {}
+
+void Hooks::installNotifications() {
+    MainWindow &w = *app_.WI_MainWindow;
+    const MainMenu &m = w.menu;
+    connect(&w, &MainWindow::closeRequested, &app_, &TessarineApp::quitRequested);
+    connect(app_.WI_About, &AboutWindow::closeRequested, this, &Hooks::ABOUT_hook);
+    // The picture window's close gadget closes it: Qt's default.
+    connect(w.OB_GENERATE, &QPushButton::clicked, this, &Hooks::GENERATES_hook);
+    connect(m.about, &QAction::triggered, this, &Hooks::ABOUT_hook);
+    connect(m.aboutQt, &QAction::triggered, this, &Hooks::ABOUTMUI_hook);
+    connect(m.quit, &QAction::triggered, &app_, &TessarineApp::quitRequested);
+    connect(m.saveConfig, &QAction::triggered, this, &Hooks::SAVE_hook);
+    connect(m.load, &QAction::triggered, this, &Hooks::LOAD_PROJECT_hook);
+    connect(m.save, &QAction::triggered, this, &Hooks::SAVE_PROJECT_hook);
+    connect(m.loadColors, &QAction::triggered, this, &Hooks::LOAD_COLORS_hook);
+    connect(m.saveColors, &QAction::triggered, this, &Hooks::SAVE_COLORS_hook);
+    connect(w.OB_SRCDIR, &PathField::acknowledged, this, &Hooks::SELECT_DIR_hook);
+    connect(w.OB_SRCDIR, &PathField::textChanged, this, &Hooks::SELECT_DIR_hook);
+    // Both the press and the release of "Abort" ask the worker to stop.
+    connect(app_.WI_Conv->OB_ABORT, &QPushButton::pressed, this, &Hooks::ABORT_hook);
+    connect(app_.WI_Conv->OB_ABORT, &QPushButton::released, this, &Hooks::ABORT_hook);
+    connect(w.OB_JPEG, &QCheckBox::toggled, this, &Hooks::SELECT_hook);
+    connect(w.OB_ALL, &QPushButton::clicked, this, &Hooks::SELECT_ALL_FILES);
+    connect(w.OB_NONE, &QPushButton::clicked, this, &Hooks::TOGGLE_FILES);
+    connect(w.OB_CHANGE_TYPE, &QComboBox::currentIndexChanged, this, &Hooks::CHANGE_TYPE_hook);
+    connect(w.OB_FILE_GALLERY, &PathField::acknowledged, this, &Hooks::GALLERY_FILE_CHANGE_hook);
+    connect(w.OB_PREVIEWWIDTH, &QLineEdit::returnPressed, this, &Hooks::SWIDTH_hook);
+    connect(w.OB_PREVIEWHEIGHT, &QLineEdit::returnPressed, this, &Hooks::SHEIGHT_hook);
+    connect(w.OB_WIDTH, &QLineEdit::returnPressed, this, &Hooks::PWIDTH_hook);
+    connect(w.OB_HEIGHT, &QLineEdit::returnPressed, this, &Hooks::PHEIGHT_hook);
+    connect(w.OB_FILELIST, &DirectoryList::scanFinished, this, &Hooks::SELECT_ALL_FILES);
+    connect(w.OB_FILELIST->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Hooks::READ_COMMENT_hook);
+    connect(w.OB_FILELIST, &QAbstractItemView::doubleClicked, this, &Hooks::SHOW_PICTURE_hook);
+    connect(w.OB_FILE_COMMENT, &QLineEdit::returnPressed, this, &Hooks::NEXT_FILE_hook);
+    connect(w.OB_RGB, &ColorAdjuster::colorChanged, this, &Hooks::RGB_hook);
+    connect(w.OB_TRGB, &ColorAdjuster::colorChanged, this, &Hooks::TRGB_hook);
+    connect(w.OB_LRGB, &ColorAdjuster::colorChanged, this, &Hooks::LRGB_hook);
+    connect(w.OB_VLRGB, &ColorAdjuster::colorChanged, this, &Hooks::VLRGB_hook);
+    connect(w.OB_TXT_RGB, &QLineEdit::returnPressed, this, &Hooks::TXT_RGB_hook);
+    connect(w.OB_TXT_TRGB, &QLineEdit::returnPressed, this, &Hooks::TXT_TRGB_hook);
+    connect(w.OB_TXT_LRGB, &QLineEdit::returnPressed, this, &Hooks::TXT_LRGB_hook);
+    connect(w.OB_TXT_VLRGB, &QLineEdit::returnPressed, this, &Hooks::TXT_VLRGB_hook);
+    connect(w.OB_SCALEPRV, &QComboBox::currentIndexChanged, this,
+            &Hooks::SELECT_SCALE_PREVIEW_hook);
+    connect(w.OB_SCALE, &QComboBox::currentIndexChanged, this, &Hooks::SELECT_SCALE_hook);
+    connect(&app_.bridge(), &GenerationBridge::workerSignalled, this, &Hooks::WORKER_SIGNAL_hook);
+}
+
+// ---- Windows and menu ----
+
+void Hooks::ABOUT_hook() {
+    AboutWindow *about = app_.WI_About;
+    if (about->isVisible()) {
+        about->hide();
+    } else {
+        about->show();
+        about->raise();
+    }
+}
+
+void Hooks::ABOUTMUI_hook() {
+    QMessageBox::aboutQt(app_.WI_MainWindow);
+}
+
+void Hooks::SAVE_hook() {
+    // The permanent and the current copy of the store are one file here.
+    const auto store = open_state_store();
+    save_gadget_state(*app_.WI_MainWindow, *store);
+    if (app_.saveCfg) {
+        app_.saveCfg();  // the preferences file
+    }
+}
+
+// The settings files (project, colours) plug in here.
+void Hooks::LOAD_PROJECT_hook() {}
+void Hooks::SAVE_PROJECT_hook() {}
+void Hooks::LOAD_COLORS_hook() {}
+void Hooks::SAVE_COLORS_hook() {}
+
+// ---- Files page ----
+
+void Hooks::SELECT_DIR_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    w.OB_FILELIST->setDirectory(w.OB_SRCDIR->text());
+    w.OB_FILELIST->selectAllEntries();
+}
+
+void Hooks::SELECT_ALL_FILES() {
+    app_.WI_MainWindow->OB_FILELIST->selectAllEntries();
+}
+
+void Hooks::TOGGLE_FILES() {
+    app_.WI_MainWindow->OB_FILELIST->toggleAllEntries();
+}
+
+void Hooks::CHANGE_TYPE_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    if (w.OB_CHANGE_TYPE->currentIndex() == 1) {
+        w.OB_GROUP2->hide();
+        w.OB_GROUP1->show();
+    } else {
+        w.OB_GROUP1->hide();
+        w.OB_GROUP2->show();
+    }
+}
+
+void Hooks::GALLERY_FILE_CHANGE_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    app_.settings.sgAlbumPos = 0;
+    w.OB_ALBUM_LIST->clear();
+    w.OB_ALBUM_LIST->addItem(QStringLiteral("All"));
+    for (const std::string &album : listGalleryAlbums(w.OB_FILE_GALLERY->text().toStdString())) {
+        w.OB_ALBUM_LIST->addItem(QString::fromStdString(album));
+    }
+    // "All" becomes the active entry, so that a generation right after
+    // naming the file takes every album.
+    w.OB_ALBUM_LIST->setCurrentRow(0);
+}
+
+// Comments and the picture window plug in here.
+void Hooks::READ_COMMENT_hook() {}
+void Hooks::SHOW_PICTURE_hook() {}
+void Hooks::NEXT_FILE_hook() {}
+
+// ---- Sizes ----
+
+void Hooks::coupleSize(QLineEdit *edited, QLineEdit *other, QCheckBox *keepAspect,
+                       int &rememberedEdited, int &rememberedOther) {
+    const CouplingResult result = couple_sizes(keepAspect->isChecked(), number_of(edited),
+                                               number_of(other), rememberedEdited);
+    if (result.newOther) {
+        // A plain write: the size hooks react to Return only.
+        other->setText(QString::number(*result.newOther));
+    }
+    rememberedEdited = result.remembered.edited;
+    rememberedOther = result.remembered.other;
+}
+
+void Hooks::SWIDTH_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    coupleSize(w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP, x_1, y_1);
+}
+
+void Hooks::SHEIGHT_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    coupleSize(w.OB_PREVIEWHEIGHT, w.OB_PREVIEWWIDTH, w.OB_ASPECTP, y_1, x_1);
+}
+
+void Hooks::PWIDTH_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    coupleSize(w.OB_WIDTH, w.OB_HEIGHT, w.OB_ASPECTS, x_2, y_2);
+}
+
+void Hooks::PHEIGHT_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    coupleSize(w.OB_HEIGHT, w.OB_WIDTH, w.OB_ASPECTS, y_2, x_2);
+}
+
+void Hooks::SELECT_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    w.OB_GROUP->setEnabled(!w.OB_JPEG->isChecked());
+}
+
+void Hooks::SELECT_SCALE_PREVIEW_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    const int mode = w.OB_SCALEPRV->currentIndex();
+    w.OB_ASPECTP->setEnabled(mode < 2);
+    w.OB_PREVIEWWIDTH->setEnabled(mode != 3);
+    w.OB_PREVIEWHEIGHT->setEnabled(mode != 2);
+}
+
+void Hooks::SELECT_SCALE_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    const int mode = w.OB_SCALE->currentIndex();
+    w.OB_ASPECTS->setEnabled(mode < 3);
+    w.OB_WIDTH->setEnabled(mode != 4);
+    w.OB_HEIGHT->setEnabled(mode != 3);
+}
+
+// ---- Colours ----
+
+void Hooks::adjusterToHex(const ColorAdjuster *adjuster, QLineEdit *field) {
+    set_text_silently(field, QString::fromStdString(hex_text_of(adjuster->color())));
+}
+
+void Hooks::hexToAdjuster(const QLineEdit *field, ColorAdjuster *adjuster) {
+    const std::optional<ByteColor> colour = getColors(field->text().toStdString());
+    if (!colour) {
+        return;  // fewer than three characters name no colour
+    }
+    const QSignalBlocker blocker(adjuster);
+    adjuster->setRed(component_of_byte(colour->red));
+    adjuster->setGreen(component_of_byte(colour->green));
+    adjuster->setBlue(component_of_byte(colour->blue));
+}
+
+void Hooks::RGB_hook() {
+    adjusterToHex(app_.WI_MainWindow->OB_RGB, app_.WI_MainWindow->OB_TXT_RGB);
+}
+void Hooks::TRGB_hook() {
+    adjusterToHex(app_.WI_MainWindow->OB_TRGB, app_.WI_MainWindow->OB_TXT_TRGB);
+}
+void Hooks::LRGB_hook() {
+    adjusterToHex(app_.WI_MainWindow->OB_LRGB, app_.WI_MainWindow->OB_TXT_LRGB);
+}
+void Hooks::VLRGB_hook() {
+    adjusterToHex(app_.WI_MainWindow->OB_VLRGB, app_.WI_MainWindow->OB_TXT_VLRGB);
+}
+void Hooks::TXT_RGB_hook() {
+    hexToAdjuster(app_.WI_MainWindow->OB_TXT_RGB, app_.WI_MainWindow->OB_RGB);
+}
+void Hooks::TXT_TRGB_hook() {
+    hexToAdjuster(app_.WI_MainWindow->OB_TXT_TRGB, app_.WI_MainWindow->OB_TRGB);
+}
+void Hooks::TXT_LRGB_hook() {
+    hexToAdjuster(app_.WI_MainWindow->OB_TXT_LRGB, app_.WI_MainWindow->OB_LRGB);
+}
+void Hooks::TXT_VLRGB_hook() {
+    hexToAdjuster(app_.WI_MainWindow->OB_TXT_VLRGB, app_.WI_MainWindow->OB_VLRGB);
+}
+
+// ---- Generation ----
+
+void Hooks::GENERATES_hook() {
+    GenerationBridge &bridge = app_.bridge();
+    if (bridge.isWorking()) {
+        return;
+    }
+    MainWindow &w = *app_.WI_MainWindow;
+    GenerationState &state = bridge.state();
+    getConfiguration(w, *app_.WI_Conv->OB_Progress, app_.settings);
+    deleteFileList(app_.fileList);
+    createFileList(app_.fileList, app_.settings, file_list_source(w));
+    state.tQuit = 0;
+    state.errorString = nullptr;
+    state.pages = computePages(app_.fileList.filesInDir, app_.settings.picsColumns,
+                               app_.settings.tColumnsOnPage);
+    if (!bridge.start(app_.settings, app_.fileList, app_.worker())) {
+        return;
+    }
+    app_.WI_Conv->show();
+    app_.WI_Conv->raise();
+    w.OB_GENERATE->setEnabled(false);
+}
+
+void Hooks::ABORT_hook() {
+    app_.bridge().requestStop();
+}
+
+void Hooks::WORKER_SIGNAL_hook() {
+    GenerationBridge &bridge = app_.bridge();
+    GenerationState &state = bridge.state();
+    if (!bridge.isWorking()) {
+        if (!app_.WI_Conv->isVisible() && app_.WI_MainWindow->OB_GENERATE->isEnabled()) {
+            return;  // a late signal of a run already handled
+        }
+        bridge.finishEndedWorker();
+        app_.WI_MainWindow->OB_GENERATE->setEnabled(true);
+        app_.WI_Conv->hide();
+        if (const char *message = state.errorString.exchange(nullptr)) {
+            app_.Error(QString::fromUtf8(message));
+        }
+        return;
+    }
+    int fileNr = 0;
+    const int files = bridge.filesInRun();
+    {
+        const std::lock_guard<std::mutex> lock(state.lock);
+        fileNr = state.fileNr.load();
+    }
+    QProgressBar *gauge = app_.WI_Conv->OB_Progress;
+    gauge->setFormat(QStringLiteral("%1 / %2").arg(fileNr + 1).arg(files));
+    gauge->setValue(gauge_value(fileNr, files));
+}

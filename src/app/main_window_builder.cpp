@@ -1,0 +1,361 @@
+// Construction of the main window: logo, the four pages and "Generate".
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app_texts.h"
+#include "caption_bar.h"
+#include "main_window.h"
+#include "window_builder.h"
+
+namespace {
+
+// Field lengths are buffer sizes with the terminating zero, as the
+// settings files know them: a length of 80 holds 79 characters.
+constexpr int kTextLength = 80;
+constexpr int kPathLength = 256;
+constexpr int kHexLength = 6;
+
+template <typename T>
+T *named(T *widget, const char *name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel *label(int id, QWidget *parent) {
+    auto *text = new QLabel(ui_text(id), parent);
+    if (ui_text_centred(id)) {
+        text->setAlignment(Qt::AlignCenter);
+    }
+    return text;
+}
+
+QLineEdit *textField(const char *name, const QString &text, int length, QWidget *parent) {
+    auto *field = named(new QLineEdit(parent), name);
+    field->setMaxLength(length - 1);
+    field->setText(text);
+    return field;
+}
+
+// A field that takes only the characters of `accepted` from the keyboard.
+QLineEdit *restrictedField(const char *name, const QString &text, int maxLength,
+                           const QString &accepted, QWidget *parent) {
+    auto *field = named(new QLineEdit(parent), name);
+    field->setMaxLength(maxLength);
+    const QRegularExpression pattern(QStringLiteral("[%1]*").arg(accepted));
+    field->setValidator(new QRegularExpressionValidator(pattern, field));
+    field->setText(text);
+    return field;
+}
+
+QLineEdit *numberField(const char *name, const QString &text, QWidget *parent) {
+    auto *field = restrictedField(name, text, kTextLength - 1, QStringLiteral("0-9"), parent);
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+QComboBox *choice(const char *name, std::initializer_list<int> ids, QWidget *parent) {
+    auto *box = named(new QComboBox(parent), name);
+    for (int id : ids) {
+        box->addItem(ui_text(id));
+    }
+    return box;
+}
+
+QCheckBox *checkBox(const char *name, int id, bool on, QWidget *parent) {
+    auto *box = named(new QCheckBox(ui_text(id), parent), name);
+    box->setChecked(on);
+    return box;
+}
+
+// A row that centres `widget`.
+QHBoxLayout *centred(QWidget *widget) {
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
+QWidget *buildMainPage(MainWindow &w) {
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *source = new QGroupBox(ui_text(9), page);
+    auto *sourceLayout = new QVBoxLayout(source);
+    w.OB_SRCDIR =
+        named(new PathField(PathField::Kind::Directory, ui_text(11), kPathLength - 1, source),
+              "OB_SRCDIR");
+    sourceLayout->addWidget(label(10, source));
+    sourceLayout->addWidget(w.OB_SRCDIR);
+
+    auto *destination = new QGroupBox(ui_text(12), page);
+    auto *destinationLayout = new QVBoxLayout(destination);
+    w.OB_DSTDIR =
+        named(new PathField(PathField::Kind::Directory, ui_text(14), kPathLength - 1, destination),
+              "OB_DSTDIR");
+    w.OB_FILENAME =
+        textField("OB_FILENAME", QStringLiteral("index.html"), kTextLength, destination);
+    w.OB_PICTUREDIR = textField("OB_PICTUREDIR", QStringLiteral("pic"), kTextLength, destination);
+    w.OB_PREVIEWDIR = textField("OB_PREVIEWDIR", QStringLiteral("prev"), kTextLength, destination);
+    const std::pair<int, QWidget *> rows[] = {
+        {13, w.OB_DSTDIR}, {15, w.OB_FILENAME}, {16, w.OB_PICTUREDIR}, {17, w.OB_PREVIEWDIR}};
+    for (const auto &[id, field] : rows) {
+        destinationLayout->addWidget(label(id, destination));
+        destinationLayout->addWidget(field);
+        destinationLayout->addSpacing(2);
+    }
+    w.OB_InternalPicshow = checkBox("OB_InternalPicshow", 75, true, page);
+    layout->addWidget(source);
+    layout->addWidget(destination);
+    layout->addLayout(centred(w.OB_InternalPicshow));
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *buildFilesPage(MainWindow &w) {
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *typeRow = new QHBoxLayout;
+    w.OB_CHANGE_TYPE = named(new QComboBox(page), "OB_CHANGE_TYPE");
+    w.OB_CHANGE_TYPE->addItems({QStringLiteral("Dirlist"), QStringLiteral("ShowGirls gallery")});
+    typeRow->addWidget(label(85, page));
+    typeRow->addWidget(w.OB_CHANGE_TYPE);
+    typeRow->addStretch(1);
+    layout->addLayout(typeRow);
+
+    w.OB_GROUP1 = named(new QWidget(page), "OB_GROUP1");
+    auto *galleryLayout = new QVBoxLayout(w.OB_GROUP1);
+    galleryLayout->setContentsMargins(0, 0, 0, 0);
+    w.OB_FILE_GALLERY =
+        named(new PathField(PathField::Kind::File, ui_text(14), kPathLength - 1, w.OB_GROUP1),
+              "OB_FILE_GALLERY");
+    w.OB_ALBUM_LIST = named(new QListWidget(w.OB_GROUP1), "OB_ALBUM_LIST");
+    w.OB_ALBUM_LIST->setSelectionMode(QAbstractItemView::SingleSelection);
+    galleryLayout->addWidget(w.OB_FILE_GALLERY);
+    galleryLayout->addWidget(w.OB_ALBUM_LIST, 1);
+    w.OB_GROUP1->hide();
+
+    w.OB_GROUP2 = named(new QWidget(page), "OB_GROUP2");
+    auto *dirLayout = new QVBoxLayout(w.OB_GROUP2);
+    dirLayout->setContentsMargins(0, 0, 0, 0);
+    auto *buttons = new QHBoxLayout;
+    w.OB_ALL = named(new QPushButton(ui_text(60), w.OB_GROUP2), "OB_ALL");
+    w.OB_NONE = named(new QPushButton(ui_text(61), w.OB_GROUP2), "OB_NONE");
+    buttons->addWidget(w.OB_ALL, 1);
+    buttons->addWidget(w.OB_NONE, 1);
+    w.OB_FILELIST = named(new DirectoryList(w.OB_GROUP2), "OB_FILELIST");
+    auto *commentRow = new QHBoxLayout;
+    w.OB_FILE_COMMENT = textField("OB_FILE_COMMENT", QString(), kTextLength, w.OB_GROUP2);
+    commentRow->addWidget(label(74, w.OB_GROUP2));
+    commentRow->addWidget(w.OB_FILE_COMMENT, 1);
+    dirLayout->addLayout(buttons);
+    dirLayout->addWidget(w.OB_FILELIST, 1);
+    dirLayout->addLayout(commentRow);
+
+    layout->addWidget(w.OB_GROUP1, 1);
+    layout->addWidget(w.OB_GROUP2, 1);
+    return page;
+}
+
+// One colour of the HTML page: bar, adjuster, hex field.
+void addColour(QVBoxLayout *column, int captionId, const char *adjusterName, const char *fieldName,
+               const QString &hex, ColorAdjuster *&adjuster, QLineEdit *&field, QWidget *parent) {
+    const std::array<QString, 3> channels{ui_text(20), ui_text(21), ui_text(22)};
+    column->addWidget(new CaptionBar(ui_text(captionId), parent));
+    adjuster = named(new ColorAdjuster(channels, parent), adjusterName);
+    column->addWidget(adjuster);
+    field = restrictedField(fieldName, hex, kHexLength, QStringLiteral("0123456789abcdef"), parent);
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 9);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("#"), parent));
+    row->addWidget(field);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addSpacing(8);
+}
+
+QWidget *buildHtmlPage(MainWindow &w) {
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *frame = new QGroupBox(ui_text(18), page);
+    auto *columns = new QHBoxLayout(frame);
+    columns->setSpacing(18);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    addColour(left, 19, "OB_RGB", "OB_TXT_RGB", QStringLiteral("0083C1"), w.OB_RGB, w.OB_TXT_RGB,
+              frame);
+    addColour(left, 23, "OB_TRGB", "OB_TXT_TRGB", QStringLiteral("FFFFFF"), w.OB_TRGB,
+              w.OB_TXT_TRGB, frame);
+    addColour(right, 24, "OB_LRGB", "OB_TXT_LRGB", QStringLiteral("C0DCC0"), w.OB_LRGB,
+              w.OB_TXT_LRGB, frame);
+    addColour(right, 25, "OB_VLRGB", "OB_TXT_VLRGB", QStringLiteral("A6CAF0"), w.OB_VLRGB,
+              w.OB_TXT_VLRGB, frame);
+    left->addStretch(1);
+    right->addStretch(1);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    w.OB_RGB->setColor({0x00000000u, 0x83838383u, 0xC1C1C1C1u});
+    w.OB_TRGB->setColor({0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu});
+    w.OB_LRGB->setColor({0xC0C0C0C0u, 0xDCDCDCDCu, 0xC0C0C0C0u});
+    w.OB_VLRGB->setColor({0xA6A6A6A6u, 0xCACACACAu, 0xF0F0F0F0u});
+    layout->addWidget(frame);
+    layout->addStretch(1);
+    return page;
+}
+
+// "width:" and "height:" above their two fields, then "Keep aspect".
+void addSizeRows(QGridLayout *grid, int row, QLineEdit *width, QLineEdit *height, QCheckBox *aspect,
+                 QWidget *parent) {
+    grid->addWidget(label(30, parent), row, 0);
+    grid->addWidget(label(31, parent), row, 1);
+    grid->addWidget(width, row + 1, 0);
+    grid->addWidget(height, row + 1, 1);
+    grid->addWidget(aspect, row + 2, 0, 1, 2, Qt::AlignCenter);
+}
+
+QGroupBox *buildThumbnails(MainWindow &w, QWidget *parent) {
+    auto *frame = new QGroupBox(ui_text(28), parent);
+    auto *grid = new QGridLayout(frame);
+    w.OB_PICTURES = choice("OB_PICTURES", {36, 37}, frame);
+    w.OB_SCALEPRV = choice("OB_SCALEPRV", {41, 42, 83, 84}, frame);
+    auto *form = new QFormLayout;
+    form->addRow(label(27, frame), w.OB_PICTURES);
+    form->addRow(label(29, frame), w.OB_SCALEPRV);
+    grid->addLayout(form, 0, 0, 1, 2);
+    w.OB_PREVIEWWIDTH = numberField("OB_PREVIEWWIDTH", QStringLiteral("50"), frame);
+    w.OB_PREVIEWHEIGHT = numberField("OB_PREVIEWHEIGHT", QStringLiteral("50"), frame);
+    w.OB_ASPECTP = checkBox("OB_ASPECTP", 62, true, frame);
+    addSizeRows(grid, 1, w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP, frame);
+    return frame;
+}
+
+QGroupBox *buildOutputPictures(MainWindow &w, QWidget *parent) {
+    w.OB_GROUP = named(new QGroupBox(ui_text(33), parent), "OB_GROUP");
+    auto *grid = new QGridLayout(w.OB_GROUP);
+    w.OB_SCALE = choice("OB_SCALE", {38, 39, 40, 83, 84}, w.OB_GROUP);
+    auto *form = new QFormLayout;
+    form->addRow(label(29, w.OB_GROUP), w.OB_SCALE);
+    grid->addLayout(form, 0, 0, 1, 2);
+    w.OB_WIDTH = numberField("OB_WIDTH", QStringLiteral("50"), w.OB_GROUP);
+    w.OB_HEIGHT = numberField("OB_HEIGHT", QStringLiteral("50"), w.OB_GROUP);
+    w.OB_ASPECTS = checkBox("OB_ASPECTS", 62, true, w.OB_GROUP);
+    addSizeRows(grid, 1, w.OB_WIDTH, w.OB_HEIGHT, w.OB_ASPECTS, w.OB_GROUP);
+    return w.OB_GROUP;
+}
+
+QWidget *buildOutputPage(MainWindow &w) {
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *titleRow = new QHBoxLayout;
+    w.OB_TITLE = textField("OB_TITLE", QStringLiteral("Tessarine Gallery"), kTextLength, page);
+    titleRow->addWidget(label(8, page));
+    titleRow->addWidget(w.OB_TITLE, 1);
+    layout->addLayout(titleRow);
+    layout->addSpacing(4);
+
+    auto *details = new QGroupBox(ui_text(68), page);
+    auto *form = new QFormLayout(details);
+    w.OB_COMMENTS_PAGE = choice("OB_COMMENTS_PAGE", {69, 70, 71}, details);
+    w.OB_COMMENTS_SUBPAGE = choice("OB_COMMENTS_SUBPAGE", {69, 70, 71}, details);
+    w.OB_PageMenu = choice("OB_PageMenu", {80, 81, 82}, details);
+    w.OB_COLUMNS = numberField("OB_COLUMNS", QStringLiteral("5"), details);
+    w.OB_ColumnsOnPage = numberField("OB_ColumnsOnPage", QStringLiteral("5"), details);
+    form->addRow(label(72, details), w.OB_COMMENTS_PAGE);
+    form->addRow(label(73, details), w.OB_COMMENTS_SUBPAGE);
+    form->addRow(label(79, details), w.OB_PageMenu);
+    form->addRow(label(26, details), w.OB_COLUMNS);
+    form->addRow(label(76, details), w.OB_ColumnsOnPage);
+    layout->addWidget(details);
+
+    auto *bottom = new QHBoxLayout;
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(buildThumbnails(w, page));
+    w.OB_JPEG = checkBox("OB_JPEG", 32, true, page);
+    leftColumn->addLayout(centred(w.OB_JPEG));
+    leftColumn->addWidget(buildOutputPictures(w, page));
+    w.OB_Scale_Mode = named(new RadioGroup(ui_text(63),
+                                           {QStringLiteral("Box"), QStringLiteral("Bilinear"),
+                                            QStringLiteral("Bicubic"), QStringLiteral("Catmul"),
+                                            QStringLiteral("Lanczos"), QStringLiteral("Spline"),
+                                            QStringLiteral("BlackMan")},
+                                           page),
+                            "OB_Scale_Mode");
+    bottom->addLayout(leftColumn, 1);
+    bottom->addWidget(w.OB_Scale_Mode);
+    layout->addLayout(bottom);
+    layout->addStretch(1);
+    return page;
+}
+
+}  // namespace
+
+void WindowBuilder::buildMainWindow(MainWindow &w) {
+    w.setWindowTitle(ui_text(7));
+    auto *central = new QWidget(&w);
+    auto *layout = new QVBoxLayout(central);
+    w.logo = named(new QLabel(central), "logo");
+    w.logo->setPixmap(QPixmap(QStringLiteral(":/images/tessarine_logo.png")));
+    w.logo->setAlignment(Qt::AlignCenter);
+    w.pages = named(new QTabWidget(central), "pages");
+    w.pages->addTab(buildMainPage(w), ui_text(43));
+    w.pages->addTab(buildFilesPage(w), ui_text(64));
+    w.pages->addTab(buildHtmlPage(w), ui_text(44));
+    w.pages->addTab(buildOutputPage(w), ui_text(45));
+    w.OB_GENERATE = named(new QPushButton(ui_text(34), central), "OB_GENERATE");
+    w.OB_GENERATE->setDefault(false);
+    w.OB_GENERATE->setMinimumHeight(w.OB_GENERATE->sizeHint().height() * 5 / 4);
+    layout->addWidget(w.logo);
+    layout->addWidget(w.pages, 1);
+    layout->addWidget(w.OB_GENERATE);
+    w.setCentralWidget(central);
+}
+
+void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
+    QWidget *const chain[] = {
+        w.OB_SRCDIR->lineEdit(),
+        w.OB_SRCDIR->requesterButton(),
+        w.OB_DSTDIR->lineEdit(),
+        w.OB_DSTDIR->requesterButton(),
+        w.OB_FILENAME,
+        w.OB_PICTUREDIR,
+        w.OB_PREVIEWDIR,
+        w.OB_InternalPicshow,
+        w.OB_CHANGE_TYPE,
+        w.OB_FILE_GALLERY->lineEdit(),
+        w.OB_FILE_GALLERY->requesterButton(),
+        w.OB_ALBUM_LIST,
+        w.OB_ALL,
+        w.OB_NONE,
+        w.OB_FILELIST,
+        w.OB_FILE_COMMENT,
+        w.OB_TXT_RGB,
+        w.OB_TXT_TRGB,
+        w.OB_TXT_LRGB,
+        w.OB_TXT_VLRGB,
+        w.OB_TITLE,
+        w.OB_COMMENTS_PAGE,
+        w.OB_COMMENTS_SUBPAGE,
+        w.OB_PageMenu,
+        w.OB_COLUMNS,
+        w.OB_ColumnsOnPage,
+        w.OB_PICTURES,
+        w.OB_SCALEPRV,
+        w.OB_PREVIEWWIDTH,
+        w.OB_PREVIEWHEIGHT,
+        w.OB_ASPECTP,
+        w.OB_JPEG,
+        w.OB_SCALE,
+        w.OB_WIDTH,
+        w.OB_HEIGHT,
+        w.OB_ASPECTS,
+        w.OB_Scale_Mode->button(0),
+        w.OB_GENERATE,
+    };
+    for (size_t i = 1; i < std::size(chain); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}

@@ -1,0 +1,43 @@
+// Radio groups built from a label list.
+#include "radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RadioGroup::RadioGroup(const QString &title, const QStringList &labels, QWidget *parent)
+    : QGroupBox(title, parent), buttons_(new QButtonGroup(this)) {
+    auto *layout = new QVBoxLayout(this);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *radio = new QRadioButton(labels[i], this);
+        buttons_->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    layout->addStretch(1);
+    if (!labels.isEmpty()) {
+        buttons_->button(0)->setChecked(true);
+    }
+    connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            emit activeChanged(id);
+        }
+    });
+}
+
+int RadioGroup::active() const {
+    return buttons_->checkedId();
+}
+
+void RadioGroup::setActive(int index) {
+    if (QAbstractButton *radio = buttons_->button(index)) {
+        radio->setChecked(true);
+    }
+}
+
+QRadioButton *RadioGroup::button(int index) const {
+    return qobject_cast<QRadioButton *>(buttons_->button(index));
+}
+
+int RadioGroup::count() const {
+    return static_cast<int>(buttons_->buttons().size());
+}

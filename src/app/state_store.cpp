@@ -1,0 +1,120 @@
+// Saving and restoring the persisted gadgets by their persistence IDs.
+#include "state_store.h"
+
+#include <QStringList>
+#include <variant>
+
+#include "main_window.h"
+
+namespace {
+
+using Gadget =
+    std::variant<QLineEdit *, PathField *, QComboBox *, RadioGroup *, QCheckBox *, ColorAdjuster *>;
+
+// Persistence ID to gadget. 12 is not used.
+std::vector<std::pair<int, Gadget>> persistedGadgets(const MainWindow &w) {
+    return {
+        {1, w.OB_SRCDIR},
+        {2, w.OB_DSTDIR},
+        {3, w.OB_FILENAME},
+        {4, w.OB_PREVIEWDIR},
+        {5, w.OB_PICTUREDIR},
+        {6, w.OB_PREVIEWWIDTH},
+        {7, w.OB_PREVIEWHEIGHT},
+        {8, w.OB_WIDTH},
+        {9, w.OB_HEIGHT},
+        {10, w.OB_COLUMNS},
+        {11, w.OB_PICTURES},
+        {13, w.OB_Scale_Mode},
+        {14, w.OB_ASPECTP},
+        {15, w.OB_ASPECTS},
+        {16, w.OB_RGB},
+        {17, w.OB_TRGB},
+        {18, w.OB_LRGB},
+        {19, w.OB_VLRGB},
+        {20, w.OB_SCALEPRV},
+        {21, w.OB_COMMENTS_PAGE},
+        {22, w.OB_COMMENTS_SUBPAGE},
+        {23, w.OB_InternalPicshow},
+        {24, w.OB_ColumnsOnPage},
+    };
+}
+
+QVariant valueOf(const Gadget &gadget) {
+    struct Reader {
+        QVariant operator()(QLineEdit *g) const { return g->text(); }
+        QVariant operator()(PathField *g) const { return g->text(); }
+        QVariant operator()(QComboBox *g) const { return g->currentIndex(); }
+        QVariant operator()(RadioGroup *g) const { return g->active(); }
+        QVariant operator()(QCheckBox *g) const { return g->isChecked(); }
+        QVariant operator()(ColorAdjuster *g) const {
+            const auto hex = [](uint32_t v) {
+                return QStringLiteral("%1").arg(v, 8, 16, QChar('0'));
+            };
+            return QStringList{hex(g->red()), hex(g->green()), hex(g->blue())};
+        }
+    };
+    return std::visit(Reader{}, gadget);
+}
+
+void restoreValue(const Gadget &gadget, const QVariant &value) {
+    struct Writer {
+        const QVariant &value;
+        void operator()(QLineEdit *g) const { g->setText(value.toString()); }
+        void operator()(PathField *g) const { g->setText(value.toString()); }
+        void operator()(QComboBox *g) const {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (ok && index >= 0 && index < g->count()) {
+                g->setCurrentIndex(index);
+            }
+        }
+        void operator()(RadioGroup *g) const {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (ok && index >= 0 && index < g->count()) {
+                g->setActive(index);
+            }
+        }
+        void operator()(QCheckBox *g) const { g->setChecked(value.toBool()); }
+        void operator()(ColorAdjuster *g) const {
+            const QStringList parts = value.toStringList();
+            if (parts.size() != 3) {
+                return;
+            }
+            uint32_t components[3];
+            for (int i = 0; i < 3; ++i) {
+                bool ok = false;
+                components[i] = parts[i].toUInt(&ok, 16);
+                if (!ok) {
+                    return;
+                }
+            }
+            g->setColor({components[0], components[1], components[2]});
+        }
+    };
+    std::visit(Writer{value}, gadget);
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> open_state_store() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Tessarine"), QStringLiteral("Tessarine"));
+}
+
+void save_gadget_state(const MainWindow &window, QSettings &store) {
+    for (const auto &[id, gadget] : persistedGadgets(window)) {
+        store.setValue(QString::number(id), valueOf(gadget));
+    }
+    store.sync();
+}
+
+void restore_gadget_state(MainWindow &window, QSettings &store) {
+    for (const auto &[id, gadget] : persistedGadgets(window)) {
+        const QString key = QString::number(id);
+        if (store.contains(key)) {
+            restoreValue(gadget, store.value(key));
+        }
+    }
+}

@@ -1,0 +1,138 @@
+// Start-up, message box and quit of the window side.
+#include "tessarine_app.h"
+
+#include <QMessageBox>
+
+#include "gallery/generate.h"
+#include "hooks.h"
+#include "main_window.h"
+#include "side_windows.h"
+#include "state_store.h"
+#include "window_builder.h"
+
+namespace {
+
+void run_generate(const GallerySettings &settings, FileList &list, GenerationState &state) {
+    Generate(settings, list, state);
+}
+
+// Window IDs under which the state store keeps each window's place.
+constexpr char kMainId[] = "MAIN";
+constexpr char kProgressId[] = "PRGS";
+constexpr char kPictureId[] = "PICT";
+
+}  // namespace
+
+TessarineApp::TessarineApp(GenerationBridge::WorkerBody worker, QObject *parent)
+    : QObject(parent),
+      worker_(worker ? std::move(worker) : run_generate),
+      bridge_(std::make_unique<GenerationBridge>()),
+      hooks_(std::make_unique<Hooks>(*this)) {
+    initFileList(fileList);
+    bridge_->setMessagePresenter([this](const char *text) { Error(QString::fromUtf8(text)); });
+}
+
+TessarineApp::~TessarineApp() {
+    shutDown();
+}
+
+void TessarineApp::buildWindows() {
+    conv_ = std::make_unique<ProgressWindow>();
+    WindowBuilder::buildProgressWindow(*conv_);
+    about_ = std::make_unique<AboutWindow>();
+    WindowBuilder::buildAboutWindow(*about_);
+    picture_ = std::make_unique<PictureWindow>();
+    WindowBuilder::buildPictureWindow(*picture_);
+    main_ = std::make_unique<MainWindow>();
+    WindowBuilder::buildMenu(main_->menu);
+    WindowBuilder::buildMainWindow(*main_);
+    main_->setMenuBar(main_->menu.OB_Menu);
+    WI_Conv = conv_.get();
+    WI_About = about_.get();
+    WI_Picture = picture_.get();
+    WI_MainWindow = main_.get();
+}
+
+void TessarineApp::startUp() {
+    buildWindows();
+    hooks_->installNotifications();
+    WindowBuilder::setKeyboardCycleChain(*main_);
+    {
+        const auto store = open_state_store();
+        restore_gadget_state(*main_, *store);
+    }
+    // Restoring the source directory has listed it already.
+    MainWindow &w = *main_;
+    if (w.OB_FILELIST->directory() != w.OB_SRCDIR->text() || w.OB_SRCDIR->text().isEmpty()) {
+        w.OB_FILELIST->setDirectory(w.OB_SRCDIR->text());
+    }
+    w.OB_GROUP->setEnabled(false);
+    restoreWindowPlaces();
+    w.show();
+    if (loadCfg) {
+        loadCfg();  // the preferences file sets the colours
+    }
+    w.OB_GROUP->setEnabled(!w.OB_JPEG->isChecked());
+    w.OB_ALBUM_LIST->insertItem(0, QStringLiteral("All"));
+}
+
+void TessarineApp::shutDown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    bridge_->stopAndWait();
+    if (main_) {
+        saveWindowPlaces();
+    }
+    WI_MainWindow = nullptr;
+    WI_Conv = nullptr;
+    WI_Picture = nullptr;
+    WI_About = nullptr;
+    main_.reset();
+    picture_.reset();
+    about_.reset();
+    conv_.reset();
+    deleteFileList(fileList);
+}
+
+void TessarineApp::Error(const QString &text) {
+    if (errorPresenter_) {
+        errorPresenter_(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tessarine Info"), text,
+                    QMessageBox::Ok, WI_MainWindow);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+void TessarineApp::setErrorPresenter(std::function<void(const QString &)> presenter) {
+    errorPresenter_ = std::move(presenter);
+}
+
+void TessarineApp::restoreWindowPlaces() {
+    const auto store = open_state_store();
+    const std::pair<QWidget *, const char *> windows[] = {
+        {main_.get(), kMainId}, {conv_.get(), kProgressId}, {picture_.get(), kPictureId}};
+    for (const auto &[window, id] : windows) {
+        const QByteArray place =
+            store->value(QStringLiteral("windows/%1").arg(QLatin1String(id))).toByteArray();
+        if (!place.isEmpty()) {
+            window->restoreGeometry(place);
+        }
+    }
+}
+
+void TessarineApp::saveWindowPlaces() {
+    const auto store = open_state_store();
+    const std::pair<QWidget *, const char *> windows[] = {
+        {main_.get(), kMainId}, {conv_.get(), kProgressId}, {picture_.get(), kPictureId}};
+    for (const auto &[window, id] : windows) {
+        if (window->isVisible() || window == main_.get()) {
+            store->setValue(QStringLiteral("windows/%1").arg(QLatin1String(id)),
+                            window->saveGeometry());
+        }
+    }
+}
