@@ -68,7 +68,7 @@ void ColorAdjuster::setBlue(uint32_t value) {
 }
 
 void ColorAdjuster::sliderMoved(int channel, int value) {
-    const uint32_t component = component_of_byte(value);
+    const uint32_t component = componentFromLevel(value);
     uint32_t &target = channel == 0 ? color_.red : channel == 1 ? color_.green : color_.blue;
     target = component;
     showColor();
@@ -81,8 +81,8 @@ void ColorAdjuster::openDialog() {
     if (!chosen.isValid()) {
         return;
     }
-    setColor({component_of_byte(chosen.red()), component_of_byte(chosen.green()),
-              component_of_byte(chosen.blue())});
+    setColor({componentFromLevel(chosen.red()), componentFromLevel(chosen.green()),
+              componentFromLevel(chosen.blue())});
 }
 
 // Brings sliders, value labels and swatch in line with the components,

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "color_text.h"
+#include "settings/color_convert.h"
 
 class QFrame;
 class QLabel;

@@ -3,15 +3,15 @@
 
 #include <QProgressBar>
 
-#include "color_text.h"
 #include "main_window.h"
-#include "number_text.h"
+#include "settings/color_convert.h"
+#include "settings/number_text.h"
 #include "silent.h"
 
 namespace {
 
 int number_of(const QLineEdit *field) {
-    return leading_number(field->text().toStdString());
+    return leadingNumber(field->text().toStdString());
 }
 
 int at_least(int value, int floor, int replacement) {
@@ -21,7 +21,7 @@ int at_least(int value, int floor, int replacement) {
 }  // namespace
 
 ColorTriple colour_of(const ColorAdjuster &adjuster) {
-    return {get_rgb(adjuster.red()), get_rgb(adjuster.green()), get_rgb(adjuster.blue())};
+    return colorFromAdjuster(adjuster.color());
 }
 
 void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {

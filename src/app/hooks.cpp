@@ -7,12 +7,13 @@
 #include <cstdio>
 
 #include "app_texts.h"
-#include "color_text.h"
 #include "configuration.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "main_window.h"
-#include "number_text.h"
+#include "progress_display.h"
+#include "settings/color_convert.h"
+#include "settings/number_text.h"
 #include "side_windows.h"
 #include "silent.h"
 #include "state_store.h"
@@ -21,22 +22,7 @@
 namespace {
 
 int number_of(const QLineEdit *field) {
-    return leading_number(field->text().toStdString());
-}
-
-// The gauge value for picture `fileNr` of `files`: the quotient in single
-// precision, the product rounded back to single precision, truncated. One
-// picture (0 / 0) shows a full gauge.
-int gauge_value(int fileNr, int files) {
-    if (files <= 1) {
-        return 100;
-    }
-    const float quotient = static_cast<float>(fileNr) / static_cast<float>(files - 1);
-    const float percent = static_cast<float>(static_cast<double>(quotient) * 100.0);
-    if (!(percent > 0.0f)) {
-        return 0;
-    }
-    return percent >= 100.0f ? 100 : static_cast<int>(percent);
+    return leadingNumber(field->text().toStdString());
 }
 
 // The source createFileList reads: the selected files, or the album list.
@@ -237,18 +223,19 @@ void Hooks::SELECT_SCALE_hook() {
 // ---- Colours ----
 
 void Hooks::adjusterToHex(const ColorAdjuster *adjuster, QLineEdit *field) {
-    set_text_silently(field, QString::fromStdString(hex_text_of(adjuster->color())));
+    set_text_silently(field,
+                      QString::fromStdString(colorHexText(colorFromAdjuster(adjuster->color()))));
 }
 
 void Hooks::hexToAdjuster(const QLineEdit *field, ColorAdjuster *adjuster) {
-    const std::optional<ByteColor> colour = getColors(field->text().toStdString());
+    const std::optional<ColorTriple> colour = getColors(field->text().toStdString());
     if (!colour) {
         return;  // fewer than three characters name no colour
     }
     const QSignalBlocker blocker(adjuster);
-    adjuster->setRed(component_of_byte(colour->red));
-    adjuster->setGreen(component_of_byte(colour->green));
-    adjuster->setBlue(component_of_byte(colour->blue));
+    adjuster->setRed(componentFromLevel(colour->red));
+    adjuster->setGreen(componentFromLevel(colour->green));
+    adjuster->setBlue(componentFromLevel(colour->blue));
 }
 
 void Hooks::RGB_hook() {
@@ -326,6 +313,6 @@ void Hooks::WORKER_SIGNAL_hook() {
         fileNr = state.fileNr.load();
     }
     QProgressBar *gauge = app_.WI_Conv->OB_Progress;
-    gauge->setFormat(QStringLiteral("%1 / %2").arg(fileNr + 1).arg(files));
+    gauge->setFormat(gauge_text(fileNr, files));
     gauge->setValue(gauge_value(fileNr, files));
 }

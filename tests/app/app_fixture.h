@@ -1,0 +1,95 @@
+// A started window with a worker of the test's choice, and helpers to wait on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window.h"
+#include "side_windows.h"
+#include "state_store.h"
+#include "tessarine_app.h"
+
+// Processes events until `done` holds or `milliseconds` pass.
+inline bool waitFor(const std::function<bool()> &done, int milliseconds = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+// Creates `count` small files named by `names` (or file1.jpg ...) in `folder`.
+inline void makeFiles(const QString &folder, const std::vector<std::string> &names) {
+    for (const std::string &name : names) {
+        QFile file(QDir(folder).filePath(QString::fromStdString(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+}
+
+class WindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        // Every test starts from an empty state store.
+        open_state_store()->clear();
+    }
+    void TearDown() override {
+        if (app) {
+            app->shutDown();
+        }
+    }
+
+    // Starts the window with `worker` (Generate when empty); messages are
+    // recorded, together with whether the progress window was open then.
+    void start(GenerationBridge::WorkerBody worker = {}) {
+        app = std::make_unique<TessarineApp>(std::move(worker));
+        app->setErrorPresenter([this](const QString &text) {
+            messages.push_back(text.toStdString());
+            progressOpenAtMessage.push_back(app->WI_Conv->isVisible());
+        });
+        app->startUp();
+        w = app->WI_MainWindow;
+    }
+
+    // Sets the source directory and waits until its listing is in.
+    void listDirectory(const QString &folder) {
+        w->OB_SRCDIR->setText(folder);
+        ASSERT_TRUE(waitFor([&] { return !w->OB_FILELIST->isScanning(); }));
+    }
+
+    // Presses "Generate" and waits until the run has been handled.
+    void generateAndWait() {
+        QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            return w->OB_GENERATE->isEnabled() && !app->WI_Conv->isVisible() &&
+                   !app->bridge().isWorking();
+        }));
+    }
+
+    template <typename T>
+    T *gadget(const char *name) {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<TessarineApp> app;
+    MainWindow *w = nullptr;
+    std::vector<std::string> messages;
+    std::vector<bool> progressOpenAtMessage;
+    QTemporaryDir scratch;
+};

@@ -1,0 +1,268 @@
+// Generate, progress, abort, quit and the worker's messages, seen from the window.
+#include <pthread.h>
+
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app_fixture.h"
+#include "gallery/interface_texts.h"
+#include "hooks.h"
+#include "progress_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ProgressDisplay, GaugeValueAndText) {
+    struct Case {
+        int fileNr, files, value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 10, 0, "1 / 10"},      {3, 10, 33, "4 / 10"}, {9, 10, 100, "10 / 10"},
+        {29, 101, 29, "30 / 101"}, {0, 1, 100, "1 / 1"},  {1, 3, 50, "2 / 3"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(gauge_value(c.fileNr, c.files), c.value) << c.fileNr << " of " << c.files;
+        EXPECT_EQ(gauge_text(c.fileNr, c.files), QLatin1String(c.text));
+    }
+}
+
+// A worker of `pictures` steps that reports progress like Generate does and
+// obeys tQuit between pictures; each picture takes `step`.
+struct FakeWorker {
+    std::chrono::milliseconds step{0};
+    std::atomic<int> picturesDone{0};
+    std::atomic<bool> sawQuit{false};
+    std::string threadName;
+
+    GenerationBridge::WorkerBody body() {
+        return [this](const GallerySettings &, FileList &list, GenerationState &state) {
+            char name[32] = {};
+            pthread_getname_np(pthread_self(), name, sizeof name);
+            threadName = name;
+            state.tIsWorking = 1;
+            state.fileNr = 0;
+            while (state.fileNr < list.filesInDir && state.tQuit != 1) {
+                std::this_thread::sleep_for(step);
+                ++picturesDone;
+                state.signalWindow();
+                ++state.fileNr;
+            }
+            sawQuit = state.tQuit == 1;
+            state.tIsWorking = 0;
+            state.signalWindow();
+        };
+    }
+};
+
+class GenerationTest : public WindowTest {
+  protected:
+    void startWithPictures(FakeWorker &worker, int pictures) {
+        start(worker.body());
+        std::vector<std::string> names;
+        for (int i = 1; i <= pictures; ++i) {
+            names.push_back("p" + std::to_string(i) + ".jpg");
+        }
+        makeFiles(scratch.path(), names);
+        listDirectory(scratch.path());
+        w->OB_DSTDIR->setText(scratch.path() + "/out");
+    }
+};
+
+TEST_F(GenerationTest, GenerateShowsProgressThenReturnsToIdle) {
+    FakeWorker worker;
+    worker.step = 5ms;
+    startWithPictures(worker, 10);
+    QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
+    EXPECT_TRUE(app->WI_Conv->isVisible());
+    EXPECT_FALSE(w->OB_GENERATE->isEnabled());
+    QProgressBar *gauge = app->WI_Conv->OB_Progress;
+    ASSERT_TRUE(waitFor([&] { return gauge->value() > 0; }));
+    EXPECT_TRUE(gauge->format().endsWith(" / 10")) << gauge->format().toStdString();
+    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    EXPECT_FALSE(app->WI_Conv->isVisible());
+    EXPECT_EQ(worker.picturesDone, 10);
+    EXPECT_EQ(worker.threadName, "TESSARINE_1");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(app->fileList.filesInDir, 10);
+
+    // The next run resets the gauge and starts afresh.
+    generateAndWait();
+    EXPECT_EQ(worker.picturesDone, 20);
+}
+
+TEST_F(GenerationTest, ASecondGenerateWhileWorkingIsRefused) {
+    FakeWorker worker;
+    worker.step = 20ms;
+    startWithPictures(worker, 5);
+    app->hooks().GENERATES_hook();
+    app->hooks().GENERATES_hook();  // e.g. a key shortcut while the button is disabled
+    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    EXPECT_EQ(worker.picturesDone, 5);
+}
+
+TEST_F(GenerationTest, PressAndReleaseOfAbortStopTheRun) {
+    FakeWorker worker;
+    worker.step = 30ms;
+    startWithPictures(worker, 50);
+    int aborts = 0;
+    QObject::connect(app->WI_Conv->OB_ABORT, &QPushButton::pressed, [&] { ++aborts; });
+    QObject::connect(app->WI_Conv->OB_ABORT, &QPushButton::released, [&] { ++aborts; });
+    QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return worker.picturesDone >= 2; }));
+    QTest::mouseClick(app->WI_Conv->OB_ABORT, Qt::LeftButton);  // press + release
+    QTest::mouseClick(app->WI_Conv->OB_ABORT, Qt::LeftButton);  // twice: same as once
+    EXPECT_EQ(aborts, 4);
+    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    EXPECT_TRUE(worker.sawQuit);
+    EXPECT_LT(worker.picturesDone, 50);
+    EXPECT_FALSE(app->WI_Conv->isVisible());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GenerationTest, TheProgressWindowsCloseGadgetDoesNothing) {
+    FakeWorker worker;
+    worker.step = 20ms;
+    startWithPictures(worker, 10);
+    QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
+    app->WI_Conv->close();
+    EXPECT_TRUE(app->WI_Conv->isVisible());
+    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+}
+
+TEST_F(GenerationTest, QuitDuringARunWaitsForTheWorker) {
+    FakeWorker worker;
+    worker.step = 150ms;
+    startWithPictures(worker, 100);
+    QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return worker.picturesDone >= 1; }));
+    app->shutDown();
+    EXPECT_FALSE(app->bridge().isWorking());
+    EXPECT_TRUE(worker.sawQuit);
+    EXPECT_LT(worker.picturesDone, 100);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(app->WI_MainWindow, nullptr);
+}
+
+TEST_F(GenerationTest, AWorkerMessageIsShownByTheWindowWhileTheWorkerWaits) {
+    std::atomic<bool> workerWentOn{false};
+    std::atomic<bool> presenterSawWaitingWorker{false};
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::thread::id shownOn;
+    start([&](const GallerySettings &, FileList &, GenerationState &state) {
+        state.tIsWorking = 1;
+        state.showMessage("Cannot find source file!");
+        workerWentOn = true;
+        state.tIsWorking = 0;
+        state.signalWindow();
+    });
+    app->bridge().setMessagePresenter([&](const char *text) {
+        shownOn = std::this_thread::get_id();
+        QTest::qWait(100);
+        presenterSawWaitingWorker = !workerWentOn;
+        messages.emplace_back(text);
+    });
+    w->OB_DSTDIR->setText(scratch.path());
+    generateAndWait();
+    EXPECT_EQ(shownOn, windowThread);
+    EXPECT_TRUE(presenterSawWaitingWorker);
+    EXPECT_TRUE(workerWentOn);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Cannot find source file!");
+}
+
+TEST_F(GenerationTest, QuitReleasesAWorkerWaitingForAMessageBox) {
+    std::atomic<bool> released{false};
+    start([&](const GallerySettings &, FileList &, GenerationState &state) {
+        state.tIsWorking = 1;
+        state.showMessage("Cannot write desantion file!");
+        released = true;
+        state.tIsWorking = 0;
+        state.signalWindow();
+    });
+    app->bridge().setMessagePresenter([](const char *) { FAIL() << "no box during quit"; });
+    app->hooks().GENERATES_hook();
+    std::this_thread::sleep_for(50ms);  // the worker now waits; no event handled
+    app->shutDown();
+    EXPECT_TRUE(released);
+}
+
+TEST_F(GenerationTest, AMissingDestinationShowsItsMessageOnceAfterTheProgressWindow) {
+    start();  // the real Generate
+    makeFiles(scratch.path(), {"a.jpg"});
+    listDirectory(scratch.path());
+    w->OB_DSTDIR->setText(QString());
+    generateAndWait();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "There is no name in destination directory!");
+    EXPECT_FALSE(progressOpenAtMessage[0]);
+    EXPECT_EQ(app->bridge().state().errorString.load(), nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(WindowTest, TheMessageBoxShowsTheTextVerbatim) {
+    start();
+    QString title, text;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = static_cast<int>(box->buttons().size());
+        box->buttons().first()->click();
+    });
+    app->setErrorPresenter({});
+    app->Error("100% done: %s %d <b>x</b>");
+    EXPECT_EQ(title, "Tessarine Info");
+    EXPECT_EQ(text, "100% done: %s %d <b>x</b>");
+    EXPECT_EQ(buttons, 1);
+}
+
+// Pictures drawn at test time, turned into a gallery from the window.
+TEST_F(WindowTest, GeneratesAGalleryFromTheWindow) {
+    start();
+    QTemporaryDir source;
+    const char *names[] = {"red.png", "green pic.png", "blue.jpg"};
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        ASSERT_TRUE(picture.save(QDir(source.path()).filePath(names[i])));
+    }
+    makeFiles(source.path(), {"notes.txt"});
+    listDirectory(source.path());
+    ASSERT_EQ(w->OB_FILELIST->selectedCount(), 4);
+    const QString out = scratch.path() + "/gallery";
+    QDir().mkpath(out);
+    w->OB_DSTDIR->setText(out);
+    w->OB_TITLE->setText("Window test");
+    w->OB_PREVIEWWIDTH->setText("32");
+    w->OB_PREVIEWHEIGHT->setText("24");
+    w->OB_JPEG->setChecked(false);
+    w->OB_SCALE->setCurrentIndex(1);
+    generateAndWait();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    QFile index(out + "/index.html");
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray html = index.readAll();
+    EXPECT_TRUE(html.contains("Window test"));
+    for (const char *name : {"red.png", "green0pic.png", "blue.jpg"}) {
+        EXPECT_TRUE(html.contains(name)) << name;
+        const QImage thumb(out + "/prev/" + name);
+        EXPECT_EQ(thumb.size(), QSize(32, 24)) << name;
+        const QImage picture(out + "/pic/" + name);
+        EXPECT_EQ(picture.size(), QSize(50, 50)) << name;
+        EXPECT_TRUE(QFile::exists(out + "/pic/" + name + ".html")) << name;
+    }
+    EXPECT_FALSE(QFile::exists(out + "/prev/notes.txt"));
+}
+
+}  // namespace

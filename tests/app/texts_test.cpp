@@ -1,0 +1,62 @@
+// Interface texts from the catalogs, English as the fallback per ID.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QSignalSpy>
+#include <set>
+
+#include "app_fixture.h"
+#include "app_texts.h"
+#include "gallery/interface_texts.h"
+#include "signal_pipe.h"
+
+namespace {
+
+TEST(InterfaceTexts, WithoutACatalogEveryTextIsEnglish) {
+    EXPECT_FALSE(load_interface_texts(QStringList{QStringLiteral("en_GB"), QStringLiteral("xx")}));
+    for (int id = 0; id < kAppStringCount; ++id) {
+        EXPECT_STREQ(localeptr[id], AppStrings[id]) << id;
+    }
+    EXPECT_EQ(ui_text(10), "Source directory");
+    EXPECT_TRUE(ui_text_centred(10));
+    EXPECT_FALSE(ui_text_centred(34));
+}
+
+TEST(InterfaceTexts, TheGermanCatalogChangesOnlyItsTexts) {
+    ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("de-AT")}));
+    const std::set<int> translated = {0, 3, 10, 34, 43, 64};
+    for (int id = 0; id < kAppStringCount; ++id) {
+        if (translated.count(id) != 0) {
+            EXPECT_STRNE(localeptr[id], AppStrings[id]) << id;
+        } else {
+            EXPECT_STREQ(localeptr[id], AppStrings[id]) << id;
+        }
+    }
+    EXPECT_STREQ(localeptr[34], "Erzeugen");
+    EXPECT_STREQ(localeptr[10], "\033cQuellverzeichnis") << "keeps its centring code";
+    load_interface_texts(QStringList{QStringLiteral("en")});
+}
+
+TEST_F(WindowTest, TranslatedTextsReachTheWindow) {
+    ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("de")}));
+    start();
+    EXPECT_EQ(w->OB_GENERATE->text(), "Erzeugen");
+    EXPECT_EQ(w->pages->tabText(0), "Hauptseite");
+    EXPECT_EQ(w->pages->tabText(2), "HTML page");
+    EXPECT_EQ(w->menu.quit->text(), "Beenden");
+    EXPECT_EQ(w->OB_ALL->text(), "Select all files");
+    EXPECT_EQ(w->OB_CHANGE_TYPE->itemText(1), "ShowGirls gallery");
+    load_interface_texts(QStringList{QStringLiteral("en")});
+}
+
+TEST(SignalPipe, TerminationSignalsReachTheEventLoop) {
+    SignalPipe pipe;
+    QSignalSpy spy(&pipe, &SignalPipe::terminationRequested);
+    ::raise(SIGTERM);
+    EXPECT_TRUE(spy.wait(2000));
+    ::raise(SIGINT);
+    EXPECT_TRUE(spy.wait(2000));
+}
+
+}  // namespace
