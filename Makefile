@@ -68,7 +68,20 @@ sample: build
 	    --columns 4 --rows 1 --menu both $(SAMPLE_ALBUM) $(SAMPLE_GALLERY)
 	@echo "Gallery written: $(CURDIR)/$(SAMPLE_GALLERY)/index.html"
 
+# Opens the window (after the sample album, which it can be pointed at).
 run: sample
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "Opening the Tessarine window (sample pictures: $(CURDIR)/$(SAMPLE_ALBUM))"; \
+	    env -u QT_QPA_PLATFORM $(BUILD)/src/app/tessarine; \
+	else \
+	    echo "No display (DISPLAY/WAYLAND_DISPLAY unset): the window cannot open here."; \
+	    echo "make screenshots renders it to $(BUILD)/screenshots/ instead."; \
+	fi
+
+# Every page of the main window, the progress and the about window as PNG files.
+screenshots: build
+	rm -rf $(BUILD)/screenshots
+	QT_QPA_PLATFORM=offscreen $(BUILD)/src/app/tessarine_screenshots $(BUILD)/screenshots
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -50,6 +50,8 @@ void WindowBuilder::buildProgressWindow(ProgressWindow &window) {
 void WindowBuilder::buildAboutWindow(AboutWindow &window) {
     window.setWindowTitle(QStringLiteral("Tessarine"));
     auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->setSpacing(6);
     auto *logo = new QLabel(&window);
     logo->setPixmap(QPixmap(QStringLiteral(":/images/tessarine_logo.png")));
     logo->setAlignment(Qt::AlignCenter);
