@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "storage/room_for_one.h"
 #include "storage/tags.h"
 
 namespace {
@@ -36,7 +37,7 @@ Kind *as(Entity *entity, uint8_t type) {
 template <typename Kind>
 void append(std::vector<std::unique_ptr<Kind>> &list, Entity *parent,
             std::unique_ptr<Entity> &child) {
-    list.reserve(list.size() + 1);
+    make_room_for_one(list);
     child->owner = parent;
     child->attached = 1;
     list.emplace_back(static_cast<Kind *>(child.release()));

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "file/debug_output.h"
+#include "storage/room_for_one.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void tag_add(std::unique_ptr<Tag> &tag) {
         return;
     }
     try {
-        tags.tags.reserve(tags.tags.size() + 1);
+        make_room_for_one(tags.tags);
         tags.byId.emplace(tag->id, tag.get());
     } catch (const std::bad_alloc &) {
         return;
