@@ -103,6 +103,7 @@ class GenerationRun {
     std::optional<PictureTask> plan(int index) const;
     void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
+    bool may_replace(const std::string &path, int ownIndex) const;
 
     const GallerySettings &settings_;
     FileList &list_;
@@ -149,12 +150,32 @@ std::optional<PictureTask> GenerationRun::plan(int index) const {
         }
     }
     for (const std::string *path : written) {
-        if (sources_.contains(*path)) {
-            debug_printf("Generate: %s would replace a source, skipped\n", path->c_str());
+        if (!may_replace(*path, index)) {
             return std::nullopt;
         }
     }
     return task;
+}
+
+// False when writing `path` would replace a source picture of this run:
+// the picture's own source (entry `ownIndex`; -1 for none), or another
+// source file that decodes as a picture. Files of the list that are not
+// pictures, such as the pages of an earlier run, may be replaced.
+bool GenerationRun::may_replace(const std::string &path, int ownIndex) const {
+    const std::string *source = sources_.source_at(path);
+    if (source == nullptr) {
+        return true;
+    }
+    bool picture = ownIndex >= 0 && *source == sourcePaths_[static_cast<size_t>(ownIndex)];
+    if (!picture) {
+        Picture probe;
+        picture = pipeline_.load(source->c_str(), &probe) == 0;
+    }
+    if (picture) {
+        debug_printf("Generate: %s would replace the source %s, not written\n", path.c_str(),
+                     source->c_str());
+    }
+    return !picture;
 }
 
 std::optional<std::string> GenerationRun::neighbour(int index) const {
@@ -183,7 +204,7 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
     fields.comment = entry.comment;
     fields.textMode = settings_.tCommSubpage;
     fields.menuMode = settings_.tPageMenu;
-    gen(fields, settings_, sources_);
+    gen(fields, settings_);
     pages.add_cell(entry.name, entry.comment);
 }
 
@@ -211,7 +232,8 @@ void GenerationRun::run() {
     create_inside(settings_.tDstName, settings_.tPreviewDir);
     prepare_entries();
 
-    IndexPageWriter pages(settings_, state_.pages, sources_);
+    IndexPageWriter pages(settings_, state_.pages,
+                          [this](const std::string &path) { return may_replace(path, -1); });
     if (!pages.open_first()) {
         fail(MSG_CANNOT_CREATE_FILE);
         return;

@@ -2,6 +2,7 @@
 #include "gallery/index_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "file/path_join.h"
 #include "gallery/html_escape.h"
@@ -145,17 +146,16 @@ std::string last_page_end(const GallerySettings &settings, int index) {
     return out + footer_and_close();
 }
 
-IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages,
-                                 const ProtectedFiles &protectedFiles)
+IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages, WriteGuard mayWrite)
     : settings_(settings),
-      protectedFiles_(protectedFiles),
+      mayWrite_(std::move(mayWrite)),
       pages_(pages),
       perRow_(std::max(1, settings.picsColumns)),
       perPage_(perRow_ * std::max(1, settings.tColumnsOnPage)) {}
 
 bool IndexPageWriter::open_page(int index) {
     const std::string path = AddPart(settings_.tDstName, page_name(index, settings_.tHtmlName));
-    if (protectedFiles_.contains(path)) {
+    if (mayWrite_ && !mayWrite_(path)) {
         return false;
     }
     file_ = create_output_file(path);

@@ -33,10 +33,9 @@ std::string footer_and_close();
 // the open page, its index and the row and page counters.
 class IndexPageWriter {
   public:
-    // Pages go to settings.tDstName; a page whose file is one of
-    // `protectedFiles` cannot be created.
-    IndexPageWriter(const GallerySettings &settings, int pages,
-                    const ProtectedFiles &protectedFiles);
+    // Pages go to settings.tDstName; a page whose path `mayWrite` refuses
+    // cannot be created.
+    IndexPageWriter(const GallerySettings &settings, int pages, WriteGuard mayWrite);
 
     // Opens page 0 and writes its head. False when it cannot be created.
     bool open_first();
@@ -58,7 +57,7 @@ class IndexPageWriter {
     void write(const std::string &text);
 
     const GallerySettings &settings_;
-    const ProtectedFiles &protectedFiles_;
+    WriteGuard mayWrite_;
     int pages_;
     long long perRow_;
     long long perPage_;

@@ -30,20 +30,26 @@ OutputFile create_output_file(const std::string &path) {
 void ProtectedFiles::add(const std::string &path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
-        files_.insert({info.st_dev, info.st_ino});
+        files_.emplace(std::pair{info.st_dev, info.st_ino}, path);
     }
     if (::stat(path.c_str(), &info) == 0) {
-        files_.insert({info.st_dev, info.st_ino});
+        files_.emplace(std::pair{info.st_dev, info.st_ino}, path);
     }
 }
 
-bool ProtectedFiles::contains(const std::string &path) const {
+const std::string *ProtectedFiles::source_at(const std::string &path) const {
     if (files_.empty()) {
-        return false;
+        return nullptr;
     }
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && files_.count({info.st_dev, info.st_ino}) != 0) {
-        return true;
+    for (const bool follow : {false, true}) {
+        const int result = follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+        if (result == 0) {
+            const auto found = files_.find({info.st_dev, info.st_ino});
+            if (found != files_.end()) {
+                return &found->second;
+            }
+        }
     }
-    return ::stat(path.c_str(), &info) == 0 && files_.count({info.st_dev, info.st_ino}) != 0;
+    return nullptr;
 }

@@ -76,9 +76,9 @@ std::string picture_page_html(const PicturePageFields &fields, const GallerySett
 }
 
 int gen(const PicturePageFields &fields, const GallerySettings &colors,
-        const ProtectedFiles &protectedFiles) {
+        const WriteGuard &mayWrite) {
     const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
-    if (protectedFiles.contains(path)) {
+    if (mayWrite && !mayWrite(path)) {
         return 0;
     }
     OutputFile file = create_output_file(path);

@@ -27,11 +27,11 @@ int back_link_depth(const std::string &pictureDir);
 // The whole page of `fields`, with the body tag of `colors`.
 std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors);
 
-// Writes the page to destination/pictureDir/name.html, unless that file is
-// one of `protectedFiles`. Always 0: a page that cannot be written is
-// simply missing.
+// Writes the page to destination/pictureDir/name.html, unless `mayWrite`
+// (when given) refuses that path. Always 0: a page that cannot be written
+// is simply missing.
 int gen(const PicturePageFields &fields, const GallerySettings &colors,
-        const ProtectedFiles &protectedFiles);
+        const WriteGuard &mayWrite = {});
 
 // Path of the page file of the picture `name`.
 std::string picture_page_path(const std::string &destination, const std::string &pictureDir,

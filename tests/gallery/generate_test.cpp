@@ -341,6 +341,27 @@ TEST(GenerateLoop, IndexPageNamedLikeASourceIsNotWritten) {
     EXPECT_EQ(read_text(album.src("index.html")), "PIC 40 30");
 }
 
+TEST(GenerateLoop, SecondRunIntoTheSourceFolderReplacesItsOwnPages) {
+    Album album({"a.jpg", "b.jpg"});
+    album.settings.tDstName = album.settings.tSrcName;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        // The second run lists the first run's index pages as files too.
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(album.settings.tSrcName)) {
+            if (entry.is_regular_file()) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        FileList list = gallery_test::make_list(album.settings, names);
+        EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
+        EXPECT_TRUE(contains(read_text(album.src("index.html")), cell_of("a.jpg")));
+        EXPECT_EQ(read_text(album.src("a.jpg")), "PIC 40 30");
+        EXPECT_EQ(read_text(album.src("pic/b.jpg")), "PIC 40 30");
+    }
+}
+
 TEST(GenerateAbort, BeforeTheFirstPicture) {
     Album album({"a.jpg", "b.jpg"});
     FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg"});
