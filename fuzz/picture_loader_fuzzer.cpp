@@ -10,7 +10,9 @@
 
 // libheif 1.15's AV1 plugin leaks dav1d's data wrapper when dav1d refuses
 // a broken stream; that memory is not ours to release.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libdav1d.so\n"; }
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libdav1d.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // Honest headers may ask for up to 4 GiB; the fuzzer's memory limit is

@@ -80,20 +80,16 @@ std::vector<int> frame_row_order(int height, bool interlaced) {
     return order;
 }
 
-// Paints the screen with the background, then the frame's rows over it.
-DecodeStatus paint_frame(GifFileType *gif, Picture *picture, const PenTable &pens) {
+// Paints the screen with the background, then the frame's rows over it,
+// reading each row's pens into `row`.
+DecodeStatus paint_frame(GifFileType *gif, Picture *picture, const PenTable &pens,
+                         std::vector<GifPixelType> &row) {
     const GifImageDesc &frame = gif->Image;
     uint8_t *screen = picture->data.get();
     const size_t pixels = size_t(picture->width) * size_t(picture->height);
     const uint8_t *background = pens.rgb[gif->SBackGroundColor & 0xFF];
     for (size_t i = 0; i < pixels; ++i) {
         std::memcpy(screen + i * 3, background, 3);
-    }
-    std::vector<GifPixelType> row;
-    try {
-        row.resize(static_cast<size_t>(frame.Width));
-    } catch (const std::bad_alloc &) {
-        return DecodeStatus::no_temp_buffer;
     }
     for (int y : frame_row_order(frame.Height, frame.Interlace)) {
         if (DGifGetLine(gif, row.data(), frame.Width) == GIF_ERROR) {
@@ -135,6 +131,14 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
+    // The pen row is the palette path's working storage: without it the
+    // zero-filled picture stays, as the caller expects of that failure.
+    std::vector<GifPixelType> row;
+    try {
+        row.resize(static_cast<size_t>(frame.Width));
+    } catch (const std::bad_alloc &) {
+        return DecodeStatus::no_temp_buffer;
+    }
     const PenTable pens(frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap);
-    return paint_frame(gif.get(), picture, pens);
+    return paint_frame(gif.get(), picture, pens, row);
 }

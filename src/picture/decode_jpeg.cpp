@@ -159,7 +159,7 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     const uint64_t height = cinfo->output_height;
     const bool swap = orientation_swaps_axes(orientation);
     const DecodeStatus allocated =
-        allocate_rgb(picture, swap ? height : width, swap ? width : height);
+        allocate_rgb_for_overwrite(picture, swap ? height : width, swap ? width : height);
     if (allocated != DecodeStatus::ok) {
         jpeg_destroy_decompress(cinfo);
         return allocated;

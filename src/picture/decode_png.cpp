@@ -101,7 +101,7 @@ DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *
     if (png_get_rowbytes(png, info) != size_t{width} * (palette ? 1 : 3)) {
         return DecodeStatus::bad_header;
     }
-    const DecodeStatus allocated = allocate_rgb(picture, width, height);
+    const DecodeStatus allocated = allocate_rgb_for_overwrite(picture, width, height);
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
@@ -115,6 +115,8 @@ DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *
     // The chunks after the pixels must hold together too (a second run of
     // IDATs, a broken checksum or a missing end make the file broken).
     png_read_end(png, nullptr);
+    // Every byte is now written: all rows, and with interlacing every pixel
+    // once by its pass; palette rows are widened in place below.
     if (palette) {
         uint8_t table[256][3];
         build_palette_table(png, info, table);

@@ -35,6 +35,11 @@ void set_decode_pixel_limit(uint64_t max_pixels);
 // Gives `picture` its zero-filled RGB buffer after the size check.
 DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height);
 
+// The same for a decoder that writes every byte of the buffer before it
+// reports success: the buffer is not cleared first (a failed decode drops
+// it), and a large one is backed by huge pages where the system has them.
+DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64_t height);
+
 using SniffFunction = bool (*)(const uint8_t *head, size_t length);
 using DecodeFunction = DecodeStatus (*)(const DecodeInput &input, Picture *picture);
 

@@ -1,6 +1,8 @@
 // The table of picture formats, each found by its first bytes, never by name.
 #include <libheif/heif.h>
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -65,6 +67,7 @@ const PictureFormat *find_picture_format(const uint8_t *head, size_t length) {
 
 namespace {
 std::atomic<uint64_t> pixel_limit{0};
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 }  // namespace
 
 void set_decode_pixel_limit(uint64_t max_pixels) {
@@ -87,6 +90,30 @@ DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height) {
     if (new_picture(picture, static_cast<int>(width), static_cast<int>(height), 3) == nullptr) {
         return DecodeStatus::no_buffer;
     }
+    return DecodeStatus::ok;
+}
+
+DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64_t height) {
+    if (!picture_size_allowed(width, height)) {
+        return DecodeStatus::bad_header;
+    }
+    const size_t bytes = static_cast<size_t>(width * height * 3);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]);
+    if (buffer == nullptr) {
+        return DecodeStatus::no_buffer;
+    }
+    // A large buffer is fresh anonymous memory nobody has touched yet: asking
+    // for huge pages now saves hundreds of page faults per megapixel.
+    const uintptr_t start = reinterpret_cast<uintptr_t>(buffer.get());
+    const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    }
+    picture->data = std::move(buffer);
+    picture->width = static_cast<int>(width);
+    picture->height = static_cast<int>(height);
+    picture->channels = 3;
     return DecodeStatus::ok;
 }
 
