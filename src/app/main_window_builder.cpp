@@ -3,12 +3,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app_texts.h"
 #include "caption_bar.h"
+#include "key_filter.h"
 #include "main_window.h"
 #include "window_builder.h"
 
@@ -46,14 +46,14 @@ QLineEdit *restrictedField(const char *name, const QString &text, int maxLength,
                            const QString &accepted, QWidget *parent) {
     auto *field = named(new QLineEdit(parent), name);
     field->setMaxLength(maxLength);
-    const QRegularExpression pattern(QStringLiteral("[%1]*").arg(accepted));
-    field->setValidator(new QRegularExpressionValidator(pattern, field));
+    field->setValidator(new AcceptedCharacters(accepted, field));
     field->setText(text);
     return field;
 }
 
 QLineEdit *numberField(const char *name, const QString &text, QWidget *parent) {
-    auto *field = restrictedField(name, text, kTextLength - 1, QStringLiteral("0-9"), parent);
+    auto *field =
+        restrictedField(name, text, kTextLength - 1, QStringLiteral("0123456789"), parent);
     field->setAlignment(Qt::AlignRight);
     return field;
 }
@@ -315,7 +315,7 @@ void WindowBuilder::buildMainWindow(MainWindow &w) {
 }
 
 void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
-    QWidget *const chain[] = {
+    std::vector<QWidget *> chain = {
         w.OB_SRCDIR->lineEdit(),
         w.OB_SRCDIR->requesterButton(),
         w.OB_DSTDIR->lineEdit(),
@@ -332,30 +332,29 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
         w.OB_NONE,
         w.OB_FILELIST,
         w.OB_FILE_COMMENT,
-        w.OB_TXT_RGB,
-        w.OB_TXT_TRGB,
-        w.OB_TXT_LRGB,
-        w.OB_TXT_VLRGB,
-        w.OB_TITLE,
-        w.OB_COMMENTS_PAGE,
-        w.OB_COMMENTS_SUBPAGE,
-        w.OB_PageMenu,
-        w.OB_COLUMNS,
-        w.OB_ColumnsOnPage,
-        w.OB_PICTURES,
-        w.OB_SCALEPRV,
-        w.OB_PREVIEWWIDTH,
-        w.OB_PREVIEWHEIGHT,
-        w.OB_ASPECTP,
-        w.OB_JPEG,
-        w.OB_SCALE,
-        w.OB_WIDTH,
-        w.OB_HEIGHT,
-        w.OB_ASPECTS,
-        w.OB_Scale_Mode->button(0),
-        w.OB_GENERATE,
     };
-    for (size_t i = 1; i < std::size(chain); ++i) {
+    const std::pair<ColorAdjuster *, QLineEdit *> colours[] = {{w.OB_RGB, w.OB_TXT_RGB},
+                                                               {w.OB_TRGB, w.OB_TXT_TRGB},
+                                                               {w.OB_LRGB, w.OB_TXT_LRGB},
+                                                               {w.OB_VLRGB, w.OB_TXT_VLRGB}};
+    for (const auto &[adjuster, hex] : colours) {
+        for (int channel = 0; channel < 3; ++channel) {
+            chain.push_back(adjuster->slider(channel));
+        }
+        chain.push_back(adjuster->dialogButton());
+        chain.push_back(hex);
+    }
+    const std::initializer_list<QWidget *> output = {
+        w.OB_TITLE,        w.OB_COMMENTS_PAGE, w.OB_COMMENTS_SUBPAGE, w.OB_PageMenu,
+        w.OB_COLUMNS,      w.OB_ColumnsOnPage, w.OB_PICTURES,         w.OB_SCALEPRV,
+        w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,          w.OB_JPEG,
+        w.OB_SCALE,        w.OB_WIDTH,         w.OB_HEIGHT,           w.OB_ASPECTS};
+    chain.insert(chain.end(), output);
+    for (int i = 0; i < w.OB_Scale_Mode->count(); ++i) {
+        chain.push_back(w.OB_Scale_Mode->button(i));
+    }
+    chain.push_back(w.OB_GENERATE);
+    for (size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app_identity.h"
 #include "app_texts.h"
 #include "main_window.h"
 #include "side_windows.h"
@@ -55,13 +56,16 @@ void WindowBuilder::buildAboutWindow(AboutWindow &window) {
     auto *logo = new QLabel(&window);
     logo->setPixmap(QPixmap(QStringLiteral(":/images/tessarine_logo.png")));
     logo->setAlignment(Qt::AlignCenter);
-    window.title = new QLabel(QApplication::applicationName(), &window);
+    window.title = new QLabel(QLatin1String(kAppTitle), &window);
     QFont big = window.title->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     window.title->setFont(big);
-    window.version = new QLabel(QStringLiteral("Version %1").arg(TESSARINE_VERSION), &window);
-    window.description = new QLabel(QStringLiteral("HTML Gallery creator"), &window);
+    // "$VER: Tessarine 1.0.0 (date)" shown as "Version 1.0.0 (date)".
+    QString version = QLatin1String(kAppVersionString);
+    version.remove(0, version.indexOf(' ', 6) + 1);
+    window.version = new QLabel(QStringLiteral("Version ") + version, &window);
+    window.description = new QLabel(QLatin1String(kAppDescription), &window);
     window.credits = new QLabel(credits(), &window);
     window.credits->setWordWrap(true);
     window.credits->setTextFormat(Qt::RichText);

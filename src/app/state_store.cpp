@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <variant>
 
+#include "app_identity.h"
 #include "main_window.h"
 
 namespace {
@@ -100,7 +101,7 @@ void restoreValue(const Gadget &gadget, const QVariant &value) {
 
 std::unique_ptr<QSettings> open_state_store() {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Tessarine"), QStringLiteral("Tessarine"));
+                                       QLatin1String(kAppBaseName), QLatin1String(kAppBaseName));
 }
 
 void save_gadget_state(const MainWindow &window, QSettings &store) {

@@ -96,6 +96,23 @@ TEST_F(GenerationTest, GenerateShowsProgressThenReturnsToIdle) {
     EXPECT_EQ(worker.picturesDone, 20);
 }
 
+TEST_F(GenerationTest, SignalsSentBeforeTheWindowWakesMergeIntoOne) {
+    FakeWorker worker;
+    startWithPictures(worker, 1000);
+    int wakeUps = 0;
+    QObject::connect(&app->bridge(), &GenerationBridge::workerSignalled, [&] { ++wakeUps; });
+    app->hooks().GENERATES_hook();
+    // The window's thread handles nothing while the worker sends 1001 signals.
+    while (app->bridge().isWorking()) {
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    EXPECT_EQ(wakeUps, 1);
+    EXPECT_EQ(worker.picturesDone, 1000);
+    EXPECT_FALSE(app->WI_Conv->isVisible());
+}
+
 TEST_F(GenerationTest, ASecondGenerateWhileWorkingIsRefused) {
     FakeWorker worker;
     worker.step = 20ms;

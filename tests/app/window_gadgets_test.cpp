@@ -129,6 +129,25 @@ TEST_F(WindowTest, FieldsRefuseWhatTheyDoNotAccept) {
     }
 }
 
+TEST_F(WindowTest, TheDefaultCapitalsOfAHexFieldStayEditable) {
+    start();
+    QLineEdit *hex = w->OB_TXT_RGB;
+    hex->setFocus();
+    hex->end(false);
+    QTest::keyClick(hex, Qt::Key_Backspace);
+    EXPECT_EQ(hex->text(), "0083C");
+    QTest::keyClicks(hex, "A");
+    EXPECT_EQ(hex->text(), "0083C") << "a new capital is refused";
+    QTest::keyClicks(hex, "e");
+    EXPECT_EQ(hex->text(), "0083Ce");
+    // Once the adjuster has refilled the field, capitals are gone for good.
+    w->OB_RGB->setColor({0x0A0A0A0Au, 0xFFFFFFFFu, 0});
+    hex->end(false);
+    QTest::keyClick(hex, Qt::Key_Backspace);
+    QTest::keyClicks(hex, "Fa");
+    EXPECT_EQ(hex->text(), "0aff0a");
+}
+
 TEST_F(WindowTest, PastingAHugeTextIsCutToTheFieldLength) {
     start();
     QApplication::clipboard()->setText(QString(10000, QChar('7')));

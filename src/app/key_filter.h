@@ -1,0 +1,26 @@
+// A validator that refuses new characters outside a set, as a field's accepted keys do.
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+
+// Refuses an edit of `field` that brings in a character outside `accepted`.
+// Characters the field already held (a default set by the program, such as
+// "0083C1" in a lower-case hex field) stay editable and deletable.
+class AcceptedCharacters : public QValidator {
+    Q_OBJECT
+  public:
+    AcceptedCharacters(const QString &accepted, QLineEdit *field);
+    State validate(QString &input, int &pos) const override;
+    // Takes `text` as the field's text; for texts set while its signals
+    // are blocked.
+    void remember(const QString &text) const { lastText_ = text; }
+
+  private:
+    int foreignCount(const QString &text) const;
+
+    QString accepted_;
+    mutable QString lastText_;  // the field's text before the edit being checked
+};
