@@ -288,6 +288,22 @@ TEST(GenerateLoop, RowsBelowOneCountAsOne) {
     EXPECT_EQ(computePages(26, 5, 5), 2);
 }
 
+TEST(GenerateLoop, FullLastPageOpensNoFurtherPage) {
+    Album album({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    album.settings.picsColumns = 2;
+    album.settings.tColumnsOnPage = 1;
+    album.settings.tPageMenu = 2;
+    FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
+    EXPECT_FALSE(fs::exists(album.dst("1index.html")));
+    const std::string last = album.page("0index.html");
+    EXPECT_FALSE(contains(last, "Next"));
+    EXPECT_TRUE(contains(
+        last,
+        "alt=\"prev/d.jpg\" border=0></a></td>\n</tr>\n<tr>\n</tr>\n</table>\n<br>\n<table>\n"
+        "</tr>\n<tr>\n<td align=\"middle\"><a href=\"index.html\">Prev"));
+}
+
 TEST(GenerateLoop, OverlongPathSkipsOnlyThatPicture) {
     Album album({"a.jpg", "b.jpg"});
     const std::string longDir = std::string(200, 'd') + "/" + std::string(200, 'e') + "/" +
