@@ -146,6 +146,12 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
         jpeg_destroy_decompress(cinfo);
         return DecodeStatus::bad_header;
     }
+    // The stored size must be within the limits even when a reduced size is
+    // decoded: libjpeg's own buffers follow the stored size.
+    if (!picture_size_allowed(cinfo->image_width, cinfo->image_height)) {
+        jpeg_destroy_decompress(cinfo);
+        return DecodeStatus::bad_header;
+    }
     const int orientation = orientation_of(cinfo);
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;

@@ -3,9 +3,12 @@
 // reduced-size hint.
 #include "picture/loader.h"
 
+#include "loader_references.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <tiffio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -322,4 +325,75 @@ TEST_F(LoaderFixtures, MemoryEntryMatchesTheFileEntry) {
               0);
     ASSERT_EQ(from_memory.width, 64);
     EXPECT_EQ(0, std::memcmp(from_file.data.get(), from_memory.data.get(), 64 * 48 * 3));
+}
+
+TEST_F(LoaderFixtures, JpegHeadersThatLieAboutTheSize) {
+    write_jpeg(at("small.jpg"), 64, 48, quadrants(64, 48));
+    const std::string bytes = read_bytes(at("small.jpg"));
+    // The baseline frame header: FFC0, length, precision, height, width.
+    const size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    struct Case {
+        int width, height;
+        bool header_allowed;
+    };
+    const Case cases[] = {{65535, 65535, false}, {40000, 40000, false}, {2000, 1500, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::string lying = bytes;
+        lying[sof + 5] = char(c.height >> 8), lying[sof + 6] = char(c.height & 0xFF);
+        lying[sof + 7] = char(c.width >> 8), lying[sof + 8] = char(c.width & 0xFF);
+        write_bytes(at("lying.jpg"), lying);
+        const LoadHint small{10, 10};
+        for (const LoadHint *hint : {static_cast<const LoadHint *>(nullptr), &small}) {
+            Picture picture;
+            testing::internal::CaptureStdout();
+            const int result = hint == nullptr
+                                   ? LoadDTPicture(at("lying.jpg").c_str(), &picture)
+                                   : LoadDTPicture(at("lying.jpg").c_str(), &picture, *hint);
+            const std::string out = testing::internal::GetCapturedStdout();
+            if (!c.header_allowed) {
+                // Refused from the header even when a 1/8 decode would fit.
+                EXPECT_EQ(result, -1);
+                EXPECT_EQ(out, "Error in datatype\n");
+            } else if (result == 0) {
+                // libjpeg pads the missing rows and says so: a decode.
+                EXPECT_EQ(picture.width, hint == nullptr ? c.width : c.width / 8);
+            } else {
+                EXPECT_EQ(result, -1);
+            }
+        }
+    }
+}
+
+TEST_F(LoaderFixtures, TiffOrientationTagTurnsThePictureUpright) {
+    // A 3 x 2 picture of distinct pixels, stored with each orientation.
+    RgbImage stored;
+    stored.width = 3, stored.height = 2;
+    for (int i = 0; i < 6; ++i) {
+        stored.rgb.insert(stored.rgb.end(), {uint8_t(i * 40), uint8_t(200 - i * 30), 7});
+    }
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        TIFF *tif = TIFFOpen(at("turned.tif").c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(stored.width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(stored.height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(1));
+        for (int y = 0; y < stored.height; ++y) {
+            TIFFWriteScanline(tif, &stored.rgb[size_t(y) * stored.width * 3], uint32_t(y), 0);
+        }
+        TIFFClose(tif);
+        const RgbImage expected = turned_upright(stored, orientation);
+        Picture picture;
+        ASSERT_EQ(LoadDTPicture(at("turned.tif").c_str(), &picture), 0);
+        ASSERT_EQ(picture.width, expected.width);
+        ASSERT_EQ(picture.height, expected.height);
+        EXPECT_EQ(std::vector<uint8_t>(picture.data.get(), picture.data.get() + 18), expected.rgb);
+    }
 }
