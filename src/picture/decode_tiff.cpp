@@ -3,6 +3,7 @@
 // upright by the Orientation tag.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -87,18 +88,29 @@ TIFF *open_tiff(FILE *file) {
 }
 
 // Reads the picture band by band and places each row upright.
+// Rows per band. Old-style JPEG and YCbCr strips and all tiles are read
+// whole (their codecs or layouts cannot start inside one); other strips are
+// read 64 rows at a time, so that a picture stored in one huge strip does not
+// need an RGBA copy of itself.
 uint32_t band_rows(TIFF *tif, uint32_t height) {
     uint32_t unit = height;
+    uint16_t compression = COMPRESSION_NONE, photometric = PHOTOMETRIC_RGB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    const bool whole_units =
+        TIFFIsTiled(tif) || compression == COMPRESSION_OJPEG || photometric == PHOTOMETRIC_YCBCR;
     if (TIFFIsTiled(tif)) {
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
     } else {
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
     }
     if (unit == 0 || unit >= height) {
-        return height;
+        return whole_units ? height : std::min(height, kBandRows);
     }
-    const uint32_t rows = unit >= kBandRows ? unit : kBandRows / unit * unit;
-    return rows < height ? rows : height;
+    if (unit >= kBandRows) {
+        return whole_units ? unit : kBandRows;
+    }
+    return std::min(height, kBandRows / unit * unit);
 }
 
 DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation) {
