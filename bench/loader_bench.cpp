@@ -146,12 +146,18 @@ long peak_rss_kb() {
 // Peak memory of the first load of a process over its RGB buffer: run each
 // alone (--benchmark_filter), since the process's peak only ever grows.
 void peak_memory_of_one_load(benchmark::State &state, const std::string &path) {
+    static bool loaded_before = false;
+    if (loaded_before) {
+        state.SkipWithError("an earlier load set the peak: run this one alone");
+        return;
+    }
+    loaded_before = true;
     double ratio = 0;
     for (auto _ : state) {
         const long before = peak_rss_kb();
         Picture picture;
         if (LoadDTPicture(path.c_str(), &picture) != 0) {
-            state.SkipWithError("the bench JPEG does not load");
+            state.SkipWithError("the bench picture does not load");
             return;
         }
         const double rgb_kb = double(picture.width) * picture.height * 3 / 1024.0;
