@@ -1,5 +1,7 @@
 // Tessarine's window program: start-up, the event loop and the quit path.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
 
 #include "app_identity.h"
 #include "app_texts.h"
@@ -7,6 +9,8 @@
 #include "tessarine_app.h"
 
 int main(int argc, char **argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QLatin1String(kAppBaseName));
     QApplication::setApplicationName(QLatin1String(kAppBaseName));
@@ -21,9 +25,15 @@ int main(int argc, char **argv) {
     TessarineApp tessarine;
     QObject::connect(&termination, &SignalPipe::terminationRequested, &tessarine,
                      &TessarineApp::quitRequested);
-    QObject::connect(&tessarine, &TessarineApp::quitRequested, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
+    // exit(), not quit(): quit() would first ask every window to close.
+    QObject::connect(
+        &tessarine, &TessarineApp::quitRequested, &application, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     tessarine.startUp();
+    if (qEnvironmentVariable("TESSARINE_DEBUG") == QLatin1String("1")) {
+        std::fprintf(stderr, "tessarine: main window shown after %lld ms\n",
+                     static_cast<long long>(sinceStart.elapsed()));
+    }
     QApplication::exec();
     tessarine.shutDown();
     return 0;

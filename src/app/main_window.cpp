@@ -8,7 +8,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-    // The program decides when the window goes: after the worker has ended.
-    event->ignore();
+    // A quit request: the window goes, the program ends once a running
+    // generation has finished its picture.
+    event->accept();
     emit closeRequested();
 }

@@ -8,8 +8,13 @@ ProgressWindow::ProgressWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 }
 
 void ProgressWindow::closeEvent(QCloseEvent *event) {
-    // Only the end of the worker closes this window (it is hidden then).
-    event->ignore();
+    // The user cannot close it: the end of the worker does (it hides it).
+    // A close asked by the program itself, e.g. at logout, is granted.
+    if (event->spontaneous()) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
 }
 
 PictureWindow::PictureWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
@@ -21,7 +26,10 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 }
 
 void AboutWindow::closeEvent(QCloseEvent *event) {
-    // The about hook hides the window.
-    event->ignore();
-    emit closeRequested();
+    // The about hook hides the window; the close itself is granted so that
+    // a quit asked by the desktop is never refused.
+    if (isVisible()) {
+        emit closeRequested();
+    }
+    event->accept();
 }

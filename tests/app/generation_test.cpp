@@ -142,16 +142,6 @@ TEST_F(GenerationTest, PressAndReleaseOfAbortStopTheRun) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(GenerationTest, TheProgressWindowsCloseGadgetDoesNothing) {
-    FakeWorker worker;
-    worker.step = 20ms;
-    startWithPictures(worker, 10);
-    QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
-    app->WI_Conv->close();
-    EXPECT_TRUE(app->WI_Conv->isVisible());
-    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
-}
-
 TEST_F(GenerationTest, QuitDuringARunWaitsForTheWorker) {
     FakeWorker worker;
     worker.step = 150ms;

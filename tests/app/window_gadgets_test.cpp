@@ -453,7 +453,6 @@ TEST_F(WindowTest, TheMainWindowsCloseGadgetAsksToQuit) {
     w->close();
     w->menu.quit->trigger();
     EXPECT_EQ(requests, 2);
-    EXPECT_TRUE(w->isVisible()) << "the window stays until the quit path has run";
 }
 
 TEST_F(WindowTest, SavedConfigurationComesBackAtTheNextStart) {
