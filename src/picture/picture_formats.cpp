@@ -1,4 +1,5 @@
-// The table of picture formats, each found by its first bytes, never by name.
+// The table of picture formats (each found by its first bytes, never by its
+// name), the size limits and the buffers the decoders share.
 #include <libheif/heif.h>
 
 #include <sys/mman.h>
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "picture/decoder.h"
@@ -48,6 +50,18 @@ bool sniff_heif(const uint8_t *head, size_t length) {
     return heif_check_filetype(head, static_cast<int>(length)) != heif_filetype_no;
 }
 
+// A buffer the caller fills itself, or null when the memory is not there.
+std::unique_ptr<uint8_t[]> uncleared_bytes(size_t count) {
+    try {
+        return std::make_unique_for_overwrite<uint8_t[]>(count);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+std::atomic<uint64_t> pixel_limit{0};
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+
 const PictureFormat kFormats[] = {
     {"JPEG", sniff_jpeg, decode_jpeg}, {"PNG", sniff_png, decode_png},
     {"GIF", sniff_gif, decode_gif},    {"WebP", sniff_webp, decode_webp},
@@ -64,11 +78,6 @@ const PictureFormat *find_picture_format(const uint8_t *head, size_t length) {
     }
     return nullptr;
 }
-
-namespace {
-std::atomic<uint64_t> pixel_limit{0};
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-}  // namespace
 
 void set_decode_pixel_limit(uint64_t max_pixels) {
     pixel_limit = max_pixels;
@@ -98,7 +107,7 @@ DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64
         return DecodeStatus::bad_header;
     }
     const size_t bytes = static_cast<size_t>(width * height * 3);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]);
+    std::unique_ptr<uint8_t[]> buffer = uncleared_bytes(bytes);
     if (buffer == nullptr) {
         return DecodeStatus::no_buffer;
     }
@@ -122,7 +131,7 @@ bool read_whole_input(const DecodeInput &input, std::unique_ptr<uint8_t[]> &byte
         return false;
     }
     const size_t size = static_cast<size_t>(input.size);
-    bytes.reset(new (std::nothrow) uint8_t[size]);
+    bytes = uncleared_bytes(size);
     if (bytes == nullptr) {
         return false;
     }
