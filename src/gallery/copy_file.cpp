@@ -2,6 +2,7 @@
 #include "gallery/copy_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,10 +87,24 @@ bool kernel_copy(int in, int out) {
     }
 }
 
+// Opens `path` for reading only when it is a regular file. The source may
+// have been swapped for a FIFO (whose open would block the worker) or a
+// link to an endless device since it was decoded: opening without blocking
+// and checking the opened file refuses both.
+int open_regular_source(const char *path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 int CopyFile(const char *source, const char *target) {
-    Descriptor in(::open(source, O_RDONLY | O_CLOEXEC));
+    Descriptor in(open_regular_source(source));
     if (in.get() < 0) {
         return MSG_CANNOT_FIND_SOURCE;
     }

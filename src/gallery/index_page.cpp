@@ -174,9 +174,18 @@ bool IndexPageWriter::open_first() {
 }
 
 void IndexPageWriter::write(const std::string &text) {
-    if (file_ != nullptr) {
-        std::fwrite(text.data(), 1, text.size(), file_.get());
+    if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {
+        writeFailed_ = true;
     }
+}
+
+// Closing flushes the last buffered bytes, so only its result tells whether
+// the whole page reached the disk.
+bool IndexPageWriter::close_page() {
+    const bool closed = std::fclose(file_.release()) == 0;
+    const bool whole = closed && !writeFailed_;
+    writeFailed_ = false;
+    return whole;
 }
 
 void IndexPageWriter::add_cell(const std::string &name, const std::string &comment) {
@@ -190,15 +199,15 @@ bool IndexPageWriter::count_picture(bool picturesRemain) {
     }
     if (++onPage_ == perPage_ && picturesRemain) {
         write(page_break_end(settings_, index_));
-        file_.reset();
-        return open_page(index_ + 1);
+        return close_page() && open_page(index_ + 1);
     }
     return true;
 }
 
-void IndexPageWriter::finish() {
-    if (file_ != nullptr) {
-        write(last_page_end(settings_, index_));
-        file_.reset();
+bool IndexPageWriter::finish() {
+    if (file_ == nullptr) {
+        return true;
     }
+    write(last_page_end(settings_, index_));
+    return close_page();
 }

@@ -45,15 +45,18 @@ class IndexPageWriter {
 
     // Counts one picture (written or skipped) in the row and the page,
     // closing them when full. `picturesRemain` tells whether a page break
-    // opens a next page. False when that page cannot be created; no page
-    // is open then.
+    // opens a next page. False when that page cannot be created, or when
+    // the page just closed could not be written whole (a full disk); no
+    // page is open then.
     bool count_picture(bool picturesRemain);
 
-    // Closes the open page (if any) with its end.
-    void finish();
+    // Closes the open page (if any) with its end. False when that page
+    // could not be written whole.
+    bool finish();
 
   private:
     bool open_page(int index);
+    bool close_page();
     void write(const std::string &text);
 
     const GallerySettings &settings_;
@@ -62,6 +65,7 @@ class IndexPageWriter {
     long long perRow_;
     long long perPage_;
     OutputFile file_;
+    bool writeFailed_ = false;  // a write to the open page fell short
     int index_ = 0;
     long long column_ = 0;
     long long onPage_ = 0;

@@ -86,6 +86,11 @@ int gen(const PicturePageFields &fields, const GallerySettings &colors,
         return 0;
     }
     const std::string page = picture_page_html(fields, colors);
-    std::fwrite(page.data(), 1, page.size(), file.get());
+    // A page cut short by a full disk is removed: the same as a page that
+    // could not be created, rather than a broken page that looks written.
+    const bool whole = std::fwrite(page.data(), 1, page.size(), file.get()) == page.size();
+    if (std::fclose(file.release()) != 0 || !whole) {
+        remove_output_entry(path);
+    }
     return 0;
 }
