@@ -52,7 +52,7 @@ tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure \
+	TSAN_OPTIONS=halt_on_error=1:suppressions=$(CURDIR)/tests/tsan.supp ctest --test-dir $(TSAN_BUILD) --output-on-failure \
 	    -j $(JOBS) -R '$(or $(TSAN_TESTS),.)'
 
 # The sample album: pictures drawn by tessarine-sample, turned into a

@@ -60,7 +60,10 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
     // the new thread has run its first line.
     state_.tIsWorking = 1;
     try {
-        worker_ = std::thread([this, &settings, &list, body = std::move(body)] {
+        worker_ = std::thread([this, &settings, &list, name = workerName_, body = std::move(body)] {
+            // Named before its first step, so that the name is there for
+            // anyone who looks while it works.
+            pthread_setname_np(pthread_self(), name.c_str());
             body(settings, list, state_);
             if (state_.tIsWorking.exchange(0) != 0) {
                 signalFromWorker();  // a body that did not report its end
@@ -72,7 +75,6 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
         std::fflush(stdout);
         return false;
     }
-    pthread_setname_np(worker_.native_handle(), workerName_.c_str());
     return true;
 }
 
