@@ -2,6 +2,7 @@
 #include "hooks.h"
 
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,16 @@ void Hooks::installNotifications() {
             &Hooks::SELECT_SCALE_PREVIEW_hook);
     connect(w.OB_SCALE, &QComboBox::currentIndexChanged, this, &Hooks::SELECT_SCALE_hook);
     connect(&app_.bridge(), &GenerationBridge::workerSignalled, this, &Hooks::WORKER_SIGNAL_hook);
+    // The path fields' activation key: Alt+1 reaches the one on the page shown.
+    auto *activation = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_1), &w);
+    connect(activation, &QShortcut::activated, this, [&w] {
+        for (PathField *field : {w.OB_SRCDIR, w.OB_FILE_GALLERY, w.OB_DSTDIR}) {
+            if (field->isVisible()) {
+                field->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+                return;
+            }
+        }
+    });
 }
 
 // ---- Windows and menu ----
@@ -282,8 +293,15 @@ void Hooks::GENERATES_hook() {
     if (!bridge.start(app_.settings, app_.fileList, app_.worker())) {
         return;
     }
-    app_.WI_Conv->show();
-    app_.WI_Conv->raise();
+    ProgressWindow *progress = app_.WI_Conv;
+    if (!progress->property(kPlacedProperty).toBool()) {
+        // First run without a remembered place: over the middle of the main window.
+        progress->adjustSize();
+        progress->move(w.frameGeometry().center() - progress->rect().center());
+        progress->setProperty(kPlacedProperty, true);
+    }
+    progress->show();
+    progress->raise();
     w.OB_GENERATE->setEnabled(false);
 }
 

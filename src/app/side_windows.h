@@ -7,6 +7,9 @@
 #include <QScrollArea>
 #include <QWidget>
 
+// Set on a window whose place has been restored or chosen.
+inline constexpr char kPlacedProperty[] = "tessarinePlaced";
+
 // WI_Conv: the gauge and "Abort"; its close gadget does nothing.
 class ProgressWindow : public QWidget {
     Q_OBJECT

@@ -82,6 +82,9 @@ void TessarineApp::shutDown() {
     }
     shutDown_ = true;
     bridge_->stopAndWait();
+    // A signal the worker sent last may still wait in the queue: no window
+    // is left to show it.
+    QObject::disconnect(bridge_.get(), nullptr, hooks_.get(), nullptr);
     if (main_) {
         saveWindowPlaces();
     }
@@ -119,8 +122,8 @@ void TessarineApp::restoreWindowPlaces() {
     for (const auto &[window, id] : windows) {
         const QByteArray place =
             store->value(QStringLiteral("windows/%1").arg(QLatin1String(id))).toByteArray();
-        if (!place.isEmpty()) {
-            window->restoreGeometry(place);
+        if (!place.isEmpty() && window->restoreGeometry(place)) {
+            window->setProperty(kPlacedProperty, true);
         }
     }
 }
