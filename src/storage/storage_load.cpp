@@ -1,7 +1,9 @@
 // The gallery file's header check and body loop, and opening the file.
 #include "storage/storage_load.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <new>
 
@@ -71,14 +73,34 @@ std::unique_ptr<Storage> storage_parse(std::unique_ptr<Storage> storage, std::FI
     return storage;
 }
 
-std::unique_ptr<Storage> storage_load(std::unique_ptr<Storage> storage, const std::string &path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return storage;
+namespace {
+
+// Opens `path` for reading when it is a regular file, or gives nullptr. A
+// FIFO would block the open until a writer came, a device such as
+// /dev/zero never ends, and a directory is no file: none of them is read.
+std::FILE *open_regular_file(const std::string &path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
     }
-    // A directory opens for reading here but is no file to read.
     struct stat info {};
-    if (::fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        ::close(descriptor);
+    }
+    return file;
+}
+
+}  // namespace
+
+std::unique_ptr<Storage> storage_load(std::unique_ptr<Storage> storage, const std::string &path) {
+    const std::unique_ptr<std::FILE, FileCloser> file(open_regular_file(path));
+    if (!file) {
         return storage;
     }
     return storage_parse(std::move(storage), file.get());

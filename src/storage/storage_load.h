@@ -10,7 +10,8 @@
 // Reads the gallery file at `path` into `storage`, or into a new storage
 // when none is passed; its tags go into the tag registry. Returns the
 // storage read into. Gives back `storage` as it was passed (none when none
-// was) when the file cannot be opened or does not start with the "SGST"
+// was) when the file cannot be opened, is no regular file (a FIFO, a
+// device, a directory) or does not start with the "SGST"
 // header and version "1". Prints nothing.
 std::unique_ptr<Storage> storage_load(std::unique_ptr<Storage> storage, const std::string &path);
 
