@@ -8,11 +8,14 @@
 #include <cstdio>
 
 #include "app_texts.h"
+#include "color_menu.h"
+#include "comment_hooks.h"
 #include "configuration.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "main_window.h"
 #include "progress_display.h"
+#include "project_menu.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
 #include "side_windows.h"
@@ -125,11 +128,18 @@ void Hooks::SAVE_hook() {
     }
 }
 
-// The settings files (project, colours) plug in here.
-void Hooks::LOAD_PROJECT_hook() {}
-void Hooks::SAVE_PROJECT_hook() {}
-void Hooks::LOAD_COLORS_hook() {}
-void Hooks::SAVE_COLORS_hook() {}
+void Hooks::LOAD_PROJECT_hook() {
+    loadProject(app_);
+}
+void Hooks::SAVE_PROJECT_hook() {
+    saveProject(app_);
+}
+void Hooks::LOAD_COLORS_hook() {
+    loadColors(app_);
+}
+void Hooks::SAVE_COLORS_hook() {
+    saveColors(app_);
+}
 
 // ---- Files page ----
 
@@ -171,10 +181,15 @@ void Hooks::GALLERY_FILE_CHANGE_hook() {
     w.OB_ALBUM_LIST->setCurrentRow(0);
 }
 
-// Comments and the picture window plug in here.
-void Hooks::READ_COMMENT_hook() {}
-void Hooks::SHOW_PICTURE_hook() {}
-void Hooks::NEXT_FILE_hook() {}
+void Hooks::READ_COMMENT_hook() {
+    readActiveComment(app_);
+}
+void Hooks::SHOW_PICTURE_hook() {
+    showActivePicture(app_);
+}
+void Hooks::NEXT_FILE_hook() {
+    storeCommentAndMoveOn(app_);
+}
 
 // ---- Sizes ----
 

@@ -9,6 +9,7 @@
 #include "side_windows.h"
 #include "state_store.h"
 #include "window_builder.h"
+#include "window_files.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TessarineApp::TessarineApp(GenerationBridge::WorkerBody worker, QObject *parent)
       hooks_(std::make_unique<Hooks>(*this)) {
     initFileList(fileList);
     bridge_->setMessagePresenter([this](const char *text) { Error(QString::fromUtf8(text)); });
+    installWindowFiles(*this);
 }
 
 TessarineApp::~TessarineApp() {

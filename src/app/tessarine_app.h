@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "file_requester.h"
 #include "gallery/file_list.h"
 #include "gallery/settings.h"
 #include "generation_bridge.h"
+#include "held_selection.h"
 
 class AboutWindow;
 class Hooks;
@@ -35,9 +37,17 @@ class TessarineApp : public QObject {
     // Replaces the message box (tests record the messages instead).
     void setErrorPresenter(std::function<void(const QString &)> presenter);
 
-    // Hooks of the settings files, left empty until those files exist.
+    // The preferences file (preferences.h), run at start-up and by "Save".
     std::function<void()> loadCfg;
     std::function<void()> saveCfg;
+    // The settings requesters' dialog (a QFileDialog; tests put their own)
+    // and the drawer the four of them share, the home directory at first.
+    RequesterDialog fileRequester;
+    QString settingsDrawer;
+    // Opens a file in the desktop's default viewer (tests put their own).
+    std::function<void(const QString &path)> openWithDefaultViewer;
+    // A loaded project's selection, waiting for the listing of its directory.
+    HeldSelection heldSelection;
 
     MainWindow *WI_MainWindow = nullptr;
     ProgressWindow *WI_Conv = nullptr;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "main_window.h"
+#include "preferences.h"
 #include "side_windows.h"
 #include "state_store.h"
 #include "tessarine_app.h"
@@ -46,8 +47,9 @@ inline void makeFiles(const QString &folder, const std::vector<std::string> &nam
 class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
-        // Every test starts from an empty state store.
+        // Every test starts from an empty state store and no preferences file.
         open_state_store()->clear();
+        QFile::remove(preferencesFilePath());
     }
     void TearDown() override {
         if (app) {

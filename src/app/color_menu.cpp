@@ -1,0 +1,56 @@
+// Colour files read into and written from the four colour adjusters.
+#include "color_menu.h"
+
+#include "main_window.h"
+#include "tessarine_app.h"
+#include "window_files.h"
+
+namespace {
+
+OptionalAdjusterColor present(const AdjusterColor &color) {
+    return {color.red, color.green, color.blue};
+}
+
+void setPresent(ColorAdjuster *adjuster, const OptionalAdjusterColor &color) {
+    if (color.red) {
+        adjuster->setRed(*color.red);
+    }
+    if (color.green) {
+        adjuster->setGreen(*color.green);
+    }
+    if (color.blue) {
+        adjuster->setBlue(*color.blue);
+    }
+}
+
+}  // namespace
+
+ColorRecord colorsFromWindow(const MainWindow &w) {
+    return {present(w.OB_RGB->color()), present(w.OB_TRGB->color()), present(w.OB_LRGB->color()),
+            present(w.OB_VLRGB->color())};
+}
+
+void applyColors(MainWindow &w, const ColorRecord &colors) {
+    setPresent(w.OB_RGB, colors.background);
+    setPresent(w.OB_TRGB, colors.text);
+    setPresent(w.OB_LRGB, colors.link);
+    setPresent(w.OB_VLRGB, colors.visitedLink);
+}
+
+void saveColors(TessarineApp &app) {
+    QString path;
+    if (askSettingsFile(app, path, RequesterPurpose::Save) == 0) {
+        return;
+    }
+    writeColorFile(localPath(path), colorsFromWindow(*app.WI_MainWindow));
+}
+
+void loadColors(TessarineApp &app) {
+    QString path;
+    if (askSettingsFile(app, path, RequesterPurpose::Open) == 0) {
+        return;
+    }
+    if (const auto colors = readColorFile(localPath(path))) {
+        applyColors(*app.WI_MainWindow, *colors);
+    }
+}

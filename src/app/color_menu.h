@@ -1,0 +1,23 @@
+// "Load Colors..." and "Save Colors...": the four page colours in a colour file.
+#pragma once
+
+#include "settings/color_file.h"
+
+class MainWindow;
+class TessarineApp;
+
+// The twelve components of the four adjusters, all present.
+ColorRecord colorsFromWindow(const MainWindow &window);
+
+// Sets each present component of `colors` on its adjuster, in file order,
+// with notifications on (each adjuster refreshes its hex field); an absent
+// component stays as it is.
+void applyColors(MainWindow &window, const ColorRecord &colors);
+
+// Asks for a file with the settings requester and writes the colours to it.
+// Cancel, or a file that cannot be written, changes nothing.
+void saveColors(TessarineApp &app);
+
+// Asks for a file with the settings requester and loads its colours. Cancel,
+// an unreadable file or one without the colour file mark changes nothing.
+void loadColors(TessarineApp &app);

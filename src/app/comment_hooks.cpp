@@ -1,0 +1,130 @@
+// Reading and writing file comments from the comment field, and showing the active picture.
+#include "comment_hooks.h"
+
+#include <QFile>
+#include <QSignalBlocker>
+#include <QStringDecoder>
+#include <filesystem>
+
+#include "directory_model.h"
+#include "file/file_comment.h"
+#include "file/path_join.h"
+#include "hooks.h"
+#include "main_window.h"
+#include "picture_view.h"
+#include "side_windows.h"
+#include "tessarine_app.h"
+#include "window_files.h"
+
+namespace {
+
+// The file can be reached: what taking a lock on it asks.
+bool fileExists(const std::string &path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) && !error;
+}
+
+// Shows `file` in the picture window and gives the keyboard back to the
+// main window and its comment field.
+void showInPictureWindow(TessarineApp &app, const ActiveFile &file) {
+    showPictureFile(*app.WI_Picture, QFile::decodeName(QByteArray::fromStdString(file.path)),
+                    QString::fromStdString(file.name));
+    app.WI_MainWindow->activateWindow();
+}
+
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::optional<ActiveFile> activeFile(const MainWindow &w) {
+    const DirectoryList &list = *w.OB_FILELIST;
+    const QModelIndex current = list.currentIndex();
+    if (!current.isValid() || current.row() >= list.entryCount()) {
+        return std::nullopt;
+    }
+    const std::string &name = list.directoryModel()->entry(current.row()).name;
+    return ActiveFile{AddPart(localPath(w.OB_SRCDIR->text()), name), name};
+}
+
+QString commentText(const std::string &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (!utf8.hasError()) {
+        return text;
+    }
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string commentBytes(const QString &text) {
+    std::string bytes = text.toStdString();
+    if (bytes.size() > kMaxFileComment) {
+        size_t end = kMaxFileComment;
+        while (end > 0 && isContinuationByte(bytes[end])) {
+            --end;
+        }
+        bytes.resize(end);
+    }
+    return bytes;
+}
+
+void readActiveComment(TessarineApp &app) {
+    MainWindow &w = *app.WI_MainWindow;
+    const std::optional<ActiveFile> file = activeFile(w);
+    if (!file || !fileExists(file->path)) {
+        return;
+    }
+    w.OB_FILE_COMMENT->setText(commentText(read_file_comment(file->path)));
+    if (app.WI_Picture->isVisible()) {
+        showInPictureWindow(app, *file);
+    }
+}
+
+void showActivePicture(TessarineApp &app) {
+    MainWindow &w = *app.WI_MainWindow;
+    const bool internal = w.OB_InternalPicshow->isChecked();
+    const std::optional<ActiveFile> file = activeFile(w);
+    if (!file) {
+        return;
+    }
+    if (!internal) {
+        app.openWithDefaultViewer(QFile::decodeName(QByteArray::fromStdString(file->path)));
+        return;
+    }
+    if (!app.WI_Picture->isVisible()) {
+        app.WI_Picture->show();
+    }
+    showInPictureWindow(app, *file);
+}
+
+void storeCommentAndMoveOn(TessarineApp &app) {
+    MainWindow &w = *app.WI_MainWindow;
+    DirectoryList &list = *w.OB_FILELIST;
+    if (const std::optional<ActiveFile> file = activeFile(w)) {
+        const QString typed = w.OB_FILE_COMMENT->text();
+        // Rewriting an unchanged comment could only alter bytes the field
+        // cannot show as they are; a refused write is dropped.
+        if (!typed.isEmpty() && typed != commentText(read_file_comment(file->path))) {
+            write_file_comment(file->path, commentBytes(typed));
+        }
+        app.hooks().SHOW_PICTURE_hook();
+    }
+    const QModelIndex current = list.currentIndex();
+    int next = (current.isValid() ? current.row() : -1) + 1;
+    if (next == list.entryCount()) {
+        next = 0;
+    }
+    const QModelIndex target = list.directoryModel()->index(next, 0);
+    if (target.isValid()) {
+        // Silently: the list's own notification would read the comment twice.
+        const QSignalBlocker blocker(list.selectionModel());
+        list.selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
+    if (target.isValid()) {
+        list.scrollTo(target);
+        list.viewport()->update();
+    }
+    w.OB_FILE_COMMENT->setFocus();
+    app.hooks().READ_COMMENT_hook();
+}

@@ -1,0 +1,40 @@
+// The comment field and the picture window of the Files page: read, store, show, move on.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class MainWindow;
+class TessarineApp;
+
+// The active entry of the directory list: its name, and its path (the
+// source directory field joined with the name).
+struct ActiveFile {
+    std::string path;
+    std::string name;
+};
+
+// The active entry, or nullopt when no entry is active.
+std::optional<ActiveFile> activeFile(const MainWindow &window);
+
+// A comment's bytes as the comment field shows them: UTF-8, or Latin-1
+// when they are not valid UTF-8, so no byte is shown as a replacement mark.
+QString commentText(const std::string &bytes);
+
+// The comment field's text as stored: UTF-8, cut to the longest comment
+// kept without splitting a character.
+std::string commentBytes(const QString &text);
+
+// READ_COMMENT_hook: the comment field shows the active file's comment,
+// read fresh; an open picture window shows the file.
+void readActiveComment(TessarineApp &app);
+
+// SHOW_PICTURE_hook: the active file in the picture window (opened when
+// closed) with "Internal Picshow" on, else in the desktop's default viewer.
+void showActivePicture(TessarineApp &app);
+
+// NEXT_FILE_hook: stores the typed comment as the active file's comment
+// (an empty field leaves the comment alone), shows the picture, then makes
+// the next entry active (after the last, the first) and reads its comment.
+void storeCommentAndMoveOn(TessarineApp &app);

@@ -1,0 +1,76 @@
+// The settings file requester over QFileDialog, and its path and drawer rules.
+#include "file_requester.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "file/path_join.h"
+
+namespace {
+
+constexpr int kRequesterHeight = 400;
+
+}  // namespace
+
+QString defaultRequesterDrawer() {
+    return QDir::homePath();
+}
+
+RequesterAnswer showFileDialog(QWidget *parent, const QString &title, const QString &startDrawer,
+                               bool drawersOnly, RequesterPurpose purpose) {
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
+        return {RequesterOutcome::NoService, {}, {}};
+    }
+    QFileDialog dialog(parent, title, startDrawer);
+    if (drawersOnly) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else if (purpose == RequesterPurpose::Save) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog.resize(dialog.sizeHint().width(), kRequesterHeight);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {RequesterOutcome::Cancelled, {}, {}};
+    }
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    if (drawersOnly) {
+        return {RequesterOutcome::Chosen, chosen.absoluteFilePath(), {}};
+    }
+    return {RequesterOutcome::Chosen, chosen.absolutePath(), chosen.fileName()};
+}
+
+int aslReq(const RequesterDialog &dialog, const std::function<void(const QString &)> &error,
+           const QString &title, QString &path, QString *drawer, bool drawersOnly,
+           RequesterPurpose purpose) {
+    const QString start = drawer != nullptr ? *drawer : defaultRequesterDrawer();
+    const RequesterAnswer answer = dialog(title, start, drawersOnly, purpose);
+    switch (answer.outcome) {
+        case RequesterOutcome::Chosen:
+            break;
+        case RequesterOutcome::Cancelled:
+            return 0;
+        case RequesterOutcome::NoService:
+            error(QStringLiteral("Cannot open asl.library!"));
+            return 0;
+        case RequesterOutcome::NoRequester:
+            error(drawersOnly ? QStringLiteral("Cannot open requester!")
+                              : QStringLiteral("Cannot open requester"));
+            return 0;
+    }
+    if (drawersOnly) {
+        path = answer.drawer;
+    } else {
+        path =
+            QString::fromStdString(AddPart(answer.drawer.toStdString(), answer.file.toStdString()));
+    }
+    if (drawer != nullptr) {
+        *drawer = answer.drawer;
+    }
+    return 1;
+}

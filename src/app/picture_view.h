@@ -1,0 +1,16 @@
+// The picture window's view: a picture file decoded by the gallery's own loader and shown centred.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class PictureWindow;
+
+// The picture at `path` decoded with LoadDTPicture, so every format the
+// gallery takes is shown; a null image when it cannot be decoded.
+QImage decodePicture(const QString &path);
+
+// Replaces the window's picture view by a new one showing the picture at
+// `path` (an empty view when it cannot be decoded), sizes the window to the
+// picture within the screen (scroll bars show the rest) and titles it `name`.
+void showPictureFile(PictureWindow &window, const QString &path, const QString &name);

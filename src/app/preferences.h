@@ -1,0 +1,25 @@
+// The preferences file of the window: the four page colours kept between runs.
+#pragma once
+
+#include <QString>
+
+#include "settings/preferences_file.h"
+
+class MainWindow;
+class TessarineApp;
+
+// Where the preferences file lives: preferences.cfg in the program's
+// configuration folder (QStandardPaths::AppConfigLocation).
+QString preferencesFilePath();
+
+// The twelve adjuster components of the window, in file order.
+PreferencesRecord preferencesFromWindow(const MainWindow &window);
+
+// Writes the window's colours to the preferences file, making its folder
+// when needed. A file that cannot be written is left as it was, quietly.
+void saveCfg(TessarineApp &app);
+
+// Reads the preferences file: sets the twelve components in file order with
+// notifications on, then runs RGB_hook, TRGB_hook, LRGB_hook and VLRGB_hook.
+// A missing or unreadable file changes nothing and runs no hook.
+void loadCfg(TessarineApp &app);

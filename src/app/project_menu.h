@@ -1,0 +1,33 @@
+// "Load..." and "Save..." of the project menu: the window's gallery settings in a project file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "settings/project_file.h"
+
+class HeldSelection;
+class MainWindow;
+class TessarineApp;
+
+// The gadgets of the project file, every field present, with `selection`
+// as the stored positions.
+ProjectRecord projectFromWindow(const MainWindow &window, const std::vector<int32_t> &selection);
+
+// Sets the gadgets from `record` in file order, each present value at once:
+// the title, the three output names, "Pictures in column:", the four sizes
+// and both "Keep aspect" boxes silently; the two directories, the colours,
+// the choices, "Save all files as loaded" and "Scale Mode" with
+// notifications on, so the window follows as for a user's change. A choice
+// index outside its labels leaves its gadget unchanged. The selection is
+// applied through `held`, after the listing of the source directory.
+void applyProject(MainWindow &window, const ProjectRecord &record, HeldSelection &held);
+
+// Asks for a file with the settings requester and writes the project to it;
+// a selection still waiting for its listing is written as it will be shown.
+// Cancel, or a file that cannot be written, changes nothing.
+void saveProject(TessarineApp &app);
+
+// Asks for a file with the settings requester and loads it into the window.
+// Cancel, an unreadable file or one without the project mark changes nothing.
+void loadProject(TessarineApp &app);
