@@ -1,0 +1,140 @@
+// The comment field and the picture window of the Files page.
+#include <QImage>
+#include <QScrollBar>
+
+#include "app_fixture.h"
+#include "comment_hooks.h"
+#include "directory_model.h"
+#include "file/file_comment.h"
+#include "hooks.h"
+
+namespace {
+
+class CommentsTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        start([](const GallerySettings &, FileList &, GenerationState &) {});
+        app->openWithDefaultViewer = [this](const QString &path) { viewed.push_back(path); };
+        folder = scratch.path() + "/pictures";
+        QDir().mkpath(folder);
+    }
+
+    std::string pathOf(int row) {
+        const std::string &name = w->OB_FILELIST->directoryModel()->entry(row).name;
+        return (folder + "/").toStdString() + name;
+    }
+
+    // Makes `row` the active entry as a click would.
+    void activate(int row) {
+        const QModelIndex index = w->OB_FILELIST->directoryModel()->index(row, 0);
+        w->OB_FILELIST->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+
+    int activeRow() const { return w->OB_FILELIST->currentIndex().row(); }
+
+    void typeAndReturn(const QString &comment) {
+        w->OB_FILE_COMMENT->setText(comment);
+        QTest::keyClick(w->OB_FILE_COMMENT, Qt::Key_Return);
+    }
+
+    QString folder;
+    std::vector<QString> viewed;
+};
+
+TEST_F(CommentsTest, ReturnStoresTheCommentAndMovesToTheNextFile) {
+    makeFiles(folder, {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+    if (!write_file_comment((folder + "/4.jpg").toStdString(), "fourth")) {
+        GTEST_SKIP() << "the test folder's file system keeps no user.xdg.comment attributes";
+    }
+    w->OB_InternalPicshow->setChecked(false);
+    listDirectory(folder);
+    ASSERT_EQ(w->OB_FILELIST->entryCount(), 5);
+
+    activate(2);
+    typeAndReturn(QString::fromUtf8("drei \xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(read_file_comment(pathOf(2)), "drei \xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(activeRow(), 3);
+    EXPECT_EQ(w->OB_FILE_COMMENT->text(), "fourth") << "the next file's comment, read fresh";
+
+    typeAndReturn("");
+    EXPECT_EQ(read_file_comment(pathOf(3)), "fourth") << "an empty field keeps the comment";
+    EXPECT_EQ(activeRow(), 4);
+
+    typeAndReturn("last");
+    EXPECT_EQ(read_file_comment(pathOf(4)), "last");
+    EXPECT_EQ(activeRow(), 0) << "after the last entry comes the first";
+
+    // Each Return showed the commented picture in the default viewer.
+    ASSERT_EQ(viewed.size(), 3u);
+    EXPECT_EQ(viewed[0], folder + "/3.jpg");
+    EXPECT_EQ(viewed[2], folder + "/5.jpg");
+    EXPECT_EQ(w->OB_FILELIST->selectedCount(), 5) << "moving on leaves the selection alone";
+    EXPECT_FALSE(app->WI_Picture->isVisible());
+}
+
+TEST_F(CommentsTest, LongCommentsAreCutWholeCharactersAtATime) {
+    makeFiles(folder, {"a.jpg"});
+    if (!write_file_comment((folder + "/a.jpg").toStdString(), "x")) {
+        GTEST_SKIP() << "the test folder's file system keeps no user.xdg.comment attributes";
+    }
+    w->OB_InternalPicshow->setChecked(false);
+    listDirectory(folder);
+    activate(0);
+    typeAndReturn(QString(50, QChar(0x00e9)));  // 100 bytes of UTF-8
+    const std::string stored = read_file_comment(pathOf(0));
+    EXPECT_EQ(stored.size(), 78u);
+    EXPECT_EQ(QString::fromStdString(stored), QString(39, QChar(0x00e9)));
+}
+
+TEST_F(CommentsTest, ReturnWithoutAnActiveEntryActivatesTheFirst) {
+    makeFiles(folder, {"a.jpg", "b.jpg"});
+    listDirectory(folder);
+    ASSERT_EQ(activeRow(), -1);
+    typeAndReturn("not stored anywhere");
+    EXPECT_EQ(activeRow(), 0);
+    EXPECT_TRUE(viewed.empty());
+}
+
+TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
+    QImage big(900, 700, QImage::Format_RGB888);
+    big.fill(QColor(200, 30, 60));
+    ASSERT_TRUE(big.save(folder + "/big.png"));
+    makeFiles(folder, {"broken.jpg"});
+    listDirectory(folder);
+    ASSERT_EQ(w->OB_FILELIST->entryCount(), 2);  // big.png, broken.jpg
+
+    activate(0);
+    app->hooks().SHOW_PICTURE_hook();  // as a double click does
+    PictureWindow *picture = app->WI_Picture;
+    ASSERT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->windowTitle(), "big.png");
+    const QLabel *view = picture->findChild<QLabel *>("OB_PICTURE_SHOW");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->pixmap().size(), QSize(900, 700));
+    EXPECT_EQ(view->pixmap().toImage().pixelColor(10, 10), QColor(200, 30, 60));
+    picture->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_GT(picture->scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(picture->scroll->verticalScrollBar()->maximum(), 0);
+
+    // With the window open, a change of the active file shows that file;
+    // one that cannot be decoded gives an empty view and no message.
+    activate(1);
+    view = picture->findChild<QLabel *>("OB_PICTURE_SHOW");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->pixmap().isNull());
+    EXPECT_EQ(picture->windowTitle(), "broken.jpg");
+    EXPECT_EQ(picture->findChildren<QLabel *>("OB_PICTURE_SHOW").size(), 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(viewed.empty());
+}
+
+TEST(CommentText, BytesThatAreNotUtf8ShowAsLatin1) {
+    EXPECT_EQ(commentText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(commentText("caf\xe9"), QString::fromLatin1("caf\xe9"));
+    EXPECT_EQ(commentBytes(QString(80, 'a')), std::string(79, 'a'));
+    EXPECT_EQ(commentBytes(QString("a") + QString(40, QChar(0x20ac))).size(), 79u);  // 1 + 26*3
+}
+
+}  // namespace
