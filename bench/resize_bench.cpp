@@ -4,9 +4,11 @@
 // checks that both give the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "../tests/scale/reference_passes.h"
 #include "picture/picture.h"
@@ -88,7 +90,13 @@ void cases(benchmark::internal::Benchmark *benchmark) {
         benchmark->Args({kind, 50, 50});
         benchmark->Args({kind, 1024, 768});
     }
-    benchmark->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    // The machine may be shared: the fastest repetition is the figure that
+    // says most about the code.
+    benchmark->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) {
+            return *std::min_element(v.begin(), v.end());
+        });
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ void remove_partial_file(const char *path, bool regular) {
 // holds only plain C objects: nothing here has a destructor to skip.
 int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
                      int height) {
-    jpeg_compress_struct info;
+    jpeg_compress_struct info = {};
     WriterErrors errors;
     info.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = recover_from_fatal_error;

@@ -59,6 +59,23 @@ SCALE_INLINE void store_rounded(const Doubles4 *sums, uint8_t *to) {
     std::memcpy(to, &word, sizeof(word));
 }
 
+// The 24 rounded sums of a horizontal block as bytes, in one 32-byte store
+// (the per-row reads that follow then all come from that single store).
+SCALE_INLINE void round_lanes(const Doubles4 *sums, uint8_t *bytes) {
+    __m128i whole[kLaneVectors];
+    for (int v = 0; v < kLaneVectors; ++v) {
+        __m256d x = _mm256_add_pd(sums[v], _mm256_set1_pd(0.5));
+        x = _mm256_max_pd(x, _mm256_setzero_pd());
+        x = _mm256_min_pd(x, _mm256_set1_pd(255.0));
+        whole[v] = _mm256_cvttpd_epi32(x);
+    }
+    const __m128i low = _mm_packus_epi16(_mm_packus_epi32(whole[0], whole[1]),
+                                         _mm_packus_epi32(whole[2], whole[3]));
+    const __m128i high =
+        _mm_packus_epi16(_mm_packus_epi32(whole[4], whole[5]), _mm_setzero_si128());
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(bytes), _mm256_set_m128i(high, low));
+}
+
 #else
 
 SCALE_INLINE void widen_bytes(const uint8_t *from, Doubles4 *to) {
@@ -78,6 +95,12 @@ SCALE_INLINE void store_rounded(const Doubles4 *sums, uint8_t *to) {
     const Ints4 whole = __builtin_convertvector(v, Ints4);
     const Bytes4 bytes = __builtin_convertvector(whole, Bytes4);
     std::memcpy(to, &bytes, sizeof(bytes));
+}
+
+SCALE_INLINE void round_lanes(const Doubles4 *sums, uint8_t *bytes) {
+    for (int v = 0; v < kLaneVectors; ++v) {
+        store_rounded(&sums[v], bytes + 4 * v);
+    }
 }
 
 #endif
@@ -123,6 +146,12 @@ SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *fi
     for (int s = 0; s < wholePixels; ++s) {
         double *pixel = buffer + static_cast<size_t>(s) * kLanes;
         const size_t offset = static_cast<size_t>(s) * C;
+        if (s % 16 == 0) {
+            // The rows are read as kRows separate streams; ask for them early.
+            for (int r = 0; r < kRows; ++r) {
+                __builtin_prefetch(rows[r] + offset + 512);
+            }
+        }
 #pragma GCC unroll 24
         for (int r = 0; r < kRows; ++r) {
             Doubles4 widened;
@@ -141,34 +170,104 @@ SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *fi
     }
 }
 
-// Filters the buffered block into kLanes / C destination rows from `first`.
+// Adds weight x pixel over `count` buffered pixels into the 24 sums.
+SCALE_INLINE void accumulate(const double *weights, const double *pixel, int count,
+                             Doubles4 *sums) {
+    for (int i = 0; i < count; ++i, pixel += kLanes) {
+        const Doubles4 weight = {weights[i], weights[i], weights[i], weights[i]};
+#pragma GCC unroll 6
+        for (int v = 0; v < kLaneVectors; ++v) {
+            Doubles4 samples;
+            load_doubles(pixel + 4 * v, &samples);
+            sums[v] += weight * samples;
+        }
+    }
+}
+
+// The same for two destination pixels whose windows share these pixels:
+// each buffered vector is loaded once for both.
+SCALE_INLINE void accumulate_pair(const double *weightsA, const double *weightsB,
+                                  const double *pixel, int count, Doubles4 *sumsA,
+                                  Doubles4 *sumsB) {
+    for (int i = 0; i < count; ++i, pixel += kLanes) {
+        const Doubles4 weightA = {weightsA[i], weightsA[i], weightsA[i], weightsA[i]};
+        const Doubles4 weightB = {weightsB[i], weightsB[i], weightsB[i], weightsB[i]};
+#pragma GCC unroll 6
+        for (int v = 0; v < kLaneVectors; ++v) {
+            Doubles4 samples;
+            load_doubles(pixel + 4 * v, &samples);
+            sumsA[v] += weightA * samples;
+            sumsB[v] += weightB * samples;
+        }
+    }
+}
+
+// Sums of destination pixels x and x + 1. Each sum still runs over its own
+// window in ascending order: the part before the shared pixels, the shared
+// pixels, the part after.
+SCALE_INLINE void sum_pair(const WeightsRow &a, const WeightsRow &b, const double *buffer,
+                           Doubles4 *sumsA, Doubles4 *sumsB) {
+    auto at = [buffer](int s) { return buffer + static_cast<size_t>(s) * kLanes; };
+    if (b.left < a.left || b.left > a.right + 1) {
+        accumulate(a.weights, at(a.left), a.right - a.left + 1, sumsA);
+        accumulate(b.weights, at(b.left), b.right - b.left + 1, sumsB);
+        return;
+    }
+    accumulate(a.weights, at(a.left), b.left - a.left, sumsA);
+    const int sharedEnd = a.right < b.right ? a.right : b.right;
+    accumulate_pair(a.weights + (b.left - a.left), b.weights, at(b.left), sharedEnd - b.left + 1,
+                    sumsA, sumsB);
+    accumulate(a.weights + (sharedEnd + 1 - a.left), at(sharedEnd + 1), a.right - sharedEnd, sumsA);
+    accumulate(b.weights + (sharedEnd + 1 - b.left), at(sharedEnd + 1), b.right - sharedEnd, sumsB);
+}
+
+// Writes destination pixel x of every row of the block.
+template <int C, int kRows>
+SCALE_INLINE void write_pixel(const Doubles4 *sums, uint8_t *const *rows, int x, int width) {
+    alignas(32) uint8_t bytes[32];
+    round_lanes(sums, bytes);
+    const size_t offset = static_cast<size_t>(x) * C;
+    if (C == 3 && x + 1 < width) {
+        // Four bytes per row: the fourth lands on the next pixel, which is
+        // written right after.
+#pragma GCC unroll 8
+        for (int r = 0; r < kRows; ++r) {
+            std::memcpy(rows[r] + offset, bytes + r * C, 4);
+        }
+    } else {
+#pragma GCC unroll 24
+        for (int r = 0; r < kRows; ++r) {
+            std::memcpy(rows[r] + offset, bytes + r * C, C);
+        }
+    }
+}
+
+// Filters the buffered block into kLanes / C destination rows from `first`,
+// two destination pixels at a time.
 template <int C>
 SCALE_KERNEL_TARGET void filter_block(const HorizontalJob &job, uint8_t *first) {
     constexpr int kRows = kLanes / C;
-    for (int x = 0; x < job.destinationWidth; ++x) {
-        const WeightsRow &row = job.table->rows[x];
-        const double *pixel = job.buffer + static_cast<size_t>(row.left) * kLanes;
-        const int count = row.right - row.left + 1;
+    const int width = job.destinationWidth;
+    const WeightsRow *const table = job.table->rows.get();
+    const double *const buffer = job.buffer;
+    uint8_t *rows[kRows];
+    for (int r = 0; r < kRows; ++r) {
+        rows[r] = first + r * job.destinationStride;
+    }
+    int x = 0;
+    for (; x + 1 < width; x += 2) {
+        Doubles4 sumsA[kLaneVectors] = {};
+        Doubles4 sumsB[kLaneVectors] = {};
+        sum_pair(table[x], table[x + 1], buffer, sumsA, sumsB);
+        write_pixel<C, kRows>(sumsA, rows, x, width);
+        write_pixel<C, kRows>(sumsB, rows, x + 1, width);
+    }
+    if (x < width) {
+        const WeightsRow &row = table[x];
         Doubles4 sums[kLaneVectors] = {};
-        for (int i = 0; i < count; ++i, pixel += kLanes) {
-            const double w = row.weights[i];
-            const Doubles4 weight = {w, w, w, w};
-#pragma GCC unroll 6
-            for (int v = 0; v < kLaneVectors; ++v) {
-                Doubles4 samples;
-                load_doubles(pixel + 4 * v, &samples);
-                sums[v] += weight * samples;
-            }
-        }
-        uint8_t bytes[kLanes];
-#pragma GCC unroll 6
-        for (int v = 0; v < kLaneVectors; ++v) {
-            store_rounded(&sums[v], bytes + 4 * v);
-        }
-        uint8_t *out = first + static_cast<size_t>(x) * C;
-        for (int r = 0; r < kRows; ++r) {
-            std::memcpy(out + r * job.destinationStride, bytes + r * C, C);
-        }
+        accumulate(row.weights, buffer + static_cast<size_t>(row.left) * kLanes,
+                   row.right - row.left + 1, sums);
+        write_pixel<C, kRows>(sums, rows, x, width);
     }
 }
 
