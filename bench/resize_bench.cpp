@@ -1,14 +1,14 @@
 // Speed of the resize engine on a 4000 x 3000 RGB picture, per filter and
-// target size, against the plain one-sample-at-a-time passes; figures are
-// source megapixels per second on one thread. Before timing, each case
-// checks that both give the same bytes.
+// target size, against the plain one-sample-at-a-time passes: source
+// megapixels per second of each on one thread, and their ratio. Before
+// timing, each case checks that both give the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <vector>
 
 #include "../tests/scale/reference_passes.h"
 #include "picture/picture.h"
@@ -49,7 +49,24 @@ bool same_bytes(const Picture &a, const Picture &b) {
                        picture_byte_count(a.width, a.height, a.channels)) == 0;
 }
 
-template <bool kFast>
+using Clock = std::chrono::steady_clock;
+
+// Seconds one resize of a fresh copy of the source takes.
+double time_resize(bool fast, int width, int height, int kind) {
+    Picture picture;
+    copy_picture(&picture, &source_picture());
+    const Clock::time_point start = Clock::now();
+    if (fast) {
+        scale(&picture, width, height, kind);
+    } else {
+        reference::scale(&picture, width, height, kind);
+    }
+    benchmark::DoNotOptimize(picture.data.get());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each iteration times the plain passes and then the fast ones, so that both
+// see the same load on a shared machine; the figures are the best times.
 void resize(benchmark::State &state) {
     const int kind = static_cast<int>(state.range(0));
     const int width = static_cast<int>(state.range(1));
@@ -66,22 +83,20 @@ void resize(benchmark::State &state) {
             return;
         }
     }
+    double bestPlain = 1e30;
+    double bestFast = 1e30;
     for (auto _ : state) {
-        state.PauseTiming();
-        Picture picture;
-        copy_picture(&picture, &source_picture());
-        state.ResumeTiming();
-        if (kFast) {
-            scale(&picture, width, height, kind);
-        } else {
-            reference::scale(&picture, width, height, kind);
-        }
-        benchmark::DoNotOptimize(picture.data.get());
+        const double plain = time_resize(false, width, height, kind);
+        const double fast = time_resize(true, width, height, kind);
+        bestPlain = std::min(bestPlain, plain);
+        bestFast = std::min(bestFast, fast);
+        state.SetIterationTime(fast);
     }
+    const double megapixels = static_cast<double>(kSourceWidth) * kSourceHeight / 1e6;
     state.SetLabel(kKindNames[kind]);
-    state.counters["src_MP/s"] =
-        benchmark::Counter(static_cast<double>(kSourceWidth) * kSourceHeight / 1e6,
-                           benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["plain_MP/s"] = megapixels / bestPlain;
+    state.counters["fast_MP/s"] = megapixels / bestFast;
+    state.counters["speedup"] = bestPlain / bestFast;
 }
 
 void cases(benchmark::internal::Benchmark *benchmark) {
@@ -90,18 +105,11 @@ void cases(benchmark::internal::Benchmark *benchmark) {
         benchmark->Args({kind, 50, 50});
         benchmark->Args({kind, 1024, 768});
     }
-    // The machine may be shared: the fastest repetition is the figure that
-    // says most about the code.
-    benchmark->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5)
-        ->ComputeStatistics("min", [](const std::vector<double> &v) {
-            return *std::min_element(v.begin(), v.end());
-        });
+    benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 }
 
 }  // namespace
 
-BENCHMARK(resize<false>)->Name("plain")->Apply(cases);
-BENCHMARK(resize<true>)->Name("fast")->Apply(cases);
+BENCHMARK(resize)->Apply(cases);
 
 BENCHMARK_MAIN();

@@ -21,6 +21,10 @@ struct HorizontalJob {
     int rows;
     int channels;  // 1, 3 or 4
     double *buffer;
+    // Keep the buffered rows as bytes and widen them at each use, rather
+    // than widen them once: cheaper when each source pixel feeds only a few
+    // destination pixels.
+    bool bytesBuffer;
 };
 
 // Resample along the columns: destination row y from the source rows of

@@ -125,26 +125,37 @@ SCALE_KERNEL_TARGET void horizontal_row(const HorizontalJob &job, const uint8_t 
     }
 }
 
-// Widens kLanes / C rows from `first` into the buffer, side by side.
-template <int C>
-SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *first) {
+// The four lanes of a buffered pixel from index `lane` on, as doubles:
+// straight from a buffer of doubles, or widened from a buffer of bytes.
+SCALE_INLINE void load_lanes(const double *pixel, Doubles4 *to) {
+    load_doubles(pixel, to);
+}
+
+SCALE_INLINE void load_lanes(const uint8_t *pixel, Doubles4 *to) {
+    widen_bytes(pixel, to);
+}
+
+// Copies kLanes / C rows from `first` into the buffer, side by side, as
+// doubles or as bytes (Sample).
+template <int C, typename Sample>
+SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *first,
+                                     Sample *buffer) {
     constexpr int kRows = kLanes / C;
     const int width = job.sourceWidth;
-    // Four bytes are widened at once; with RGB the fourth is the next
+    // Four samples are copied at once; with RGB the fourth is the next
     // pixel's red, which lands in lanes written right after (the buffer has
-    // four doubles to spare). The last pixel is read byte by byte so that
-    // no read passes the end of the last row.
+    // four lanes to spare). The last pixel is read byte by byte so that no
+    // read passes the end of the last row.
     const int wholePixels = C == 1 ? 0 : (C == 4 ? width : width - 1);
     // Locals, so that the stores into the buffer cannot be taken to change
     // them.
     const size_t stride = job.sourceStride;
-    double *const buffer = job.buffer;
     const uint8_t *rows[kRows];
     for (int r = 0; r < kRows; ++r) {
         rows[r] = first + r * stride;
     }
     for (int s = 0; s < wholePixels; ++s) {
-        double *pixel = buffer + static_cast<size_t>(s) * kLanes;
+        Sample *pixel = buffer + static_cast<size_t>(s) * kLanes;
         const size_t offset = static_cast<size_t>(s) * C;
         if (s % 16 == 0) {
             // The rows are read as kRows separate streams; ask for them early.
@@ -154,13 +165,17 @@ SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *fi
         }
 #pragma GCC unroll 24
         for (int r = 0; r < kRows; ++r) {
-            Doubles4 widened;
-            widen_bytes(rows[r] + offset, &widened);
-            std::memcpy(pixel + r * C, &widened, sizeof(widened));
+            if constexpr (sizeof(Sample) == 1) {
+                std::memcpy(pixel + r * C, rows[r] + offset, 4);
+            } else {
+                Doubles4 widened;
+                widen_bytes(rows[r] + offset, &widened);
+                std::memcpy(pixel + r * C, &widened, sizeof(widened));
+            }
         }
     }
     for (int s = wholePixels; s < width; ++s) {
-        double *pixel = buffer + static_cast<size_t>(s) * kLanes;
+        Sample *pixel = buffer + static_cast<size_t>(s) * kLanes;
         const size_t offset = static_cast<size_t>(s) * C;
         for (int r = 0; r < kRows; ++r) {
             for (int k = 0; k < C; ++k) {
@@ -170,42 +185,102 @@ SCALE_KERNEL_TARGET void fill_buffer(const HorizontalJob &job, const uint8_t *fi
     }
 }
 
-// Adds weight x pixel over `count` buffered pixels into the 24 sums.
-SCALE_INLINE void accumulate(const double *weights, const double *pixel, int count,
+// Sets the 24 sums to 0, with plain vector stores (an initialiser becomes a
+// slow string store here).
+SCALE_INLINE void clear_sums(Doubles4 *sums) {
+    const Doubles4 zero = {0.0, 0.0, 0.0, 0.0};
+    sums[0] = zero;
+    sums[1] = zero;
+    sums[2] = zero;
+    sums[3] = zero;
+    sums[4] = zero;
+    sums[5] = zero;
+}
+
+// Adds weight x pixel over `count` buffered pixels into the 24 sums. The
+// sums are held in named locals so that they stay in registers for the
+// whole walk.
+template <typename Sample>
+SCALE_INLINE void accumulate(const double *weights, const Sample *pixel, int count,
                              Doubles4 *sums) {
+    static_assert(kLaneVectors == 6);
+    Doubles4 s0 = sums[0], s1 = sums[1], s2 = sums[2], s3 = sums[3], s4 = sums[4], s5 = sums[5];
     for (int i = 0; i < count; ++i, pixel += kLanes) {
-        const Doubles4 weight = {weights[i], weights[i], weights[i], weights[i]};
-#pragma GCC unroll 6
-        for (int v = 0; v < kLaneVectors; ++v) {
-            Doubles4 samples;
-            load_doubles(pixel + 4 * v, &samples);
-            sums[v] += weight * samples;
-        }
+        const Doubles4 w = {weights[i], weights[i], weights[i], weights[i]};
+        Doubles4 t;
+        load_lanes(pixel, &t);
+        s0 += w * t;
+        load_lanes(pixel + 4, &t);
+        s1 += w * t;
+        load_lanes(pixel + 8, &t);
+        s2 += w * t;
+        load_lanes(pixel + 12, &t);
+        s3 += w * t;
+        load_lanes(pixel + 16, &t);
+        s4 += w * t;
+        load_lanes(pixel + 20, &t);
+        s5 += w * t;
     }
+    sums[0] = s0;
+    sums[1] = s1;
+    sums[2] = s2;
+    sums[3] = s3;
+    sums[4] = s4;
+    sums[5] = s5;
 }
 
 // The same for two destination pixels whose windows share these pixels:
 // each buffered vector is loaded once for both.
+template <typename Sample>
 SCALE_INLINE void accumulate_pair(const double *weightsA, const double *weightsB,
-                                  const double *pixel, int count, Doubles4 *sumsA,
+                                  const Sample *pixel, int count, Doubles4 *sumsA,
                                   Doubles4 *sumsB) {
+    Doubles4 a0 = sumsA[0], a1 = sumsA[1], a2 = sumsA[2], a3 = sumsA[3], a4 = sumsA[4],
+             a5 = sumsA[5];
+    Doubles4 b0 = sumsB[0], b1 = sumsB[1], b2 = sumsB[2], b3 = sumsB[3], b4 = sumsB[4],
+             b5 = sumsB[5];
     for (int i = 0; i < count; ++i, pixel += kLanes) {
-        const Doubles4 weightA = {weightsA[i], weightsA[i], weightsA[i], weightsA[i]};
-        const Doubles4 weightB = {weightsB[i], weightsB[i], weightsB[i], weightsB[i]};
-#pragma GCC unroll 6
-        for (int v = 0; v < kLaneVectors; ++v) {
-            Doubles4 samples;
-            load_doubles(pixel + 4 * v, &samples);
-            sumsA[v] += weightA * samples;
-            sumsB[v] += weightB * samples;
-        }
+        const Doubles4 wa = {weightsA[i], weightsA[i], weightsA[i], weightsA[i]};
+        const Doubles4 wb = {weightsB[i], weightsB[i], weightsB[i], weightsB[i]};
+        Doubles4 t;
+        load_lanes(pixel, &t);
+        a0 += wa * t;
+        b0 += wb * t;
+        load_lanes(pixel + 4, &t);
+        a1 += wa * t;
+        b1 += wb * t;
+        load_lanes(pixel + 8, &t);
+        a2 += wa * t;
+        b2 += wb * t;
+        load_lanes(pixel + 12, &t);
+        a3 += wa * t;
+        b3 += wb * t;
+        load_lanes(pixel + 16, &t);
+        a4 += wa * t;
+        b4 += wb * t;
+        load_lanes(pixel + 20, &t);
+        a5 += wa * t;
+        b5 += wb * t;
     }
+    sumsA[0] = a0;
+    sumsA[1] = a1;
+    sumsA[2] = a2;
+    sumsA[3] = a3;
+    sumsA[4] = a4;
+    sumsA[5] = a5;
+    sumsB[0] = b0;
+    sumsB[1] = b1;
+    sumsB[2] = b2;
+    sumsB[3] = b3;
+    sumsB[4] = b4;
+    sumsB[5] = b5;
 }
 
 // Sums of destination pixels x and x + 1. Each sum still runs over its own
 // window in ascending order: the part before the shared pixels, the shared
 // pixels, the part after.
-SCALE_INLINE void sum_pair(const WeightsRow &a, const WeightsRow &b, const double *buffer,
+template <typename Sample>
+SCALE_INLINE void sum_pair(const WeightsRow &a, const WeightsRow &b, const Sample *buffer,
                            Doubles4 *sumsA, Doubles4 *sumsB) {
     auto at = [buffer](int s) { return buffer + static_cast<size_t>(s) * kLanes; };
     if (b.left < a.left || b.left > a.right + 1) {
@@ -244,42 +319,53 @@ SCALE_INLINE void write_pixel(const Doubles4 *sums, uint8_t *const *rows, int x,
 
 // Filters the buffered block into kLanes / C destination rows from `first`,
 // two destination pixels at a time.
-template <int C>
-SCALE_KERNEL_TARGET void filter_block(const HorizontalJob &job, uint8_t *first) {
+template <int C, typename Sample>
+SCALE_KERNEL_TARGET void filter_block(const HorizontalJob &job, const Sample *buffer,
+                                      uint8_t *first) {
     constexpr int kRows = kLanes / C;
     const int width = job.destinationWidth;
     const WeightsRow *const table = job.table->rows.get();
-    const double *const buffer = job.buffer;
     uint8_t *rows[kRows];
     for (int r = 0; r < kRows; ++r) {
         rows[r] = first + r * job.destinationStride;
     }
     int x = 0;
     for (; x + 1 < width; x += 2) {
-        Doubles4 sumsA[kLaneVectors] = {};
-        Doubles4 sumsB[kLaneVectors] = {};
+        Doubles4 sumsA[kLaneVectors];
+        Doubles4 sumsB[kLaneVectors];
+        clear_sums(sumsA);
+        clear_sums(sumsB);
         sum_pair(table[x], table[x + 1], buffer, sumsA, sumsB);
         write_pixel<C, kRows>(sumsA, rows, x, width);
         write_pixel<C, kRows>(sumsB, rows, x + 1, width);
     }
     if (x < width) {
         const WeightsRow &row = table[x];
-        Doubles4 sums[kLaneVectors] = {};
+        Doubles4 sums[kLaneVectors];
+        clear_sums(sums);
         accumulate(row.weights, buffer + static_cast<size_t>(row.left) * kLanes,
                    row.right - row.left + 1, sums);
         write_pixel<C, kRows>(sums, rows, x, width);
     }
 }
 
+template <int C, typename Sample>
+SCALE_KERNEL_TARGET void filter_blocks(const HorizontalJob &job, Sample *buffer, int *y) {
+    constexpr int kRows = kLanes / C;
+    for (; *y + kRows <= job.rows; *y += kRows) {
+        fill_buffer<C>(job, job.source + static_cast<size_t>(*y) * job.sourceStride, buffer);
+        filter_block<C>(job, buffer,
+                        job.destination + static_cast<size_t>(*y) * job.destinationStride);
+    }
+}
+
 template <int C>
 SCALE_KERNEL_TARGET void horizontal_rows(const HorizontalJob &job) {
-    constexpr int kRows = kLanes / C;
     int y = 0;
-    if (job.buffer != nullptr) {
-        for (; y + kRows <= job.rows; y += kRows) {
-            fill_buffer<C>(job, job.source + static_cast<size_t>(y) * job.sourceStride);
-            filter_block<C>(job, job.destination + static_cast<size_t>(y) * job.destinationStride);
-        }
+    if (job.buffer != nullptr && job.bytesBuffer) {
+        filter_blocks<C>(job, reinterpret_cast<uint8_t *>(job.buffer), &y);
+    } else if (job.buffer != nullptr) {
+        filter_blocks<C>(job, job.buffer, &y);
     }
     for (; y < job.rows; ++y) {
         horizontal_row<C>(job, job.source + static_cast<size_t>(y) * job.sourceStride,

@@ -62,6 +62,19 @@ std::unique_ptr<double[]> horizontal_buffer(int sourceWidth) {
     }
 }
 
+// Whether the source pixels feed few destination pixels on average (a
+// strong reduction with a short kernel): then widening each use costs less
+// than writing and reading a buffer of doubles.
+bool few_taps_per_pixel(const WeightsTable *table, int sourceWidth) {
+    size_t taps = 0;
+    for (int x = 0; x < table->lineLength; ++x) {
+        taps += static_cast<size_t>(table->rows[x].right - table->rows[x].left + 1);
+    }
+    // Below 1.5 window samples per source pixel (Box and BlackMan reductions,
+    // measured) the bytes buffer is the faster one.
+    return 2 * taps < 3 * static_cast<size_t>(sourceWidth);
+}
+
 }  // namespace
 
 void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *destination,
@@ -83,6 +96,7 @@ void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *
     job.rows = destinationHeight;
     job.channels = c;
     job.buffer = buffer.get();
+    job.bytesBuffer = few_taps_per_pixel(table, sourceWidth);
     variant().horizontal(job);
 }
 

@@ -76,9 +76,15 @@ TEST(PassVariants, HorizontalMatchesThePlainPass) {
                     ASSERT_EQ(create_weights_table(&table, &filter, shape.destinationSize,
                                                    shape.sourceSize),
                               1);
-                    for (bool buffered : {true, false}) {
+                    // No buffer (one row at a time), a buffer of doubles,
+                    // a buffer of bytes.
+                    for (int buffering = 0; buffering < 3; ++buffering) {
                         std::vector<double> buffer(
                             static_cast<size_t>(shape.sourceSize) * kHorizontalBufferLanes + 4);
+                        std::fill(actual.data.get(),
+                                  actual.data.get() +
+                                      picture_byte_count(actual.width, actual.height, channels),
+                                  0);
                         HorizontalJob job{&table,
                                           source.data.get(),
                                           static_cast<size_t>(shape.sourceSize) * channels,
@@ -88,12 +94,13 @@ TEST(PassVariants, HorizontalMatchesThePlainPass) {
                                           shape.destinationSize,
                                           shape.across,
                                           channels,
-                                          buffered ? buffer.data() : nullptr};
+                                          buffering == 0 ? nullptr : buffer.data(),
+                                          buffering == 2};
                         variant.horizontal(job);
                         EXPECT_TRUE(same_bytes(actual, expected))
                             << variant.name << " kind " << kind << ", " << channels << " channels, "
                             << shape.sourceSize << " -> " << shape.destinationSize << " x "
-                            << shape.across << (buffered ? "" : ", unbuffered");
+                            << shape.across << ", buffering " << buffering;
                     }
                     remove_weights_table(&table);
                 }
