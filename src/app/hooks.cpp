@@ -303,6 +303,7 @@ void Hooks::GENERATES_hook() {
     createFileList(app_.fileList, app_.settings, file_list_source(w));
     state.tQuit = 0;
     state.errorString = nullptr;
+    state.jobs = 0;  // every core makes pictures
     state.pages = computePages(app_.fileList.filesInDir, app_.settings.picsColumns,
                                app_.settings.tColumnsOnPage);
     if (!bridge.start(app_.settings, app_.fileList, app_.worker())) {

@@ -199,6 +199,17 @@ const std::vector<OptionSpec> &option_table() {
              o.listAlbumsPath = value;
              return true;
          }},
+        {"jobs", "N", "threads making the pictures     (all cores)",
+         [](CliOptions &o, const std::string &value, std::string &error) {
+             if (value.empty() || value.size() > 4 ||
+                 value.find_first_not_of("0123456789") != std::string::npos ||
+                 std::stoi(value) < 1) {
+                 error = "expects a number of threads, 1 or more, not '" + value + "'";
+                 return false;
+             }
+             o.jobs = std::stoi(value);
+             return true;
+         }},
         {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
         {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
         {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},

@@ -12,6 +12,8 @@
 struct CliOptions {
     GallerySettings settings;  // tSrcName and tDstName are SOURCE, DESTINATION
     bool quiet = false;
+    // --jobs N: threads that make the pictures; 0 = one per core.
+    int jobs = 0;
     bool help = false;
     bool version = false;
     // --project FILE: the file, and once read, its stored selection (entry

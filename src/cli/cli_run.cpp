@@ -44,6 +44,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     createFileList(list, settings, source);
 
     GenerationState state;
+    state.jobs = options.jobs;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     ProgressBar bar(stderr, showProgress);
     state.signalWindow = [&] {

@@ -18,6 +18,8 @@
 #include "gallery/output_file.h"
 #include "gallery/output_names.h"
 #include "gallery/picture_page.h"
+#include "gallery/picture_pool.h"
+#include "gallery/write_order.h"
 
 int computePages(int files, int columns, int rows) {
     const long long perPage =
@@ -100,7 +102,10 @@ class GenerationRun {
         }
     }
     void prepare_entries();
+    int picture_threads() const;
     std::optional<PictureTask> plan(int index) const;
+    PictureOutcome make_picture(int index) const;
+    bool commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
     bool may_replace(const std::string &path, int ownIndex) const;
@@ -126,6 +131,43 @@ void GenerationRun::prepare_entries() {
         sources_.add(sourcePaths_.back());
     }
     outputNames_ = assign_output_names(names);
+}
+
+// The threads for the picture work: none (the worker's own thread does it)
+// for a single job or picture, or when the order of the pictures could
+// change what the run writes; then everything happens in list order.
+int GenerationRun::picture_threads() const {
+    const int jobs = std::min(resolve_jobs(state_.jobs), count_);
+    if (jobs <= 1) {
+        return 0;
+    }
+    RunFiles files;
+    files.sources = sourcePaths_;
+    for (int i = 0; i < count_; ++i) {
+        const std::string &name = outputNames_[static_cast<size_t>(i)];
+        const bool named = !name.empty();
+        files.thumbnails.push_back(
+            named ? AddPart(AddPart(settings_.tDstName, settings_.tPreviewDir), name) : "");
+        files.pictures.push_back(
+            named ? AddPart(AddPart(settings_.tDstName, settings_.tPictureDir), name) : "");
+        if (named) {
+            files.pages.push_back(
+                picture_page_path(settings_.tDstName, settings_.tPictureDir, name));
+        }
+    }
+    const int pageCount = std::max(
+        state_.pages, computePages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
+    for (int page = 0; page < pageCount; ++page) {
+        files.indexPages.push_back(
+            AddPart(settings_.tDstName, page_name(page, settings_.tHtmlName)));
+    }
+    const bool ordered = run_depends_on_order(
+        files, [this](const std::string &path) { return !may_replace(path, -1); });
+    if (ordered) {
+        debug_printf("Generate: outputs overlap sources or each other, one picture at a time\n");
+        return 0;
+    }
+    return jobs;
 }
 
 std::optional<PictureTask> GenerationRun::plan(int index) const {
@@ -185,6 +227,24 @@ std::optional<std::string> GenerationRun::neighbour(int index) const {
     return outputNames_[static_cast<size_t>(index)];
 }
 
+PictureOutcome GenerationRun::make_picture(int index) const {
+    if (const auto task = plan(index)) {
+        return make_picture_files(*task, settings_, pipeline_);
+    }
+    return PictureOutcome();
+}
+
+// Everything after a picture's files, in list order: its page and cell,
+// the progress signal, fileNr and the row and page breaks. False when the
+// next index page cannot be created.
+bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages) {
+    list_.database[static_cast<size_t>(index)].name = outputNames_[static_cast<size_t>(index)];
+    write_picture_pages(index, outcome, pages);
+    signal();
+    state_.fileNr = index + 1;
+    return pages.count_picture(index + 1 < count_);
+}
+
 void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome,
                                         IndexPageWriter &pages) {
     if (outcome.message != 0) {
@@ -239,18 +299,18 @@ void GenerationRun::run() {
         return;
     }
     state_.fileNr = 0;
-    while (state_.fileNr < count_ && state_.tQuit != 1) {
-        const int index = state_.fileNr;
-        FileEntry &entry = list_.database[static_cast<size_t>(index)];
-        entry.name = outputNames_[static_cast<size_t>(index)];
-        PictureOutcome outcome;
-        if (const auto task = plan(index)) {
-            outcome = make_picture_files(*task, settings_, pipeline_);
+    // A picture starts only while no abort is asked for; the ones started
+    // are all finished and written in order before the page gets its end.
+    const int threads = picture_threads();
+    PicturePool pool(
+        threads, count_, 2 * threads, [this] { return state_.tQuit != 1; },
+        [this](int index) { return make_picture(index); });
+    for (int index = 0; index < count_; ++index) {
+        const std::optional<PictureOutcome> outcome = pool.take(index);
+        if (!outcome) {
+            break;
         }
-        write_picture_pages(index, outcome, pages);
-        signal();
-        state_.fileNr = index + 1;
-        if (!pages.count_picture(index + 1 < count_)) {
+        if (!commit(index, *outcome, pages)) {
             fail(MSG_CANNOT_CREATE_FILE);
             return;
         }

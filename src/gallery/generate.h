@@ -17,6 +17,10 @@ struct GenerationState {
     std::atomic<int> tQuit{0};
     std::atomic<int> fileNr{0};
     int pages = 1;
+    // Threads that make the pictures (decode, thumbnail, picture file);
+    // 0 = one per core. Pages, progress and messages stay in list order on
+    // the worker's own thread, and the gallery is the same for every count.
+    int jobs = 1;
     // An entry of localeptr, or nullptr: why the worker ended.
     std::atomic<const char *> errorString{nullptr};
     // Held by the caller around its progress reads and its tQuit writes.

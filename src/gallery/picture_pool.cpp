@@ -1,0 +1,111 @@
+// The picture threads: in-order starts, a bounded window, in-order results.
+#include "gallery/picture_pool.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+int resolve_jobs(int requested) {
+    if (requested >= 1) {
+        return requested;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+PicturePool::PicturePool(int threads, int count, int window, std::function<bool()> mayStart,
+                         Work work)
+    : count_(std::max(0, count)),
+      window_(std::max(1, window)),
+      mayStart_(std::move(mayStart)),
+      work_(std::move(work)),
+      slots_(static_cast<size_t>(window_)) {
+    threads_.reserve(static_cast<size_t>(std::max(0, threads)));
+    for (int i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { thread_loop(); });
+        } catch (const std::system_error &) {
+            break;  // the threads there are do the work
+        }
+    }
+}
+
+PicturePool::~PicturePool() {
+    stop();
+    for (std::thread &thread : threads_) {
+        thread.join();
+    }
+}
+
+void PicturePool::stop() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+}
+
+// Whether the next picture may start; a refusal stops the pool for good.
+bool PicturePool::may_claim_locked() {
+    if (stopped_ || nextStart_ >= count_) {
+        return false;
+    }
+    if (!mayStart_()) {
+        stopped_ = true;
+        changed_.notify_all();
+        return false;
+    }
+    return true;
+}
+
+void PicturePool::thread_loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] {
+            return stopped_ || nextStart_ >= count_ || nextStart_ < taken_ + window_;
+        });
+        if (!may_claim_locked()) {
+            return;
+        }
+        const int index = nextStart_++;
+        lock.unlock();
+        Slot result;
+        try {
+            result.outcome = work_(index);
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
+        result.done = true;
+        lock.lock();
+        slot(index) = std::move(result);
+        changed_.notify_all();
+    }
+}
+
+std::optional<PictureOutcome> PicturePool::take(int index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (threads_.empty()) {
+        if (!may_claim_locked()) {
+            return std::nullopt;
+        }
+        ++nextStart_;
+        lock.unlock();
+        PictureOutcome outcome = work_(index);
+        lock.lock();
+        taken_ = index + 1;
+        return outcome;
+    }
+    // Nothing is in flight when `index` has not started, so the threads are
+    // free: one starts it, or finds that it may not and stops the pool.
+    changed_.wait(lock, [&] { return slot(index).done || (index >= nextStart_ && stopped_); });
+    if (!slot(index).done) {
+        return std::nullopt;
+    }
+    Slot result = std::move(slot(index));
+    slot(index) = Slot();
+    taken_ = index + 1;
+    changed_.notify_all();
+    lock.unlock();
+    if (result.failure) {
+        std::rethrow_exception(result.failure);
+    }
+    return result.outcome;
+}
