@@ -1,5 +1,8 @@
 // Project, colour and preferences files through the window: menus, requester, start-up.
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -405,6 +408,51 @@ TEST_F(SettingsFilesTest, ShortOrWordyPreferencesRepeatTheLastNumber) {
         app->shutDown();
         app.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the next modal file dialog: picks `file` (when given) and accepts,
+// or rejects; records the dialog's title and starting directory.
+struct DialogAnswerer {
+    QString file;
+    QString title;
+    QString directory;
+    void arm() {
+        QTimer::singleShot(0, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            if (file.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();  // as the Save button does
+            }
+        });
+    }
+};
+
+TEST(FileRequester, TheFileDialogGivesTheDrawerAndTheFileName) {
+    QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/sub");
+    DialogAnswerer answerer{folder.path() + "/sub/new.prj", {}, {}};
+    answerer.arm();
+    const RequesterAnswer saved = showFileDialog(nullptr, "Please select file to save",
+                                                 folder.path(), false, RequesterPurpose::Save);
+    EXPECT_EQ(saved.outcome, RequesterOutcome::Chosen);
+    EXPECT_EQ(saved.drawer, folder.path() + "/sub");
+    EXPECT_EQ(saved.file, "new.prj");
+    EXPECT_EQ(answerer.title, "Please select file to save");
+    EXPECT_EQ(answerer.directory, folder.path());
+
+    DialogAnswerer canceller;
+    canceller.arm();
+    EXPECT_EQ(showFileDialog(nullptr, "t", folder.path(), false, RequesterPurpose::Open).outcome,
+              RequesterOutcome::Cancelled);
 }
 
 }  // namespace
