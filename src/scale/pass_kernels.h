@@ -4,9 +4,12 @@
 // still summed in ascending source order with a separate multiply and add,
 // so every variant gives the bytes of the one-sample-at-a-time loops.
 //
-// Horizontal: several rows are widened to doubles side by side (pixel s of
-// row r at lane r x channels + k of buffer entry s), so one window walk
-// updates 24 sums at once with six vector multiply-adds per source pixel.
+// Horizontal: several rows are copied into a buffer side by side (pixel s
+// of row r at lane r x channels + k of buffer entry s), so one window walk
+// updates 24 sums at once with six vector multiply-adds per source pixel,
+// and two destination pixels share the loads of their common window part.
+// The buffer holds doubles, or bytes widened at each use when the kernel
+// is short and each source pixel feeds about one destination pixel.
 // Vertical: the samples of a destination row lie side by side already; 32
 // of them are summed at once straight from the source bytes.
 #pragma once
