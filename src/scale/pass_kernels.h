@@ -79,6 +79,43 @@ SCALE_INLINE void round_lanes(const Doubles4 *sums, uint8_t *bytes) {
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(bytes), _mm256_set_m128i(high, low));
 }
 
+#elif defined(__SSE2__)
+
+// The same with SSE2, two doubles per register: the compilers' own
+// conversions of narrow vectors come out one lane at a time.
+SCALE_INLINE void widen_bytes(const uint8_t *from, Doubles4 *to) {
+    int32_t word;
+    std::memcpy(&word, from, sizeof(word));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ints = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    const __m128d halves[2] = {_mm_cvtepi32_pd(ints),
+                               _mm_cvtepi32_pd(_mm_shuffle_epi32(ints, 0xEE))};
+    std::memcpy(to, halves, sizeof(halves));
+}
+
+SCALE_INLINE void store_rounded(const Doubles4 *sums, uint8_t *to) {
+    __m128d halves[2];
+    std::memcpy(halves, sums, sizeof(halves));
+    __m128i whole[2];
+    for (int h = 0; h < 2; ++h) {
+        __m128d v = _mm_add_pd(halves[h], _mm_set1_pd(0.5));
+        v = _mm_max_pd(v, _mm_setzero_pd());
+        v = _mm_min_pd(v, _mm_set1_pd(255.0));
+        whole[h] = _mm_cvttpd_epi32(v);
+    }
+    // Values 0 to 255: the signed 32-to-16 pack cannot saturate them.
+    const __m128i ints = _mm_unpacklo_epi64(whole[0], whole[1]);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, ints), _mm_setzero_si128());
+    const int32_t word = _mm_cvtsi128_si32(bytes);
+    std::memcpy(to, &word, sizeof(word));
+}
+
+SCALE_INLINE void round_lanes(const Doubles4 *sums, uint8_t *bytes) {
+    for (int v = 0; v < kLaneVectors; ++v) {
+        store_rounded(&sums[v], bytes + 4 * v);
+    }
+}
+
 #else
 
 SCALE_INLINE void widen_bytes(const uint8_t *from, Doubles4 *to) {
