@@ -1,0 +1,102 @@
+// The worker stopped at random points from another thread, as the window's
+// "Abort" does: a thousand runs, each of which must end with its index page
+// closed, every picture it counted finished, and no thread left behind.
+// Built with ThreadSanitizer (make tsan) this also shows data races.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "gallery_test_support.h"
+
+namespace fs = std::filesystem;
+using namespace gallery_test;
+
+namespace {
+
+int thread_count() {
+    int count = 0;
+    if (DIR *tasks = ::opendir("/proc/self/task")) {
+        while (const dirent *entry = ::readdir(tasks)) {
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        }
+        ::closedir(tasks);
+    }
+    return count;
+}
+
+TEST(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
+    constexpr int kPictures = 12;
+    constexpr int kRuns = 1000;
+    ScratchDir scratch;
+    fs::create_directory(scratch / "src");
+    std::vector<std::string> names;
+    for (int i = 0; i < kPictures; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+        write_fake_picture(scratch / ("src/" + names.back()), 40, 30);
+    }
+    GallerySettings settings;
+    settings.tSrcName = scratch / "src";
+    settings.tDstName = scratch / "dst";
+    settings.picsColumns = 2;
+    settings.tColumnsOnPage = 2;
+    const PicturePipeline pipeline = fake_pipeline();
+    std::mt19937 random(20261220);
+    // A first thread lets the runtime start its own helpers (ThreadSanitizer
+    // has one) before the count is taken.
+    std::thread([] {}).join();
+    const int threadsBefore = thread_count();
+    int stoppedEarly = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        fs::remove_all(settings.tDstName);
+        fs::create_directory(settings.tDstName);
+        FileList list = make_list(settings, names);
+        GenerationState state;
+        state.pages = computePages(kPictures, settings.picsColumns, settings.tColumnsOnPage);
+        std::atomic<int> signals{0};
+        state.signalWindow = [&] { ++signals; };
+        std::thread worker([&] { Generate(settings, list, state, pipeline); });
+        // Stop after a random wait, polling the progress as the window does.
+        const auto wait = std::chrono::microseconds(random() % 3000);
+        const auto until = std::chrono::steady_clock::now() + wait;
+        int progress = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            const std::lock_guard<std::mutex> lock(state.lock);
+            progress = std::max(progress, state.fileNr.load());
+        }
+        {
+            const std::lock_guard<std::mutex> lock(state.lock);
+            state.tQuit = 1;
+        }
+        worker.join();
+        ASSERT_EQ(state.tIsWorking, 0) << "run " << run;
+        ASSERT_EQ(state.errorString.load(), nullptr) << "run " << run;
+        const int done = state.fileNr;
+        ASSERT_GE(done, progress);
+        ASSERT_LE(done, kPictures);
+        stoppedEarly += done < kPictures ? 1 : 0;
+        // Every picture counted was finished: its three files are there.
+        for (int i = 0; i < done; ++i) {
+            ASSERT_TRUE(fs::exists(scratch / ("dst/prev/" + names[i]))) << run << " " << i;
+            ASSERT_TRUE(fs::exists(scratch / ("dst/pic/" + names[i] + ".html"))) << run << " " << i;
+        }
+        ASSERT_FALSE(done < kPictures && fs::exists(scratch / ("dst/prev/" + names[done])))
+            << "run " << run << ": a picture after the abort was started";
+        // The open index page was closed with its end.
+        // A full page opens the next one only while pictures remain.
+        const int lastPage = done < kPictures ? done / 4 : (done - 1) / 4;
+        const std::string page =
+            lastPage == 0 ? "index.html" : std::to_string(lastPage - 1) + "index.html";
+        ASSERT_TRUE(read_text(scratch / ("dst/" + page)).ends_with("</html>\n"))
+            << "run " << run << " page " << page;
+        ASSERT_EQ(signals, done + 1) << "run " << run;
+    }
+    EXPECT_EQ(thread_count(), threadsBefore);
+    // The waits must land inside the runs, or the test tries nothing.
+    EXPECT_GT(stoppedEarly, kRuns / 10);
+}
+
+}  // namespace
