@@ -11,16 +11,25 @@ AcceptedCharacters::AcceptedCharacters(const QString &accepted, QLineEdit *field
             [this](const QString &text) { lastText_ = text; });
 }
 
-int AcceptedCharacters::foreignCount(const QString &text) const {
-    int count = 0;
+QHash<QChar, int> AcceptedCharacters::foreignCounts(const QString &text) const {
+    QHash<QChar, int> counts;
     for (const QChar c : text) {
         if (!accepted_.contains(c)) {
-            ++count;
+            ++counts[c];
         }
     }
-    return count;
+    return counts;
 }
 
 QValidator::State AcceptedCharacters::validate(QString &input, int &) const {
-    return foreignCount(input) <= foreignCount(lastText_) ? Acceptable : Invalid;
+    // Counted per character: typing "D" over the "C" of "0083C1" keeps the
+    // number of foreign characters, yet brings in one the field never held.
+    const QHash<QChar, int> before = foreignCounts(lastText_);
+    const QHash<QChar, int> after = foreignCounts(input);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value() > before.value(it.key(), 0)) {
+            return Invalid;
+        }
+    }
+    return Acceptable;
 }

@@ -1,6 +1,7 @@
 // A validator that refuses new characters outside a set, as a field's accepted keys do.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QValidator>
 
@@ -19,7 +20,8 @@ class AcceptedCharacters : public QValidator {
     void remember(const QString &text) const { lastText_ = text; }
 
   private:
-    int foreignCount(const QString &text) const;
+    // How often each character outside `accepted_` occurs in `text`.
+    QHash<QChar, int> foreignCounts(const QString &text) const;
 
     QString accepted_;
     mutable QString lastText_;  // the field's text before the edit being checked

@@ -140,6 +140,13 @@ TEST_F(WindowTest, TheDefaultCapitalsOfAHexFieldStayEditable) {
     EXPECT_EQ(hex->text(), "0083C") << "a new capital is refused";
     QTest::keyClicks(hex, "e");
     EXPECT_EQ(hex->text(), "0083Ce");
+    // Typed over a held capital, a new capital is still a new one.
+    hex->setSelection(4, 1);
+    QTest::keyClicks(hex, "D");
+    EXPECT_EQ(hex->text(), "0083Ce");
+    hex->setSelection(4, 1);
+    QTest::keyClicks(hex, "d");
+    EXPECT_EQ(hex->text(), "0083de");
     // Once the adjuster has refilled the field, capitals are gone for good.
     w->OB_RGB->setColor({0x0A0A0A0Au, 0xFFFFFFFFu, 0});
     hex->end(false);
