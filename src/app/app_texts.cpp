@@ -11,6 +11,8 @@
 namespace {
 
 constexpr char kCentring[] = "\033c";
+// The language of the built-in texts.
+constexpr char kBuiltInLanguage[] = "en";
 
 // Owns the translated texts that localeptr points at for the program's life.
 std::deque<std::string> &translatedTexts() {
@@ -36,6 +38,9 @@ bool load_interface_texts(const QStringList &languages) {
             break;
         }
         const QString base = name.section('_', 0, 0);
+        if (base.compare(QLatin1String(kBuiltInLanguage), Qt::CaseInsensitive) == 0) {
+            break;  // the built-in English comes before any later language
+        }
         if (base != name &&
             catalog.load(QStringLiteral("tessarine_") + base, QStringLiteral(":/i18n"))) {
             found = true;

@@ -8,7 +8,8 @@
 // Fills localeptr from the first catalog found for `languages` (Qt
 // id-based .qm files named tessarine_<language>, message IDs
 // "tessarine_<string ID>"), each missing ID falling back to the built-in
-// English text. Without a catalog every entry is the English one. Returns
+// English text. English among `languages` ends the search: a language
+// listed after it is not used. Without a catalog every entry is the English one. Returns
 // true when a catalog was found. Safe to call again (tests do).
 bool load_interface_texts(const QStringList &languages);
 

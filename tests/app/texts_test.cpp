@@ -23,6 +23,24 @@ TEST(InterfaceTexts, WithoutACatalogEveryTextIsEnglish) {
     EXPECT_FALSE(ui_text_centred(34));
 }
 
+TEST(InterfaceTexts, TheFirstOfTheUsersLanguagesWithTextsWins) {
+    struct Case {
+        QStringList languages;
+        const char *generate;
+    };
+    const Case cases[] = {
+        {{"en-US", "de"}, "Generate"},  // English is built in: German comes too late
+        {{"en", "de-DE"}, "Generate"},
+        {{"fr", "de-CH", "en"}, "Erzeugen"},
+        {{"fr", "en-GB", "de"}, "Generate"},
+    };
+    for (const Case &c : cases) {
+        load_interface_texts(c.languages);
+        EXPECT_STREQ(localeptr[34], c.generate) << c.languages.join(' ').toStdString();
+    }
+    load_interface_texts(QStringList{QStringLiteral("en")});
+}
+
 TEST(InterfaceTexts, TheGermanCatalogChangesOnlyItsTexts) {
     ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("de-AT")}));
     const std::set<int> translated = {0, 3, 10, 34, 43, 64};
