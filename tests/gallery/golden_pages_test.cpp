@@ -49,9 +49,15 @@ struct ThreePictures {
         settings.picsColumns = 2;
         settings.tColumnsOnPage = 1;
     }
-    void run() {
+    // Generates the gallery; with `abortAt`, Abort is pressed while that
+    // picture (counted from 0) reports its progress.
+    void run(int abortAt = -1) {
         FileList list = gallery_test::make_list(settings, {"a.jpg", "b.jpg", "c.jpg"});
-        const auto report = gallery_test::run_generate(settings, list);
+        const auto report = gallery_test::run_generate(settings, list, [&](GenerationState &s) {
+            if (s.fileNr == abortAt) {
+                s.tQuit = 1;
+            }
+        });
         EXPECT_EQ(report.error, nullptr);
     }
     std::string page(const std::string &name) { return read_text(dir / "dst" + "/" + name); }
@@ -86,6 +92,46 @@ TEST(GoldenIndexPages, ThreePicturesTwoPerPageForEachMenuMode) {
                                                    "<table>\n<tr>\n" + cell("c.jpg") + kTableEnd +
                                                    (bottom ? bottomLast : "") + kFooter + kClose);
         EXPECT_FALSE(std::filesystem::exists(gallery.dir / "dst/1index.html"));
+    }
+}
+
+// An abort ends the open page with no "Prev" row on the first page. When
+// the aborted picture fills its page, the page break still opens the next
+// page, which is closed at once with no cells.
+TEST(GoldenIndexPages, AbortOnTheFirstPage) {
+    const auto menu = [](const std::string &page, const std::string &label) {
+        return "<table><tr>\n<td align=\"middle\"><a href=\"" + page + "\">" + label +
+               "</a></td>\n</tr>\n</table>\n<BR>\n";
+    };
+    const std::string title = heading("Tessarine Gallery");
+    const std::string firstStart =
+        kHead + kBody + title + menu("0index.html", "Next") + "<table>\n<tr>\n" + cell("a.jpg");
+    const struct {
+        int abortAt;
+        std::string first, second;  // second empty: 0index.html is not written
+    } cases[] = {
+        {0, firstStart + kTableEnd + kFooter + kClose, ""},
+        {1,
+         firstStart + cell("b.jpg") + "</tr>\n<tr>\n" + kTableEnd +
+             "<tr>\n<td align=\"middle\"><a href=\"0index.html\">Next</a></td>\n</tr>\n" + kFooter +
+             kClose,
+         kHead + kBody + title + menu("index.html", "Prev") + "<table>\n<tr>\n" + kTableEnd +
+             "</tr>\n<tr>\n<td align=\"middle\"><a href=\"index.html\">Prev</a></td>\n</tr>\n"
+             "<tr>\n" +
+             kFooter + kClose},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("abort at picture " + std::to_string(c.abortAt));
+        ThreePictures gallery;
+        gallery.settings.tPageMenu = 2;
+        gallery.run(c.abortAt);
+        EXPECT_EQ(gallery.page("index.html"), c.first);
+        if (c.second.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(gallery.dir / "dst/0index.html"));
+        } else {
+            EXPECT_EQ(gallery.page("0index.html"), c.second);
+        }
+        EXPECT_FALSE(std::filesystem::exists(gallery.dir / "dst/pic/c.jpg.html"));
     }
 }
 
