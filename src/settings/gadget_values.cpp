@@ -48,8 +48,17 @@ bool checkBoxState(int32_t value) {
 
 std::string cutToFieldLength(std::string_view text, size_t capacity) {
     size_t end = 0;
-    for (size_t characters = 0; end < text.size() && characters < capacity; ++characters) {
-        end += characterLength(text, end);
+    size_t units = 0;
+    while (end < text.size()) {
+        const size_t length = characterLength(text, end);
+        // The window's fields count UTF-16 units: a character beyond the
+        // basic plane (a four-byte sequence) takes two.
+        const size_t needed = length == 4 ? 2 : 1;
+        if (units + needed > capacity) {
+            break;
+        }
+        units += needed;
+        end += length;
     }
     return std::string(text.substr(0, end));
 }

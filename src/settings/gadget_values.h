@@ -28,6 +28,8 @@ bool checkBoxState(int32_t value);
 
 // `text` cut to at most `capacity` characters, as a field of that capacity
 // keeps it. A character is a UTF-8 sequence; a byte that does not start or
-// continue a valid sequence counts as one character. The cut never splits a
-// character.
+// continue a valid sequence counts as one character. A character outside the
+// basic plane (a four-byte sequence) counts as two, as it does in the
+// window's text fields. The cut never splits a character: one that does not
+// fit whole is left out.
 std::string cutToFieldLength(std::string_view text, size_t capacity);

@@ -123,10 +123,19 @@ TEST(GadgetValues, ChoiceRangeAndCheckBox) {
 TEST(GadgetValues, FieldCutKeepsWholeCharacters) {
     EXPECT_EQ(cutToFieldLength("abcdef", 4), "abcd");
     EXPECT_EQ(cutToFieldLength("ab", 4), "ab");
-    // "é" is two bytes, "€" three, "𝄞" four: each one character.
-    EXPECT_EQ(cutToFieldLength("\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9ez", 3),
-              "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e");
+    // "é" is two bytes, "€" three: one character each. "𝄞", four bytes and
+    // outside the basic plane, takes two places, as in the window's fields,
+    // and is left out whole when only one is free.
+    const std::string mixed = "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9ez";
+    EXPECT_EQ(cutToFieldLength(mixed, 3), "\xc3\xa9\xe2\x82\xac");
+    EXPECT_EQ(cutToFieldLength(mixed, 4), "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e");
+    EXPECT_EQ(cutToFieldLength(mixed, 5), mixed);
     EXPECT_EQ(cutToFieldLength("\xc3\xa9\xe2\x82\xac", 1), "\xc3\xa9");
+    std::string faces;
+    for (int i = 0; i < 79; ++i) {
+        faces += "\xf0\x9f\x98\x80";
+    }
+    EXPECT_EQ(cutToFieldLength(faces, kTextFieldCapacity), faces.substr(0, 39 * 4));
     // Bytes that form no valid sequence count one each.
     EXPECT_EQ(cutToFieldLength("\xff\xc3x\xe2\x82", 3), "\xff\xc3x");
     EXPECT_EQ(cutToFieldLength("\xe2\x82", 1), "\xe2");
