@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -291,6 +293,21 @@ QWidget *buildOutputPage(MainWindow &w) {
     return page;
 }
 
+// Holds one page. It asks for the page's full size, yet lets a small screen
+// shrink the window: the page scrolls then.
+class PageScroll : public QScrollArea {
+  public:
+    explicit PageScroll(QWidget *page) {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
+
 }  // namespace
 
 void WindowBuilder::buildMainWindow(MainWindow &w) {
@@ -301,10 +318,10 @@ void WindowBuilder::buildMainWindow(MainWindow &w) {
     w.logo->setPixmap(QPixmap(QStringLiteral(":/images/tessarine_logo.png")));
     w.logo->setAlignment(Qt::AlignCenter);
     w.pages = named(new QTabWidget(central), "pages");
-    w.pages->addTab(buildMainPage(w), ui_text(43));
-    w.pages->addTab(buildFilesPage(w), ui_text(64));
-    w.pages->addTab(buildHtmlPage(w), ui_text(44));
-    w.pages->addTab(buildOutputPage(w), ui_text(45));
+    w.pages->addTab(new PageScroll(buildMainPage(w)), ui_text(43));
+    w.pages->addTab(new PageScroll(buildFilesPage(w)), ui_text(64));
+    w.pages->addTab(new PageScroll(buildHtmlPage(w)), ui_text(44));
+    w.pages->addTab(new PageScroll(buildOutputPage(w)), ui_text(45));
     w.OB_GENERATE = named(new QPushButton(ui_text(34), central), "OB_GENERATE");
     w.OB_GENERATE->setDefault(false);
     w.OB_GENERATE->setMinimumHeight(w.OB_GENERATE->sizeHint().height() * 5 / 4);
@@ -312,6 +329,14 @@ void WindowBuilder::buildMainWindow(MainWindow &w) {
     layout->addWidget(w.pages, 1);
     layout->addWidget(w.OB_GENERATE);
     w.setCentralWidget(central);
+}
+
+void WindowBuilder::setInitialSize(MainWindow &w) {
+    QSize size = w.sizeHint();
+    if (const QScreen *screen = w.screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    w.resize(size);
 }
 
 void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {

@@ -63,6 +63,8 @@ int main(int argc, char **argv) {
     TessarineApp tessarine([](const GallerySettings &, FileList &, GenerationState &) {});
     tessarine.startUp();
     MainWindow &w = *tessarine.WI_MainWindow;
+    // The offscreen screen is small: show every page at its full size.
+    w.resize(w.sizeHint());
     w.OB_SRCDIR->setText(sample.path());
     w.OB_DSTDIR->setText(QDir::homePath() + QStringLiteral("/gallery"));
     settle(300);

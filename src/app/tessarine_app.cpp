@@ -49,6 +49,7 @@ void TessarineApp::buildWindows() {
     WindowBuilder::buildMenu(main_->menu);
     WindowBuilder::buildMainWindow(*main_);
     main_->setMenuBar(main_->menu.OB_Menu);
+    WindowBuilder::setInitialSize(*main_);
     WI_Conv = conv_.get();
     WI_About = about_.get();
     WI_Picture = picture_.get();

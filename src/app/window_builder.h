@@ -17,6 +17,9 @@ class WindowBuilder {
     // The menu bar is created here and handed to the main window later.
     static void buildMenu(MainMenu &menu);
     static void buildMainWindow(MainWindow &window);
+    // The main window's first size, before a remembered one: every page
+    // whole, unless the screen is smaller (the pages scroll then).
+    static void setInitialSize(MainWindow &window);
     // The Tab order over every input gadget, in window order.
     static void setKeyboardCycleChain(MainWindow &window);
 };

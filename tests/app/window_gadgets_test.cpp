@@ -1,6 +1,8 @@
 // The main window's gadgets and the hooks behind them.
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app_fixture.h"
@@ -486,6 +488,29 @@ TEST_F(WindowTest, SavedConfigurationComesBackAtTheNextStart) {
     EXPECT_EQ(w->OB_TXT_VLRGB->text(), "7f12ff");
     EXPECT_EQ(w->OB_TITLE->text(), "Tessarine Gallery");
     EXPECT_EQ(w->OB_PageMenu->currentIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheWindowShrinksToASmallScreenAndItsPagesScroll) {
+    start();
+    const int fullHeight = w->sizeHint().height();
+    EXPECT_LT(w->minimumSizeHint().height(), 600) << "a 768-pixel screen holds the window";
+    w->resize(w->sizeHint());
+    for (int page = 0; page < w->pages->count(); ++page) {
+        w->pages->setCurrentIndex(page);
+        auto *scroll = qobject_cast<QScrollArea *>(w->pages->currentWidget());
+        ASSERT_NE(scroll, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "page " << page << " whole";
+    }
+    w->resize(w->width(), fullHeight / 2);
+    QCoreApplication::processEvents();
+    auto *output = qobject_cast<QScrollArea *>(w->pages->currentWidget());
+    EXPECT_TRUE(output->verticalScrollBar()->isVisible());
+    EXPECT_EQ(output->focusPolicy(), Qt::NoFocus) << "Tab goes from gadget to gadget";
 }
 
 }  // namespace
