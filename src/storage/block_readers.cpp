@@ -46,10 +46,10 @@ void read_tag_list(GalleryLineReader &reader, Photo &photo) {
 
 std::unique_ptr<Tag> tag_parse(GalleryLineReader &reader) {
     return dropping_on_exhaustion([&reader]() -> std::unique_ptr<Tag> {
-        std::unique_ptr<Tag> tag = tag_create();
-        if (!tag) {
-            return nullptr;
-        }
+        // A new, zero-filled tag: a block without an "ID" line keeps id 0 and
+        // is dropped, rather than taking the next free id, which a later
+        // tag of the file may name on its own "ID" line.
+        auto tag = std::make_unique<Tag>();
         while (next_block_line(reader)) {
             if (line_key_is(reader, "ID")) {
                 tag->id = number_value(reader);

@@ -171,7 +171,7 @@ TEST_F(StorageLoadTest, TagValuesAreWordsAndNumbers) {
         "Tag\nID 50\nName Sea shore\nComment Salty water\nEnd\n"
         "Tag\nid +51\nNAME\nEnd\n"  // a name line without a name
         "Tag\nID 52abc\nName Later\nName Latest\nEnd\n"
-        "Tag\nName NoId\nEnd\n"  // takes the next free id
+        "Tag\nName NoId\nEnd\n"  // no id: dropped
         "Tag\nID 0\nName Zero\nEnd\n"
         "Tag\nID -4\nName Negative\nEnd\n"
         "Tag\nID 60\nEnd\n"  // no name
@@ -183,8 +183,9 @@ TEST_F(StorageLoadTest, TagValuesAreWordsAndNumbers) {
         const char *comment;
     };
     const Expected expected[] = {
-        {50, "Sea", "Salty"},          {51, "", nullptr},
-        {52, "Latest", nullptr},       {53, "NoId", nullptr},
+        {50, "Sea", "Salty"},
+        {51, "", nullptr},
+        {52, "Latest", nullptr},
         {2147483647, "Huge", nullptr},
     };
     const auto &tags = tags_getlist();
@@ -284,6 +285,22 @@ TEST_F(StorageLoadTest, TagListOfAPhoto) {
         ASSERT_NE(photo, nullptr) << c.tagsLine;
         EXPECT_EQ(photo_tag_ids(*photo), c.ids) << c.tagsLine;
     }
+}
+
+TEST_F(StorageLoadTest, ATagWithoutAnIdTakesNoIdFromALaterTag) {
+    // The first block gives no id; the second names id 3, the next free
+    // one, for itself. The photo's 3 must be the second tag.
+    auto storage = load(
+        "SGST\n1\n"
+        "Tag\nName Unnumbered\nEnd\n"
+        "Tag\nID 3\nName Numbered\nEnd\n" +
+        one_photo_file("NAME n\nLOCATION l\nTAGS 3\n").substr(7));
+    const Photo *photo = only_photo(storage);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo_tag_ids(*photo), std::vector<int>{3});
+    ASSERT_NE(tag_findbyid(3), nullptr);
+    EXPECT_EQ(tag_findbyid(3)->name, "Numbered");
+    EXPECT_EQ(tags_getlist().size(), 3u);
 }
 
 TEST_F(StorageLoadTest, TagsMustBeRegisteredBeforeTheListNamesThem) {
