@@ -30,6 +30,7 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
 
     s.sgGallery = w.OB_CHANGE_TYPE->currentIndex();
     s.tJpeg = w.OB_JPEG->isChecked() ? 1 : 0;
+    s.fastThumbnails = w.OB_FASTTHUMBS->isChecked();
     s.tPictures = w.OB_PICTURES->currentIndex();
     s.tScaleprv = w.OB_SCALEPRV->currentIndex();
     s.tScale = w.OB_SCALE->currentIndex();

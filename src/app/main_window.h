@@ -83,6 +83,7 @@ class MainWindow : public QMainWindow {
     QLineEdit *OB_PREVIEWHEIGHT = nullptr;
     QCheckBox *OB_ASPECTP = nullptr;
     QCheckBox *OB_JPEG = nullptr;
+    QCheckBox *OB_FASTTHUMBS = nullptr;
     QGroupBox *OB_GROUP = nullptr;
     QComboBox *OB_SCALE = nullptr;
     QLineEdit *OB_WIDTH = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app_texts.h"
 #include "caption_bar.h"
+#include "gallery/interface_texts.h"
 #include "key_filter.h"
 #include "main_window.h"
 #include "window_builder.h"
@@ -278,6 +279,11 @@ QWidget *buildOutputPage(MainWindow &w) {
     leftColumn->addWidget(buildThumbnails(w, page));
     w.OB_JPEG = checkBox("OB_JPEG", 32, true, page);
     leftColumn->addLayout(centred(w.OB_JPEG));
+    w.OB_FASTTHUMBS = checkBox("OB_FASTTHUMBS", TEXT_FAST_THUMBNAILS, false, page);
+    w.OB_FASTTHUMBS->setToolTip(QStringLiteral(
+        "For pictures saved as loaded: JPEG thumbnails are made from a decode at 1/2, 1/4 or "
+        "1/8 of the size, several times faster. They differ slightly from the exact ones."));
+    leftColumn->addLayout(centred(w.OB_FASTTHUMBS));
     leftColumn->addWidget(buildOutputPictures(w, page));
     w.OB_Scale_Mode = named(new RadioGroup(ui_text(63),
                                            {QStringLiteral("Box"), QStringLiteral("Bilinear"),
@@ -370,10 +376,12 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
         chain.push_back(hex);
     }
     const std::initializer_list<QWidget *> output = {
-        w.OB_TITLE,        w.OB_COMMENTS_PAGE, w.OB_COMMENTS_SUBPAGE, w.OB_PageMenu,
-        w.OB_COLUMNS,      w.OB_ColumnsOnPage, w.OB_PICTURES,         w.OB_SCALEPRV,
-        w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,          w.OB_JPEG,
-        w.OB_SCALE,        w.OB_WIDTH,         w.OB_HEIGHT,           w.OB_ASPECTS};
+        w.OB_TITLE,         w.OB_COMMENTS_PAGE, w.OB_COMMENTS_SUBPAGE,
+        w.OB_PageMenu,      w.OB_COLUMNS,       w.OB_ColumnsOnPage,
+        w.OB_PICTURES,      w.OB_SCALEPRV,      w.OB_PREVIEWWIDTH,
+        w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,       w.OB_JPEG,
+        w.OB_FASTTHUMBS,    w.OB_SCALE,         w.OB_WIDTH,
+        w.OB_HEIGHT,        w.OB_ASPECTS};
     chain.insert(chain.end(), output);
     for (int i = 0; i < w.OB_Scale_Mode->count(); ++i) {
         chain.push_back(w.OB_Scale_Mode->button(i));

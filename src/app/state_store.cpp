@@ -38,6 +38,7 @@ std::vector<std::pair<int, Gadget>> persistedGadgets(const MainWindow &w) {
         {22, w.OB_COMMENTS_SUBPAGE},
         {23, w.OB_InternalPicshow},
         {24, w.OB_ColumnsOnPage},
+        {25, w.OB_FASTTHUMBS},  // ours: a preference, not part of project files
     };
 }
 

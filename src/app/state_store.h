@@ -10,7 +10,7 @@ class MainWindow;
 // configuration directory.
 std::unique_ptr<QSettings> open_state_store();
 
-// Writes the value of every gadget with a persistence ID (keys "1" to "24").
+// Writes the value of every gadget with a persistence ID (keys "1" to "25").
 void save_gadget_state(const MainWindow &window, QSettings &store);
 
 // Gives every persisted gadget its stored value back; each change notifies

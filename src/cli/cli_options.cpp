@@ -157,6 +157,9 @@ const std::vector<OptionSpec> &option_table() {
                     o.settings.tJpeg = 0;
                     o.settings.tScale = i;
                 })},
+        {"fast-thumbnails", "",
+         "copied JPEGs: thumbnails from a 1/2..1/8 decode, much faster, slightly different",
+         flag([](CliOptions &o) { o.settings.fastThumbnails = true; })},
         {"width", "N", "re-encoded picture width        (50)",
          size_field(&GallerySettings::tWidth)},
         {"height", "N", "re-encoded picture height       (50)",

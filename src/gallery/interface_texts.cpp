@@ -91,6 +91,7 @@ const std::array<const char *, kAppStringCount> AppStrings = {
     "Same width with aspect", // 83
     "Same height with aspect", // 84
     "Change type:", // 85
+    "Fast thumbnails", // 86
     // clang-format on
 };
 

@@ -4,7 +4,7 @@
 #include <array>
 
 // Number of built-in texts; string IDs run from 0 to kAppStringCount - 1.
-inline constexpr int kAppStringCount = 86;
+inline constexpr int kAppStringCount = 87;
 
 // The built-in English texts. A centred label begins with "\033c".
 extern const std::array<const char *, kAppStringCount> AppStrings;
@@ -32,4 +32,5 @@ enum InterfaceTextId : int {
     MSG_NO_HTML_NAME = 56,
     MSG_NO_DESTINATION = 57,
     MSG_NO_SOURCE = 58,
+    TEXT_FAST_THUMBNAILS = 86,
 };

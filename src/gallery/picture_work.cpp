@@ -2,6 +2,8 @@
 // re-encoded picture.
 #include "gallery/picture_work.h"
 
+#include <algorithm>
+
 #include "gallery/output_file.h"
 #include "gallery/picture_sizes.h"
 
@@ -32,16 +34,40 @@ void reencode_picture(const PictureTask &task, const GallerySettings &settings,
     write_jpeg(pipeline, loaded, task.picturePath);
 }
 
+// Decodes the source into `loaded` and gives the full picture's size in
+// `full`: a copied picture serves only its thumbnail, so with fast
+// thumbnails a reduced decode does, sized by the thumbnail of the full
+// picture. Returns the loader's result.
+int load_source(const PictureTask &task, const GallerySettings &settings,
+                const PicturePipeline &pipeline, Picture &loaded, PictureSize &full) {
+    full = PictureSize{-1, -1};
+    int result = 0;
+    if (settings.fastThumbnails && settings.tJpeg == 1) {
+        result = pipeline.loadForSize(task.sourcePath.c_str(), &loaded, [&](int width, int height) {
+            full = PictureSize{width, height};
+            const PictureSize thumbnail = thumbnail_size(settings, width, height);
+            return LoadHint{std::max(0, thumbnail.width), std::max(0, thumbnail.height)};
+        });
+    } else {
+        result = pipeline.load(task.sourcePath.c_str(), &loaded);
+    }
+    if (full.width < 0) {
+        full = PictureSize{loaded.width, loaded.height};
+    }
+    return result;
+}
+
 }  // namespace
 
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
                                   const PicturePipeline &pipeline) {
     PictureOutcome outcome;
     Picture loaded;
-    if (pipeline.load(task.sourcePath.c_str(), &loaded) != 0) {
+    PictureSize full;
+    if (load_source(task, settings, pipeline, loaded, full) != 0) {
         return outcome;
     }
-    const PictureSize size = thumbnail_size(settings, loaded.width, loaded.height);
+    const PictureSize size = thumbnail_size(settings, full.width, full.height);
     if (size.width < 1 || size.height < 1) {
         return outcome;
     }

@@ -14,6 +14,8 @@
 // pipeline; tests put their own in its place.
 struct PicturePipeline {
     int (*load)(const char *path, Picture *picture) = LoadDTPicture;
+    int (*loadForSize)(const char *path, Picture *picture,
+                       const LoadHintRule &rule) = load_picture_for_size;
     int (*resizeThumbnail)(Picture *picture, int width, int height, int kind) = Convert;
     int (*resizePicture)(Picture *picture, int width, int height, int kind) = ScalePicture;
     int (*writeJpeg)(const unsigned char *data, const char *path, int quality, int width,
@@ -36,7 +38,10 @@ struct PictureOutcome {
 };
 
 // Decodes the source once, writes the thumbnail (JPEG, quality 100) and
-// the picture (copied, or re-encoded by settings.tScale). Touches nothing
+// the picture (copied, or re-encoded by settings.tScale). With
+// settings.fastThumbnails and a copied picture, a JPEG source is decoded
+// at a reduced size that is still at least twice the thumbnail; the
+// thumbnail's size is the one of the full picture all the same. Touches nothing
 // but its inputs and the two output files, so pictures can be made in
 // parallel. A source that does not decode, or a thumbnail below 1 pixel,
 // gives an outcome that is not written.

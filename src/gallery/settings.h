@@ -31,6 +31,10 @@ struct GallerySettings {
     int tWidth = 50;
     int tHeight = 50;
     int scaleMode = 0;  // filter index 0 to 6
+    // Thumbnails of copied JPEG pictures from a decode at 1/2, 1/4 or 1/8 of
+    // the size (still at least twice the thumbnail): much faster, slightly
+    // different pixels. A preference of the window, not of project files.
+    bool fastThumbnails = false;
     int picsColumns = 5;
     int tColumnsOnPage = 5;
     int tCommPage = 0;                   // 0 filename, 1 comment, 2 both

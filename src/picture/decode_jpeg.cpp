@@ -155,10 +155,20 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     const int orientation = orientation_of(cinfo);
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    if (input.hint != nullptr) {
+    const LoadHint *hint = input.hint;
+    LoadHint chosen;
+    if (input.rule != nullptr) {
         const bool swap = orientation_swaps_axes(orientation);
-        scale_denominator(cinfo, swap ? input.hint->min_height : input.hint->min_width,
-                          swap ? input.hint->min_width : input.hint->min_height);
+        const int stored_width = static_cast<int>(cinfo->image_width);
+        const int stored_height = static_cast<int>(cinfo->image_height);
+        chosen =
+            (*input.rule)(swap ? stored_height : stored_width, swap ? stored_width : stored_height);
+        hint = &chosen;
+    }
+    if (hint != nullptr) {
+        const bool swap = orientation_swaps_axes(orientation);
+        scale_denominator(cinfo, swap ? hint->min_height : hint->min_width,
+                          swap ? hint->min_width : hint->min_height);
     }
     jpeg_calc_output_dimensions(cinfo);
     const uint64_t width = cinfo->output_width;

@@ -11,9 +11,10 @@
 
 // One opened picture file (or a memory stream standing in for one).
 struct DecodeInput {
-    FILE *file;            // positioned at the first byte
-    uint64_t size;         // bytes in the stream
-    const LoadHint *hint;  // null unless a reduced size may be decoded
+    FILE *file;                // positioned at the first byte
+    uint64_t size;             // bytes in the stream
+    const LoadHint *hint;      // null unless a reduced size may be decoded
+    const LoadHintRule *rule;  // null, or chooses the hint from the full size
 };
 
 enum class DecodeStatus {

@@ -56,7 +56,7 @@ int fail_cannot_open(const char *label, Picture *picture) {
 
 // Sniffs the stream's format and decodes it into `picture`.
 int load_stream(FILE *file, uint64_t size, const char *label, Picture *picture,
-                const LoadHint *hint) {
+                const LoadHint *hint, const LoadHintRule *rule = nullptr) {
     uint8_t head[kSniffLength];
     const size_t length = std::fread(head, 1, sizeof head, file);
     const PictureFormat *format = find_picture_format(head, length);
@@ -64,7 +64,7 @@ int load_stream(FILE *file, uint64_t size, const char *label, Picture *picture,
         return fail_cannot_open(label, picture);
     }
     RemoveDTPicture(picture);
-    const DecodeInput input{file, size, hint};
+    const DecodeInput input{file, size, hint, rule};
     switch (format->decode(input, picture)) {
         case DecodeStatus::ok:
             return 0;
@@ -89,13 +89,14 @@ int load_stream(FILE *file, uint64_t size, const char *label, Picture *picture,
     return fail_cannot_open(label, picture);
 }
 
-int load_file(const char *path, Picture *picture, const LoadHint *hint) {
+int load_file(const char *path, Picture *picture, const LoadHint *hint,
+              const LoadHintRule *rule = nullptr) {
     uint64_t size = 0;
     Stream stream = open_regular_file(path, &size);
     if (stream == nullptr) {
         return fail_cannot_open(path, picture);
     }
-    return load_stream(stream.get(), size, path, picture, hint);
+    return load_stream(stream.get(), size, path, picture, hint, rule);
 }
 
 }  // namespace
@@ -112,6 +113,10 @@ int LoadDTPicture(const char *path, Picture *picture) {
 
 int LoadDTPicture(const char *path, Picture *picture, const LoadHint &hint) {
     return load_file(path, picture, &hint);
+}
+
+int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule &rule) {
+    return load_file(path, picture, nullptr, rule ? &rule : nullptr);
 }
 
 int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,

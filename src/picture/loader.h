@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "picture/picture.h"
 
@@ -25,6 +26,16 @@ struct LoadHint {
 
 // LoadDTPicture with a reduced-size hint; results as above.
 int LoadDTPicture(const char *path, Picture *picture, const LoadHint &hint);
+
+// Chooses the hint once the header gives the picture's full upright size,
+// for a caller whose target size depends on that size (a percentage, an
+// aspect). Called at most once, and only by decoders that can reduce; it
+// must not throw.
+using LoadHintRule = std::function<LoadHint(int full_width, int full_height)>;
+
+// LoadDTPicture with the hint that `rule` gives for the picture's size;
+// results as above. A format decoded at full size never calls `rule`.
+int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule &rule);
 
 // Decodes a picture held in memory (the same decoders as the file entry;
 // `label` names it in debug lines). `hint` may be null. Results as above.

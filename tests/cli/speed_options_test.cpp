@@ -1,4 +1,4 @@
-// The options that choose how fast a run goes: --jobs.
+// The options that choose how fast a run goes: --jobs and --fast-thumbnails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,4 +33,16 @@ TEST(SpeedOptions, JobsTakesACountOfOneOrMore) {
         }
     }
     EXPECT_NE(cli_help_text().find("--jobs N"), std::string::npos);
+}
+
+TEST(SpeedOptions, FastThumbnailsIsOffUnlessAsked) {
+    CliOptions plain;
+    ASSERT_TRUE(parse_cli_options({"SRC", "DST"}, plain).ok);
+    EXPECT_FALSE(plain.settings.fastThumbnails);
+    CliOptions fast;
+    ASSERT_TRUE(parse_cli_options({"--fast-thumbnails", "SRC", "DST"}, fast).ok);
+    EXPECT_TRUE(fast.settings.fastThumbnails);
+    CliOptions valued;
+    EXPECT_FALSE(parse_cli_options({"--fast-thumbnails=yes", "SRC", "DST"}, valued).ok);
+    EXPECT_NE(cli_help_text().find("--fast-thumbnails"), std::string::npos);
 }

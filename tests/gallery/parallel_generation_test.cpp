@@ -158,6 +158,25 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
              s.tPreviewHeight = 90;
              s.scaleMode = 5;
          }},
+        {"fast thumbnails", [](GallerySettings &s) { s.fastThumbnails = true; }},
+        {"fast aspect thumbnails, re-encoded by pixels",
+         [](GallerySettings &s) {
+             s.fastThumbnails = true;
+             s.tScaleprv = 2;
+             s.tPreviewWidth = 10;
+             s.tJpeg = 0;
+             s.tScale = 1;
+             s.tWidth = 40;
+             s.tHeight = 30;
+         }},
+        {"fast percent thumbnails, copied",
+         [](GallerySettings &s) {
+             s.fastThumbnails = true;
+             s.tScaleprv = 1;
+             s.tPreviewWidth = 10;
+             s.tPreviewHeight = 15;
+             s.scaleMode = 3;
+         }},
     };
     RealSources sources;
     for (const OptionSet &set : sets) {
