@@ -1,0 +1,167 @@
+#!/bin/sh
+# Times tessarine-cli against the decode floor and the peer thumbnailers on
+# a corpus of 200 photo-like 4000 x 3000 JPEGs (quality 90), everything on
+# all cores, and prints each median with the ratios the project aims at.
+#
+#   bench/peers.sh [BUILD_DIR] [RUNS]      (defaults: build 5)
+#
+# The corpus is drawn once with ImageMagick (plasma:fractal, blur 0x1,
+# Gaussian noise attenuated 0.3, seeds 1 to 200) and kept in
+# BUILD_DIR/bench-corpus. ImageMagick, libvips-tools and djpeg are installed
+# with apt-get when they are missing. The peers run one file a process
+# through xargs -P with every core, each process on one thread (the fastest
+# way for them to get through many files).
+set -eu
+BUILD=${1:-build}
+RUNS=${2:-5}
+COUNT=200
+CORES=$(nproc)
+CLI="$BUILD/src/cli/tessarine-cli"
+if [ ! -x "$CLI" ]; then
+    echo "peers: $CLI is missing; build first (make build)" >&2
+    exit 1
+fi
+
+# ---- tools -------------------------------------------------------------
+missing=""
+[ -x /usr/bin/convert ] || missing="$missing imagemagick"
+command -v vipsthumbnail > /dev/null 2>&1 || missing="$missing libvips-tools"
+command -v djpeg > /dev/null 2>&1 || missing="$missing libjpeg-turbo-progs"
+[ -x /usr/bin/time ] || missing="$missing time"
+if [ -n "$missing" ]; then
+    echo "peers: installing$missing"
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    else
+        sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    fi
+fi
+# ImageMagick's own program, whatever else is called convert on the PATH.
+CONVERT=/usr/bin/convert
+export MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1
+
+# ---- corpus ------------------------------------------------------------
+BUILD_ABS=$(cd "$BUILD" && pwd)
+CORPUS="$BUILD_ABS/bench-corpus"
+SMALL="$BUILD_ABS/bench-corpus-20"
+mkdir -p "$CORPUS"
+have=$(find "$CORPUS" -maxdepth 1 -name 'photo*.jpg' -size +0 | wc -l)
+if [ "$have" -lt "$COUNT" ]; then
+    echo "peers: drawing the corpus ($COUNT pictures of 4000 x 3000, once) ..."
+    seq 1 "$COUNT" | xargs -P "$CORES" -I{} sh -c '
+        name=$(printf "photo%03d.jpg" "$1")
+        [ -s "$2/$name" ] && exit 0
+        "$3" -seed "$1" -size 4000x3000 plasma:fractal -blur 0x1 -attenuate 0.3 \
+            +noise Gaussian -quality 90 "$2/.$name.tmp.jpg" && mv "$2/.$name.tmp.jpg" "$2/$name"
+    ' sh {} "$CORPUS" "$CONVERT"
+fi
+if [ "$(find "$SMALL" -maxdepth 1 -name 'photo*.jpg' 2> /dev/null | wc -l)" -ne 20 ]; then
+    rm -rf "$SMALL"
+    mkdir -p "$SMALL"
+    for i in $(seq 1 20); do cp "$CORPUS/$(printf photo%03d.jpg "$i")" "$SMALL/"; done
+fi
+cat "$CORPUS"/*.jpg > /dev/null # into the page cache
+
+OUT="$BUILD_ABS/bench-out"
+now() { date +%s.%N; }
+
+# median_of LABEL COMMAND...: runs COMMAND RUNS times into a fresh $OUT and
+# prints the median wall time in seconds; also stores it in $median.
+median_of() {
+    label=$1
+    shift
+    times=""
+    i=0
+    while [ "$i" -lt "$RUNS" ]; do
+        rm -rf "$OUT"
+        mkdir -p "$OUT"
+        sync
+        start=$(now)
+        "$@"
+        end=$(now)
+        times="$times $(echo "$end - $start" | bc -l)"
+        i=$((i + 1))
+    done
+    rm -rf "$OUT"
+    median=$(echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    printf '%-62s %8.3f s\n' "$label" "$median"
+}
+
+tess() { "$CLI" --quiet "$@" "$CORPUS" "$OUT/gallery"; }
+files() { find "$CORPUS" -maxdepth 1 -name 'photo*.jpg' | sort; }
+djpeg_all() { files | xargs -P "$CORES" -n 1 djpeg -outfile /dev/null; }
+djpeg_one_thread() { files | xargs -n 1 djpeg -outfile /dev/null; }
+djpeg_eighth() { files | xargs -P "$CORES" -n 1 djpeg -scale 1/8 -outfile /dev/null; }
+copy_corpus() { cp -r "$CORPUS" "$OUT/copy"; }
+# vipsthumbnail's -o is relative to each input's folder: an absolute
+# pattern keeps it from writing next to (or over) the corpus.
+vips_thumbs() { files | xargs -P "$CORES" -n 4 vipsthumbnail -s 50x50 -o "$OUT/%s_thumb.jpg"; }
+# convert_each ARGS...: convert FILE ARGS OUT/NAME for every file.
+convert_each() {
+    files | xargs -P "$CORES" -n 4 sh -c '
+        out=$1; convert=$2; pre=$3; post=$4; shift 4
+        for f; do "$convert" $pre "$f" $post "$out/${f##*/}"; done
+    ' sh "$OUT" "$CONVERT" "$1" "$2"
+}
+im_sized_thumbs() { convert_each "-define jpeg:size=100x100" "-thumbnail 50x50"; }
+im_thumbs() { convert_each "" "-thumbnail 50x50"; }
+im_lanczos() { convert_each "" "-filter Lanczos -resize 1024x768"; }
+
+# peak_kb DIR: the largest resident size of a default run over DIR, in KiB.
+peak_kb() {
+    rm -rf "$OUT"
+    mkdir -p "$OUT"
+    /usr/bin/time -f '%M' -o "$OUT/.peak" "$CLI" --quiet "$1" "$OUT/gallery"
+    cat "$OUT/.peak"
+    rm -rf "$OUT"
+}
+
+echo "Corpus: $COUNT JPEGs of 4000 x 3000, quality 90 ($(du -sh "$CORPUS" | cut -f1)); $CORES cores; medians of $RUNS runs"
+echo
+median_of "tessarine-cli (defaults: copy, 50 x 50 box thumbnails)" tess
+t_default=$median
+median_of "tessarine-cli --fast-thumbnails" tess --fast-thumbnails
+t_fast=$median
+median_of "tessarine-cli --reencode pixels 1024 x 768 --filter lanczos" \
+    tess --reencode pixels --width 1024 --height 768 --filter lanczos
+t_reencode=$median
+median_of "tessarine-cli --jobs 1" tess --jobs 1
+t_jobs1=$median
+median_of "floor: djpeg (full decode), all cores" djpeg_all
+t_djpeg=$median
+median_of "floor: djpeg (full decode), one thread" djpeg_one_thread
+t_djpeg1=$median
+median_of "floor: cp -r of the corpus" copy_corpus
+t_copy=$median
+median_of "floor: djpeg -scale 1/8, all cores" djpeg_eighth
+t_eighth=$median
+median_of "vipsthumbnail -s 50x50" vips_thumbs
+t_vips=$median
+median_of "convert -define jpeg:size=100x100 -thumbnail 50x50" im_sized_thumbs
+t_im_sized=$median
+median_of "convert -thumbnail 50x50" im_thumbs
+t_im_thumb=$median
+median_of "convert -filter Lanczos -resize 1024x768" im_lanczos
+t_im_lanczos=$median
+peak200=$(peak_kb "$CORPUS")
+peak20=$(peak_kb "$SMALL")
+printf '%-62s %8d KiB\n' "peak memory, tessarine-cli over 200 pictures" "$peak200"
+printf '%-62s %8d KiB\n' "peak memory, tessarine-cli over 20 pictures" "$peak20"
+
+# ratio LABEL NUMERATOR DENOMINATOR TARGET
+ratio() {
+    awk -v l="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
+        r = a / b
+        printf "%-62s %6.3f  (target <= %s: %s)\n", l, r, t, (r <= t ? "met" : "missed")
+    }'
+}
+echo
+ratio "default / (parallel full decode + copy)" "$t_default" "$(echo "$t_djpeg + $t_copy" | bc -l)" 1.15
+ratio "--fast-thumbnails / convert -define jpeg:size -thumbnail" "$t_fast" "$t_im_sized" 1.0
+ratio "--fast-thumbnails / vipsthumbnail" "$t_fast" "$t_vips" 0.5
+ratio "--jobs 1 / (one-thread full decode + copy)" "$t_jobs1" "$(echo "$t_djpeg1 + $t_copy" | bc -l)" 1.25
+ratio "re-encode 1024 x 768 lanczos / convert Lanczos resize" "$t_reencode" "$t_im_lanczos" 0.5
+ratio "peak memory 200 pictures / 20 pictures" "$peak200" "$peak20" 1.2
+echo "(for reference: --fast-thumbnails / djpeg -scale 1/8: $(echo "$t_fast / $t_eighth" | bc -l | cut -c1-5);" \
+    "convert -thumbnail: $t_im_thumb s)"
