@@ -28,7 +28,10 @@ int thread_count() {
     return count;
 }
 
-TEST(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
+// jobs: the picture threads of the run (1, or a pool as the window uses).
+class AbortRace : public testing::TestWithParam<int> {};
+
+TEST_P(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
     constexpr int kPictures = 12;
     constexpr int kRuns = 1000;
     ScratchDir scratch;
@@ -55,6 +58,7 @@ TEST(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
         fs::create_directory(settings.tDstName);
         FileList list = make_list(settings, names);
         GenerationState state;
+        state.jobs = GetParam();
         state.pages = computePages(kPictures, settings.picsColumns, settings.tColumnsOnPage);
         std::atomic<int> signals{0};
         state.signalWindow = [&] { ++signals; };
@@ -98,5 +102,7 @@ TEST(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
     // The waits must land inside the runs, or the test tries nothing.
     EXPECT_GT(stoppedEarly, kRuns / 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, AbortRace, testing::Values(1, 4));
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "gallery/interface_texts.h"
 #include "gallery_test_support.h"
@@ -115,8 +117,9 @@ bool only_messages(const RunResult &run, const char *text) {
 TEST_F(FaultRun, ADestinationThatFillsUpKeepsNoHalfWrittenFile) {
     add_pictures(source(), 24, 96, 64);
     recordSource();
-    for (const int copy : {1, 0}) {
+    for (const auto &[copy, jobs] : {std::pair{1, 1}, {0, 1}, {1, 4}, {0, 4}}) {
         SCOPED_TRACE(copy ? "copied pictures" : "re-encoded pictures");
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
         fs::create_directories(destination());
         MountGuard mounted{destination()};
         if (!mount_small_tmpfs(destination(), 96)) {
@@ -131,7 +134,7 @@ TEST_F(FaultRun, ADestinationThatFillsUpKeepsNoHalfWrittenFile) {
         settings.picsColumns = 2;
         settings.tColumnsOnPage = 2;
         FileList list = list_of_directory(settings);
-        const RunResult run = run_worker(settings, list);
+        const RunResult run = run_worker(settings, list, {}, nullptr, 600, jobs);
         EXPECT_EQ(run.isWorkingAtEnd, 0);
         if (run.error != nullptr) {
             EXPECT_STREQ(run.error, "Cannot create file!");
@@ -310,23 +313,30 @@ TEST_F(FaultRun, FifosDevicesAndLinkLoopsAmongThePicturesAreSkipped) {
     GallerySettings settings = settings_for(src, destination());
     FileList list = list_of_directory(settings);
     EXPECT_EQ(list.filesInDir, 3 + 9 + (device ? 1 : 0));
-    const RunResult run = run_worker(settings, list, {}, nullptr, 120);
-    EXPECT_EQ(run.error, nullptr);
-    EXPECT_TRUE(run.shown.empty()) << run.shown.front();
-    EXPECT_EQ(run.finished, list.filesInDir);
-    std::set<std::string> written;
-    for (const auto &entry : fs::directory_iterator(destination() + "/prev")) {
-        written.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(written, (std::set<std::string>{"p000.jpg", "p001.jpg", "p002.jpg"}));
-    for (const std::string &fault : check_destination(settings)) {
-        ADD_FAILURE() << fault;
+    for (const int jobs : {1, 4}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        fs::remove_all(destination());
+        fs::create_directory(destination());
+        FileList run_list = list_of_directory(settings);
+        const RunResult run = run_worker(settings, run_list, {}, nullptr, 120, jobs);
+        EXPECT_EQ(run.error, nullptr);
+        EXPECT_TRUE(run.shown.empty()) << run.shown.front();
+        EXPECT_EQ(run.finished, list.filesInDir);
+        std::set<std::string> written;
+        for (const auto &entry : fs::directory_iterator(destination() + "/prev")) {
+            written.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(written, (std::set<std::string>{"p000.jpg", "p001.jpg", "p002.jpg"}));
+        for (const std::string &fault : check_destination(settings)) {
+            ADD_FAILURE() << fault;
+        }
     }
     expectNothingLostOrStray();
 }
 
 // A picture named with each byte from 1 to 255 (but "/"): every one gets its
-// three files inside the destination, under one-component names.
+// three files inside the destination, under one-component names (made on
+// a pool of picture threads, as the window does).
 TEST_F(FaultRun, NamesOfEveryByteStayInsideTheDestination) {
     const std::string &jpeg = small_jpeg_bytes();
     int count = 0;
@@ -346,7 +356,7 @@ TEST_F(FaultRun, NamesOfEveryByteStayInsideTheDestination) {
     GallerySettings settings = settings_for(source(), destination());
     FileList list = list_of_directory(settings);
     ASSERT_EQ(list.filesInDir, count);
-    const RunResult run = run_worker(settings, list);
+    const RunResult run = run_worker(settings, list, {}, nullptr, 600, 4);
     EXPECT_EQ(run.error, nullptr);
     EXPECT_TRUE(run.shown.empty()) << run.shown.front();
     int thumbnails = 0;

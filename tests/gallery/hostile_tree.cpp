@@ -134,9 +134,10 @@ FileList list_of_directory(GallerySettings &settings) {
 
 RunResult run_worker(const GallerySettings &settings, FileList &list,
                      const std::function<void(int)> &onPicture, const PicturePipeline *pipeline,
-                     int seconds) {
+                     int seconds, int jobs) {
     RunResult result;
     GenerationState state;
+    state.jobs = jobs;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     state.signalWindow = [&] {
         if (onPicture && state.tIsWorking == 1) {

@@ -54,10 +54,11 @@ struct RunResult {
 // Runs Generate (the real pipeline unless `pipeline` is given); `onPicture`
 // runs at each progress signal with the number of pictures done so far.
 // A run that does not end within `seconds` aborts the test program, so a
-// hang shows as a failure rather than a stuck test.
+// hang shows as a failure rather than a stuck test. `jobs` picture threads
+// make the pictures (1, or a pool as the window uses).
 RunResult run_worker(const GallerySettings &settings, FileList &list,
                      const std::function<void(int done)> &onPicture = {},
-                     const PicturePipeline *pipeline = nullptr, int seconds = 600);
+                     const PicturePipeline *pipeline = nullptr, int seconds = 600, int jobs = 1);
 
 // True when the file at `path` decodes with the program's loader.
 bool decodes(const std::string &path);
