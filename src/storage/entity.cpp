@@ -135,6 +135,11 @@ std::unique_ptr<Entity> storage_removechild(Entity *parent, Entity *child) {
             break;
         default:
             report_unknown_type(child->type);
+            // A tag stays in the registry, which owns it, but counts as
+            // detached from then on; a storage is always attached.
+            if (child->type == ENTITY_TAG) {
+                child->attached = 0;
+            }
             break;
     }
     return nullptr;

@@ -106,7 +106,7 @@ void storage_addchild(Entity *parent, std::unique_ptr<Kind> &child) {
 // none when nothing was detached: a null or unattached child; a photo with
 // a null parent (prints "can not detach photo from null parent\n" and the
 // photo stays where it is); a tag or storage (prints "unknown entity
-// type:%d\n").
+// type:%d\n"; a tag stays in the registry but is marked not attached).
 std::unique_ptr<Entity> storage_removechild(Entity *parent, Entity *child);
 
 // Deletes an entity the caller owns, with its texts and all its children.

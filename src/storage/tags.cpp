@@ -55,8 +55,7 @@ std::unique_ptr<Tag> tag_create() {
     const TagRegistry &tags = registry();
     try {
         auto tag = std::make_unique<Tag>();
-        // Wraps like the 32-bit field it is; a wrapped id is not positive,
-        // so such a tag is never kept by the file reader.
+        // Wraps like the 32-bit field it is (no overflow of a signed int).
         const uint32_t largest = tags.tags.empty() ? 0u : static_cast<uint32_t>(tags.largestId);
         tag->id = static_cast<int32_t>(largest + 1u);
         return tag;

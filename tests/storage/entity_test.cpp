@@ -126,6 +126,14 @@ TEST(Entities, DetachMessages) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "unknown entity type:1\nunknown entity type:5\n");
     EXPECT_EQ(tag_findbyid(1), tag) << "the registry keeps its tag";
+    EXPECT_EQ(tag->attached, 0);
+    EXPECT_EQ(storage.attached, 1);
+    // Detached, the tag is no longer reported as still attached.
+    testing::internal::CaptureStdout();
+    storage_delete(static_cast<Entity *>(tag));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(tag_findbyid(1), tag);
+    tags_reset_for_testing();
 }
 
 TEST(Entities, DeletingAnAttachedPhotoReportsItAndTakesItOutOfItsAlbum) {
