@@ -315,7 +315,11 @@ void GenerationRun::run() {
             return;
         }
     }
-    pages.finish();
+    // A last page the disk cut short is no written gallery: said as for a
+    // page that could not be created.
+    if (!pages.finish()) {
+        fail(MSG_CANNOT_CREATE_FILE);
+    }
 }
 
 }  // namespace

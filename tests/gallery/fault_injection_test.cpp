@@ -117,9 +117,15 @@ bool only_messages(const RunResult &run, const char *text) {
 TEST_F(FaultRun, ADestinationThatFillsUpKeepsNoHalfWrittenFile) {
     add_pictures(source(), 24, 96, 64);
     recordSource();
-    for (const auto &[copy, jobs] : {std::pair{1, 1}, {0, 1}, {1, 4}, {0, 4}}) {
+    struct Case {
+        int copy, jobs, columns;
+    };
+    // Two by two pages, and one page for all: cut at a page break or at the end.
+    for (const Case &c : {Case{1, 1, 2}, {0, 1, 2}, {1, 4, 2}, {0, 4, 2}, {1, 1, 5}, {0, 4, 5}}) {
+        const int copy = c.copy;
+        const int jobs = c.jobs;
         SCOPED_TRACE(copy ? "copied pictures" : "re-encoded pictures");
-        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        SCOPED_TRACE("jobs " + std::to_string(jobs) + ", columns " + std::to_string(c.columns));
         fs::create_directories(destination());
         MountGuard mounted{destination()};
         if (!mount_small_tmpfs(destination(), 96)) {
@@ -131,8 +137,8 @@ TEST_F(FaultRun, ADestinationThatFillsUpKeepsNoHalfWrittenFile) {
         settings.tJpeg = copy;
         settings.tPreviewWidth = 40;
         settings.tPreviewHeight = 30;
-        settings.picsColumns = 2;
-        settings.tColumnsOnPage = 2;
+        settings.picsColumns = c.columns;
+        settings.tColumnsOnPage = c.columns;
         FileList list = list_of_directory(settings);
         const RunResult run = run_worker(settings, list, {}, nullptr, 600, jobs);
         EXPECT_EQ(run.isWorkingAtEnd, 0);

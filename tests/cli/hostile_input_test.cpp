@@ -1,0 +1,182 @@
+// tessarine-cli pointed at hostile inputs: settings and gallery files that
+// are FIFOs or endless devices, a source folder of FIFOs, devices and link
+// loops, a destination behind a link loop and one on a full disk. Every
+// run ends (none waits for ever), with its exit status and message, and
+// the source folder is left byte for byte as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "picture/jpeg_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status; -1 when it had to be killed
+    std::string err;
+};
+
+// Runs tessarine-cli with `arguments`, killing it after `seconds`.
+Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile,
+                int seconds = 60) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        std::vector<char *> argv{const_cast<char *>(TESSARINE_CLI_PROGRAM)};
+        for (const std::string &argument : arguments) {
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(TESSARINE_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    outcome.err = text.str();
+    return outcome;
+}
+
+// Every entry below `root`, links unfollowed, with the bytes of each file.
+std::map<std::string, std::string> record(const fs::path &root) {
+    std::map<std::string, std::string> entries;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        struct stat info {};
+        lstat(entry.path().c_str(), &info);
+        std::string content = std::to_string(info.st_mode);
+        if (S_ISREG(info.st_mode)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            content += bytes.str();
+        } else if (S_ISLNK(info.st_mode)) {
+            content += fs::read_symlink(entry.path()).string();
+        }
+        entries[entry.path().lexically_relative(root).string()] = content;
+    }
+    return entries;
+}
+
+class HostileCli : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tessarine-hostile-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        fs::create_directory(root / "src");
+        for (int i = 0; i < 3; ++i) {
+            std::vector<unsigned char> rgb(64 * 48 * 3);
+            for (size_t j = 0; j < rgb.size(); ++j) {
+                rgb[j] = static_cast<unsigned char>((j * 31 + i * 7) % 253);
+            }
+            const std::string name = (root / "src" / ("p" + std::to_string(i) + ".jpg")).string();
+            ASSERT_EQ(write_JPEG_file(rgb.data(), name.c_str(), 90, 64, 48), 0);
+        }
+    }
+    void TearDown() override {
+        umount2((root / "dst").c_str(), MNT_DETACH);
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+    Outcome run(const std::vector<std::string> &arguments) {
+        return run_cli(arguments, root / "stderr.txt");
+    }
+    fs::path root;
+};
+
+TEST_F(HostileCli, SettingsAndGalleryFilesThatAreNoFilesAreUsageErrors) {
+    ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", root / "zero");
+    const std::string src = (root / "src").string();
+    const std::string dst = (root / "dst").string();
+    for (const std::string &file : {(root / "fifo").string(), (root / "zero").string()}) {
+        SCOPED_TRACE(file);
+        const Outcome project = run({"--project", file, src, dst});
+        EXPECT_EQ(project.status, 2) << project.err;
+        EXPECT_NE(project.err.find("as a project file"), std::string::npos) << project.err;
+        const Outcome gallery = run({"--gallery", file, dst});
+        EXPECT_EQ(gallery.status, 2) << gallery.err;
+        EXPECT_NE(gallery.err.find("as a gallery file"), std::string::npos) << gallery.err;
+        const Outcome albums = run({"--list-albums", file});
+        EXPECT_NE(albums.status, -1) << "--list-albums hangs";
+        EXPECT_NE(albums.status, 0);
+    }
+    EXPECT_FALSE(fs::exists(dst));
+}
+
+TEST_F(HostileCli, FifosDevicesAndLoopsAmongThePicturesAreSkipped) {
+    const fs::path src = root / "src";
+    ASSERT_EQ(mkfifo((src / "fifo.jpg").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", src / "zero.jpg");
+    fs::create_symlink("loop.jpg", src / "loop.jpg");
+    fs::create_directory(src / "sub");
+    fs::create_directory_symlink("..", src / "sub" / "up");
+    const auto before = record(src);
+    const Outcome outcome = run({"--quiet", src.string(), (root / "dst").string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(fs::exists(root / "dst/prev/p2.jpg"));
+    EXPECT_FALSE(fs::exists(root / "dst/prev/fifo.jpg"));
+    EXPECT_FALSE(fs::exists(root / "dst/pic/zero.jpg"));
+    EXPECT_TRUE(record(src) == before);
+}
+
+TEST_F(HostileCli, ADestinationBehindALinkLoopFailsWithItsMessage) {
+    fs::create_symlink("loop", root / "loop");
+    const auto before = record(root / "src");
+    const Outcome outcome = run({"--quiet", (root / "src").string(), (root / "loop/dst").string()});
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("Cannot create file!"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(record(root / "src") == before);
+}
+
+// The copies that do not fit are reported, and a cut index page ends the
+// run with "Cannot create file!" and status 1 rather than passing for a
+// written gallery.
+TEST_F(HostileCli, AFullDestinationIsReportedNotPassedOffAsWritten) {
+    const fs::path dst = root / "dst";
+    fs::create_directory(dst);
+    if (mount("tessarine-test", dst.c_str(), "tmpfs", 0, "size=8k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full disk is not tried";
+    }
+    const auto before = record(root / "src");
+    const Outcome outcome =
+        run({"--quiet", "--columns", "1", "--rows", "1", (root / "src").string(), dst.string()});
+    EXPECT_NE(outcome.status, -1) << "the run hangs";
+    EXPECT_NE(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("Cannot write desantion file!"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("Cannot create file!"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(record(root / "src") == before);
+}
+
+}  // namespace
