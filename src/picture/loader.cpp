@@ -2,49 +2,13 @@
 // bytes and hands it to that format's decoder, reporting failures.
 #include "picture/loader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "file/debug_output.h"
+#include "file/regular_file.h"
 #include "picture/decoder.h"
 
 namespace {
-
-// Owns the stream of one load.
-struct StreamCloser {
-    void operator()(FILE *file) const { std::fclose(file); }
-};
-using Stream = std::unique_ptr<FILE, StreamCloser>;
-
-// Opens a regular file for reading. FIFOs, devices, sockets and directories
-// are refused before they are opened (a FIFO would block the worker), and
-// the opened descriptor is checked again in case the path changed between.
-Stream open_regular_file(const char *path, uint64_t *size) {
-    struct stat before;
-    if (::stat(path, &before) != 0 || !S_ISREG(before.st_mode)) {
-        return nullptr;
-    }
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat after;
-    if (::fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
-        after.st_ino != before.st_ino) {
-        ::close(fd);
-        return nullptr;
-    }
-    FILE *file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        ::close(fd);
-        return nullptr;
-    }
-    *size = static_cast<uint64_t>(after.st_size);
-    return Stream(file);
-}
 
 // The record after a file that is no picture: no pixels, no size, no channels.
 int fail_cannot_open(const char *label, Picture *picture) {
@@ -92,7 +56,7 @@ int load_stream(FILE *file, uint64_t size, const char *label, Picture *picture,
 int load_file(const char *path, Picture *picture, const LoadHint *hint,
               const LoadHintRule *rule = nullptr) {
     uint64_t size = 0;
-    Stream stream = open_regular_file(path, &size);
+    FileStream stream = open_regular_file(path, &size);
     if (stream == nullptr) {
         return fail_cannot_open(path, picture);
     }
@@ -125,7 +89,7 @@ int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *labe
         return fail_cannot_open(label, picture);
     }
     // fmemopen never writes through a "rb" stream; the cast only meets its signature.
-    Stream stream(::fmemopen(const_cast<uint8_t *>(bytes), size, "rb"));
+    FileStream stream(::fmemopen(const_cast<uint8_t *>(bytes), size, "rb"));
     if (stream == nullptr) {
         return fail_cannot_open(label, picture);
     }

@@ -1,10 +1,6 @@
 // Reading and writing single text and number lines of the settings files.
 #include "settings/settings_lines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "file/line_reader.h"
 #include "settings/number_text.h"
 
@@ -19,22 +15,7 @@ std::string untilZeroByte(std::string line) {
 }  // namespace
 
 SettingsFile openSettingsFile(const std::string &path) {
-    // Non-blocking, so that opening a pipe does not wait for a writer.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return nullptr;
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    std::FILE *file = ::fdopen(descriptor, "rb");
-    if (file == nullptr) {
-        ::close(descriptor);
-    }
-    return SettingsFile(file);
+    return open_regular_file(path);
 }
 
 std::optional<std::string> readTextLine(std::FILE *file) {

@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "file/regular_file.h"
+
 // An open settings file, closed when it goes.
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using SettingsFile = std::unique_ptr<std::FILE, FileCloser>;
+using SettingsFile = FileStream;
 
 // Opens `path` for reading in binary mode. Only a regular file (or a link to
 // one) is opened: a directory, a pipe or a device gives null, so that no

@@ -1,12 +1,9 @@
 // The gallery file's header check and body loop, and opening the file.
 #include "storage/storage_load.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <new>
 
+#include "file/regular_file.h"
 #include "storage/block_readers.h"
 #include "storage/gallery_lines.h"
 #include "storage/tags.h"
@@ -46,10 +43,6 @@ void read_body(GalleryLineReader &reader, Storage &storage) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::unique_ptr<Storage> storage_parse(std::unique_ptr<Storage> storage, std::FILE *file) {
@@ -73,33 +66,8 @@ std::unique_ptr<Storage> storage_parse(std::unique_ptr<Storage> storage, std::FI
     return storage;
 }
 
-namespace {
-
-// Opens `path` for reading when it is a regular file, or gives nullptr. A
-// FIFO would block the open until a writer came, a device such as
-// /dev/zero never ends, and a directory is no file: none of them is read.
-std::FILE *open_regular_file(const std::string &path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return nullptr;
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    std::FILE *file = ::fdopen(descriptor, "rb");
-    if (file == nullptr) {
-        ::close(descriptor);
-    }
-    return file;
-}
-
-}  // namespace
-
 std::unique_ptr<Storage> storage_load(std::unique_ptr<Storage> storage, const std::string &path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(open_regular_file(path));
+    const FileStream file = open_regular_file(path);
     if (!file) {
         return storage;
     }

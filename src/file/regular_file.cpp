@@ -1,0 +1,41 @@
+// Read-only opening of regular files, refusing FIFOs, devices and folders.
+#include "file/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int open_regular_descriptor(const char *path, uint64_t *size) {
+    struct stat before {};
+    if (::stat(path, &before) != 0 || !S_ISREG(before.st_mode)) {
+        return -1;
+    }
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat after {};
+    if (::fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
+        after.st_ino != before.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never block; clear the flag for plain stdio.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size != nullptr) {
+        *size = static_cast<uint64_t>(after.st_size);
+    }
+    return fd;
+}
+
+FileStream open_regular_file(const std::string &path, uint64_t *size) {
+    const int fd = open_regular_descriptor(path.c_str(), size);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+    }
+    return FileStream(file);
+}
