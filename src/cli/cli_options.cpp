@@ -3,6 +3,7 @@
 
 #include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
+#include "settings/number_text.h"
 
 #include <climits>
 #include <cstdlib>
@@ -52,8 +53,7 @@ Apply choice(std::vector<std::string> words, std::function<void(CliOptions &, in
 // A size: 0 or less becomes 10, as in the window.
 Apply size_field(int GallerySettings::*field) {
     return [field](CliOptions &o, const std::string &value, std::string &) {
-        const int number = leading_number(value);
-        o.settings.*field = number <= 0 ? 10 : number;
+        o.settings.*field = correctSize(leadingNumber(value));
         return true;
     };
 }
@@ -61,8 +61,7 @@ Apply size_field(int GallerySettings::*field) {
 // A count of columns or rows: below 1 becomes 1.
 Apply count_field(int GallerySettings::*field) {
     return [field](CliOptions &o, const std::string &value, std::string &) {
-        const int number = leading_number(value);
-        o.settings.*field = number < 1 ? 1 : number;
+        o.settings.*field = correctColumns(leadingNumber(value));
         return true;
     };
 }
@@ -232,6 +231,10 @@ const OptionSpec *find_option(const std::string &name) {
 // SOURCE and DESTINATION, the positional arguments.
 bool check_positionals(const std::vector<std::string> &positionals, CliOptions &options,
                        std::string &error) {
+    if (options.albumGiven && options.galleryPath.empty()) {
+        error = "--album needs --gallery";
+        return false;
+    }
     if (positionals.empty() && options.projectSelection) {
         return true;  // the project's source and destination
     }
@@ -244,10 +247,6 @@ bool check_positionals(const std::vector<std::string> &positionals, CliOptions &
         }
         options.settings.tDstName = positionals[0];
         return true;
-    }
-    if (options.albumGiven) {
-        error = "--album needs --gallery";
-        return false;
     }
     if (positionals.size() < 2) {
         error = positionals.empty() ? "missing SOURCE and DESTINATION" : "missing DESTINATION";
@@ -263,29 +262,6 @@ bool check_positionals(const std::vector<std::string> &positionals, CliOptions &
 }
 
 }  // namespace
-
-int leading_number(const std::string &text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL) {
-            value = 2147483648LL;
-        }
-    }
-    if (negative) {
-        return static_cast<int>(-value);
-    }
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
 
 namespace {
 

@@ -52,8 +52,3 @@ CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliO
 
 // The --help text: usage line and one line per option with its default.
 std::string cli_help_text();
-
-// A number read as the window reads its fields: leading blanks, an optional
-// sign, digits up to the first other character; no digits give 0, values
-// beyond 32 bits saturate.
-int leading_number(const std::string &text);

@@ -124,7 +124,9 @@ TEST(CliOptions, NumbersAreCorrectedAsTheWindowDoes) {
         EXPECT_EQ(o.settings.picsColumns, c.count) << "'" << c.text << "'";
         EXPECT_EQ(o.settings.tColumnsOnPage, c.count) << "'" << c.text << "'";
     }
-    EXPECT_EQ(leading_number("-99999999999"), INT_MIN);
+    const CliOptions huge = parse_ok({"--columns", "-99999999999", "--width", "99999999999"});
+    EXPECT_EQ(huge.settings.picsColumns, 1);
+    EXPECT_EQ(huge.settings.tWidth, INT_MAX);
 }
 
 TEST(CliOptions, UsageErrorsGiveAOneLineReason) {

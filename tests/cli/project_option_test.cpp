@@ -67,6 +67,7 @@ TEST_F(ProjectOption, PositionalsReplaceTheProjectsDirectories) {
 
 TEST_F(ProjectOption, UsageErrors) {
     EXPECT_FALSE(parse({"--project", path_, "only-source"}).ok);
+    EXPECT_FALSE(parse({"--project", path_, "--album", "3"}).ok);  // no --gallery
     const CliParseResult missing = parse({"--project", folder_.file("absent")});
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("--project"), std::string::npos);
