@@ -1,4 +1,5 @@
 // tessarine-cli: writes a picture gallery from a folder, without a window.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +29,16 @@ void request_stop(int signal) {
     quit->store(1);
 }
 
+// Every picture takes a decode buffer of tens of megabytes. Left to
+// themselves the allocator maps each one fresh and unmaps it again, so the
+// kernel zeroes its pages and stops every thread to unmap them: with all
+// cores busy that is a sixth of a run. Taken from the heap instead, each
+// thread reuses its buffers; the process ends after one run anyway.
+void keep_picture_buffers() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -49,6 +60,7 @@ int main(int argc, char **argv) {
         std::printf("tessarine-cli %s\n", TESSARINE_VERSION);
         return kExitWritten;
     }
+    keep_picture_buffers();
     std::signal(SIGINT, request_stop);
     std::signal(SIGTERM, request_stop);
     const bool progress = !options.quiet && ::isatty(STDERR_FILENO) == 1;

@@ -73,13 +73,20 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     }
     // A copied picture needs the decoded pixels only for the thumbnail, so
     // they become the thumbnail without a copy; the result is the same.
+    // A re-encoded one stays whole for the picture: the program's own
+    // resize reads it without a full-size copy, with the same pixels.
     Picture thumb;
     if (settings.tJpeg == 1) {
         thumb = std::move(loaded);
+        pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
+    } else if (pipeline.resizeThumbnail == Convert && loaded.data != nullptr) {
+        if (scale_into(&loaded, &thumb, size.width, size.height, settings.scaleMode) == 0) {
+            copy_picture(&thumb, &loaded);  // as Convert leaves a copy it cannot resize
+        }
     } else {
         copy_picture(&thumb, &loaded);
+        pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
     }
-    pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
     if (thumb.width < 1 || thumb.height < 1) {
         return outcome;
     }

@@ -57,13 +57,13 @@ void run_vertical(const PassTables &tables, const Picture *source, Picture *dest
 
 }  // namespace
 
-int scale(Picture *picture, int newWidth, int newHeight, int kind) {
-    if (picture->data == nullptr || newWidth < 1 || newHeight < 1) {
+int scale_into(const Picture *source, Picture *destination, int newWidth, int newHeight, int kind) {
+    if (source->data == nullptr || newWidth < 1 || newHeight < 1) {
         return 0;
     }
-    const int width = picture->width;
-    const int height = picture->height;
-    const int channels = picture->channels;
+    const int width = source->width;
+    const int height = source->height;
+    const int channels = source->channels;
     if (picture_byte_count(newWidth, newHeight, channels) == 0 ||
         picture_byte_count(width, height, channels) == 0) {
         return 0;
@@ -71,7 +71,7 @@ int scale(Picture *picture, int newWidth, int newHeight, int kind) {
     CGenericFilter filter;
     start_CGenericFilter(&filter, static_cast<unsigned>(kind));
     PassTables tables;
-    if (!build_tables(&tables, &filter, picture, newWidth, newHeight)) {
+    if (!build_tables(&tables, &filter, source, newWidth, newHeight)) {
         return 0;
     }
     // The products are compared in 64 bits: in 32 bits they could wrap and
@@ -86,21 +86,27 @@ int scale(Picture *picture, int newWidth, int newHeight, int kind) {
         return 0;
     }
     if (horizontalFirst) {
-        run_horizontal(tables, picture, &intermediate);
+        run_horizontal(tables, source, &intermediate);
     } else {
-        run_vertical(tables, picture, &intermediate);
+        run_vertical(tables, source, &intermediate);
     }
-    if (new_picture(picture, newWidth, newHeight, channels) == nullptr) {
+    // The source is no longer read: when it is the destination, its pixels
+    // can go now.
+    if (new_picture(destination, newWidth, newHeight, channels) == nullptr) {
         free_picture(&intermediate);
         return 0;
     }
     if (horizontalFirst) {
-        run_vertical(tables, &intermediate, picture);
+        run_vertical(tables, &intermediate, destination);
     } else {
-        run_horizontal(tables, &intermediate, picture);
+        run_horizontal(tables, &intermediate, destination);
     }
     free_picture(&intermediate);
     return 1;
+}
+
+int scale(Picture *picture, int newWidth, int newHeight, int kind) {
+    return scale_into(picture, picture, newWidth, newHeight, kind);
 }
 
 int ScalePicture(Picture *picture, int newWidth, int newHeight, int kind) {

@@ -9,6 +9,12 @@
 // size is out of range (the picture is then unchanged).
 int scale(Picture *picture, int newWidth, int newHeight, int kind);
 
+// Resizes `source` into `destination`, which may be `source` itself: the
+// pixels of copy_picture followed by scale, without the full-size copy.
+// Returns as scale; when it fails, a `destination` other than `source` is
+// left without pixels or as it was.
+int scale_into(const Picture *source, Picture *destination, int newWidth, int newHeight, int kind);
+
 // Both entries behave the same: 0 (nothing done) for a picture without
 // pixels, otherwise scale() runs and the result is 1 even if it failed.
 int ScalePicture(Picture *picture, int newWidth, int newHeight, int kind);
