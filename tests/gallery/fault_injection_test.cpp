@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -432,6 +433,50 @@ TEST_F(FaultRun, LinksPlantedInTheDestinationAreReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(destination() + "/pic/p000.jpg"));
     EXPECT_TRUE(decodes(destination() + "/prev/p000.jpg"));
     fs::remove(outside);
+    expectNothingLostOrStray();
+}
+
+// File comments are outside input too: markup, quotes, bytes that are not
+// UTF-8, a zero byte and a 3,000-byte attribute reach the pages escaped and
+// cut to 79 bytes.
+TEST_F(FaultRun, HostileFileCommentsReachThePagesEscapedAndCut) {
+    add_pictures(source(), 4, 32, 24);
+    const std::string comments[] = {
+        "<script>alert(1)</script>\"&'",
+        "caf\xe9 \xff\xfe\n<b>",
+        std::string("kept\0<hidden>", 14),
+        std::string(3000, '<'),
+    };
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = source() + "/p00" + std::to_string(i) + ".jpg";
+        if (::setxattr(path.c_str(), "user.xdg.comment", comments[i].data(), comments[i].size(),
+                       0) != 0) {
+            GTEST_SKIP() << "this file system keeps no user.xdg.comment attributes";
+        }
+    }
+    recordSource();
+    GallerySettings settings = settings_for(source(), destination());
+    settings.tPictures = 1;
+    settings.tCommPage = 2;
+    settings.tCommSubpage = 2;
+    FileList list = list_of_directory(settings);
+    ASSERT_EQ(list.filesInDir, 4);
+    EXPECT_EQ(list.database[2].comment, "kept");
+    EXPECT_EQ(list.database[3].comment, std::string(79, '<'));
+    const RunResult run = run_worker(settings, list);
+    EXPECT_EQ(run.error, nullptr);
+    const std::string index = gallery_test::read_text(destination() + "/index.html");
+    const std::string page = gallery_test::read_text(destination() + "/pic/p000.jpg.html");
+    for (const std::string &html : {index, page}) {
+        EXPECT_EQ(html.find("<script>"), std::string::npos);
+        EXPECT_EQ(html.find("<hidden>"), std::string::npos);
+        EXPECT_EQ(html.find("<<"), std::string::npos);
+    }
+    EXPECT_NE(index.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;&amp;"), std::string::npos);
+    EXPECT_NE(index.find("caf&#233; &#255;&#254;"), std::string::npos);
+    for (const unsigned char c : index) {
+        EXPECT_LT(c, 0x80) << "a raw byte of a comment reached the page";
+    }
     expectNothingLostOrStray();
 }
 
