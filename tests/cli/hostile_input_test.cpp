@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,11 +32,18 @@ struct Outcome {
     std::string err;
 };
 
-// Runs tessarine-cli with `arguments`, killing it after `seconds`.
+// Runs tessarine-cli with `arguments`, killing it after `seconds`. With
+// `fileSizeLimit` every file it writes is limited to that many bytes, as if
+// the disk were full past them (a write beyond fails with EFBIG).
 Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile,
-                int seconds = 60) {
+                int seconds = 60, rlim_t fileSizeLimit = 0) {
     const pid_t child = fork();
     if (child == 0) {
+        if (fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
@@ -108,8 +116,8 @@ class HostileCli : public testing::Test {
         std::error_code error;
         fs::remove_all(root, error);
     }
-    Outcome run(const std::vector<std::string> &arguments) {
-        return run_cli(arguments, root / "stderr.txt");
+    Outcome run(const std::vector<std::string> &arguments, rlim_t fileSizeLimit = 0) {
+        return run_cli(arguments, root / "stderr.txt", 60, fileSizeLimit);
     }
     fs::path root;
 };
@@ -166,6 +174,21 @@ TEST_F(HostileCli, ADestinationBehindALinkLoopFailsWithItsMessage) {
 TEST_F(HostileCli, AFullDestinationIsReportedNotPassedOffAsWritten) {
     const fs::path dst = root / "dst";
     fs::create_directory(dst);
+    {
+        // Files cut at 1 KiB, which needs no privilege: larger than that are
+        // the copies (about 2 KiB) and the index page.
+        SCOPED_TRACE("file size limit");
+        const auto before = record(root / "src");
+        const Outcome outcome = run({"--quiet", (root / "src").string(), dst.string()}, 1024);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("Cannot write desantion file!"), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find("Cannot create file!"), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fs::exists(dst / "pic/p0.jpg")) << "a cut copy was kept";
+        EXPECT_TRUE(record(root / "src") == before);
+        fs::remove_all(dst);
+        fs::create_directory(dst);
+    }
     if (mount("tessarine-test", dst.c_str(), "tmpfs", 0, "size=8k") != 0) {
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full disk is not tried";
     }
