@@ -65,27 +65,21 @@ cat "$CORPUS"/*.jpg > /dev/null # into the page cache
 OUT="$BUILD_ABS/bench-out"
 now() { date +%s.%N; }
 
-# median_of LABEL COMMAND...: runs COMMAND RUNS times into a fresh $OUT and
-# prints the median wall time in seconds; also stores it in $median.
-median_of() {
-    label=$1
-    shift
-    times=""
-    i=0
-    while [ "$i" -lt "$RUNS" ]; do
-        rm -rf "$OUT"
-        mkdir -p "$OUT"
-        sync
-        start=$(now)
-        "$@"
-        end=$(now)
-        times="$times $(echo "$end - $start" | bc -l)"
-        i=$((i + 1))
-    done
+# time_once COMMAND...: runs COMMAND into a fresh $OUT; prints its wall time.
+time_once() {
     rm -rf "$OUT"
-    median=$(echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -g |
-        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-    printf '%-62s %8.3f s\n' "$label" "$median"
+    mkdir -p "$OUT"
+    sync
+    start=$(now)
+    "$@"
+    end=$(now)
+    rm -rf "$OUT"
+    echo "$end - $start" | bc -l
+}
+
+# median FILE: the median of the numbers in FILE, one a line.
+median() {
+    sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 tess() { "$CLI" --quiet "$@" "$CORPUS" "$OUT/gallery"; }
@@ -117,33 +111,48 @@ peak_kb() {
     rm -rf "$OUT"
 }
 
-echo "Corpus: $COUNT JPEGs of 4000 x 3000, quality 90 ($(du -sh "$CORPUS" | cut -f1)); $CORES cores; medians of $RUNS runs"
+echo "Corpus: $COUNT JPEGs of 4000 x 3000, quality 90 ($(du -sh "$CORPUS" | cut -f1)); $CORES cores; medians of $RUNS rounds"
 echo
-median_of "tessarine-cli (defaults: copy, 50 x 50 box thumbnails)" tess
-t_default=$median
-median_of "tessarine-cli --fast-thumbnails" tess --fast-thumbnails
-t_fast=$median
-median_of "tessarine-cli --reencode pixels 1024 x 768 --filter lanczos" \
-    tess --reencode pixels --width 1024 --height 768 --filter lanczos
-t_reencode=$median
-median_of "tessarine-cli --jobs 1" tess --jobs 1
-t_jobs1=$median
-median_of "floor: djpeg (full decode), all cores" djpeg_all
-t_djpeg=$median
-median_of "floor: djpeg (full decode), one thread" djpeg_one_thread
-t_djpeg1=$median
-median_of "floor: cp -r of the corpus" copy_corpus
-t_copy=$median
-median_of "floor: djpeg -scale 1/8, all cores" djpeg_eighth
-t_eighth=$median
-median_of "vipsthumbnail -s 50x50" vips_thumbs
-t_vips=$median
-median_of "convert -define jpeg:size=100x100 -thumbnail 50x50" im_sized_thumbs
-t_im_sized=$median
-median_of "convert -thumbnail 50x50" im_thumbs
-t_im_thumb=$median
-median_of "convert -filter Lanczos -resize 1024x768" im_lanczos
-t_im_lanczos=$median
+# Every round runs every command once, so that a change in the machine's
+# load while the script runs falls on all of them alike.
+TIMES="$BUILD_ABS/bench-times"
+rm -rf "$TIMES"
+mkdir -p "$TIMES"
+set -- \
+    default "tessarine-cli (defaults: copy, 50 x 50 box thumbnails)" "tess" \
+    fast "tessarine-cli --fast-thumbnails" "tess --fast-thumbnails" \
+    reencode "tessarine-cli --reencode pixels 1024 x 768 --filter lanczos" \
+    "tess --reencode pixels --width 1024 --height 768 --filter lanczos" \
+    jobs1 "tessarine-cli --jobs 1" "tess --jobs 1" \
+    djpeg "floor: djpeg (full decode), all cores" "djpeg_all" \
+    djpeg1 "floor: djpeg (full decode), one thread" "djpeg_one_thread" \
+    copy "floor: cp -r of the corpus" "copy_corpus" \
+    eighth "floor: djpeg -scale 1/8, all cores" "djpeg_eighth" \
+    vips "vipsthumbnail -s 50x50" "vips_thumbs" \
+    im_sized "convert -define jpeg:size=100x100 -thumbnail 50x50" "im_sized_thumbs" \
+    im_thumb "convert -thumbnail 50x50" "im_thumbs" \
+    im_lanczos "convert -filter Lanczos -resize 1024x768" "im_lanczos"
+round=1
+while [ "$round" -le "$RUNS" ]; do
+    echo "round $round of $RUNS ..."
+    i=1
+    while [ "$i" -le $# ]; do
+        eval "key=\${$i} command=\${$((i + 2))}"
+        # shellcheck disable=SC2086 # the command is a function and its words
+        time_once $command >> "$TIMES/$key"
+        i=$((i + 3))
+    done
+    round=$((round + 1))
+done
+echo
+i=1
+while [ "$i" -le $# ]; do
+    eval "key=\${$i} label=\${$((i + 1))}"
+    m=$(median "$TIMES/$key")
+    eval "t_$key=$m"
+    printf '%-62s %8.3f s\n' "$label" "$m"
+    i=$((i + 3))
+done
 peak200=$(peak_kb "$CORPUS")
 peak20=$(peak_kb "$SMALL")
 printf '%-62s %8d KiB\n' "peak memory, tessarine-cli over 200 pictures" "$peak200"
