@@ -193,8 +193,10 @@ TEST_F(HostileCli, AFullDestinationIsReportedNotPassedOffAsWritten) {
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): the full disk is not tried";
     }
     const auto before = record(root / "src");
-    const Outcome outcome =
-        run({"--quiet", "--columns", "1", "--rows", "1", (root / "src").string(), dst.string()});
+    // One picture thread: which files still find a free block depends on
+    // the order of the writes, and only the serial order fixes it.
+    const Outcome outcome = run({"--quiet", "--jobs", "1", "--columns", "1", "--rows", "1",
+                                 (root / "src").string(), dst.string()});
     EXPECT_NE(outcome.status, -1) << "the run hangs";
     EXPECT_NE(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.err.find("Cannot write desantion file!"), std::string::npos) << outcome.err;
