@@ -32,11 +32,13 @@ struct Outcome {
     std::string err;
 };
 
-// Runs tessarine-cli with `arguments`, killing it after `seconds`. With
+// Runs tessarine-cli with `arguments`, killing it after `seconds`; with
+// `signalAfter` (ms) it gets `signalNumber` that long after its start. With
 // `fileSizeLimit` every file it writes is limited to that many bytes, as if
 // the disk were full past them (a write beyond fails with EFBIG).
 Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile,
-                int seconds = 60, rlim_t fileSizeLimit = 0) {
+                int seconds = 60, rlim_t fileSizeLimit = 0, int signalAfter = -1,
+                int signalNumber = SIGINT) {
     const pid_t child = fork();
     if (child == 0) {
         if (fileSizeLimit > 0) {
@@ -59,8 +61,14 @@ Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFi
     }
     Outcome outcome;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(seconds);
     while (waitpid(child, &status, WNOHANG) == 0) {
+        if (signalAfter >= 0 &&
+            std::chrono::steady_clock::now() > start + std::chrono::milliseconds(signalAfter)) {
+            kill(child, signalNumber);
+            signalAfter = -1;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -202,6 +210,42 @@ TEST_F(HostileCli, AFullDestinationIsReportedNotPassedOffAsWritten) {
     EXPECT_NE(outcome.err.find("Cannot write desantion file!"), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("Cannot create file!"), std::string::npos) << outcome.err;
     EXPECT_TRUE(record(root / "src") == before);
+}
+
+// SIGINT or SIGTERM in the middle of a run: the picture in hand is
+// finished, the index page gets its end, and the run says it is incomplete.
+TEST_F(HostileCli, AnInterruptFinishesThePictureInHandAndSaysSo) {
+    const fs::path src = root / "src";
+    for (int i = 3; i < 40; ++i) {
+        fs::copy_file(src / "p0.jpg", src / ("p" + std::to_string(i) + ".jpg"));
+    }
+    const auto before = record(src);
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+        fs::remove_all(root / "dst");
+        // Each picture re-encoded at 2000 x 2000 through Lanczos: slow enough
+        // for the signal to land in the run.
+        const Outcome outcome = run_cli(
+            {"--quiet", "--jobs", "1", "--reencode", "pixels", "--width", "2000", "--height",
+             "2000", "--filter", "lanczos", src.string(), (root / "dst").string()},
+            root / "stderr.txt", 120, 0, 300, signalNumber);
+        if (outcome.status == 0) {
+            GTEST_SKIP() << "the run ended before the signal came: nothing tried";
+        }
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("interrupted; the gallery is incomplete"), std::string::npos)
+            << outcome.err;
+        std::ifstream in(root / "dst/index.html");
+        std::stringstream index;
+        index << in.rdbuf();
+        EXPECT_TRUE(index.str().ends_with("</html>\n"));
+        for (const auto &entry : fs::directory_iterator(root / "dst/pic")) {
+            if (entry.path().extension() == ".jpg") {
+                EXPECT_GT(fs::file_size(entry.path()), 1000u) << entry.path();
+            }
+        }
+    }
+    EXPECT_TRUE(record(src) == before);
 }
 
 }  // namespace
