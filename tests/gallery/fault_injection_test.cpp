@@ -149,8 +149,10 @@ TEST_F(FaultRun, ADestinationThatFillsUpKeepsNoHalfWrittenFile) {
             EXPECT_EQ(run.finished, 24);
         }
         EXPECT_TRUE(only_messages(run, kCannotWrite));
+        // 24 copies of ~8 KB cannot fit in 96 KB: the full disk never passes
+        // silently, whichever write meets it first.
         if (copy == 1) {
-            EXPECT_FALSE(run.shown.empty()) << "24 copies of ~8 KB cannot fit in 96 KB";
+            EXPECT_TRUE(!run.shown.empty() || run.error != nullptr);
         }
         // An index page the disk cut short is reported; the run stops there.
         for (const std::string &fault : check_destination(settings)) {
