@@ -1,6 +1,7 @@
 // Output names: spaces to zeros, one path component, distinct within a run.
 #include "gallery/output_names.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 void change_url(std::string &text) {
@@ -42,15 +43,20 @@ std::vector<std::string> assign_output_names(const std::vector<std::string> &nam
     std::vector<std::string> output;
     output.reserve(names.size());
     std::unordered_set<std::string> taken;
+    // Per clashing name, the number it took last. Names are only ever
+    // added to `taken`, so every number up to that one is still taken and
+    // the search goes on from there: a list of thousands of equal names
+    // (a gallery file can hold them) costs linear time, not quadratic.
+    std::unordered_map<std::string, int> lastNumber;
     for (const std::string &name : names) {
         std::string candidate = name;
         change_url(candidate);
         candidate = as_path_component(candidate);
         if (taken.count(candidate) != 0) {
-            int number = 2;
-            while (taken.count(numbered_name(candidate, number)) != 0) {
+            int &number = lastNumber.try_emplace(candidate, 1).first->second;
+            do {
                 ++number;
-            }
+            } while (taken.count(numbered_name(candidate, number)) != 0);
             candidate = numbered_name(candidate, number);
         }
         taken.insert(candidate);
