@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "aspect_coupling.h"
+#include "size_coupling.h"
 
 class ColorAdjuster;
 class QLineEdit;

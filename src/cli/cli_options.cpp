@@ -3,6 +3,7 @@
 
 #include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
+#include "settings/color_convert.h"
 #include "settings/number_text.h"
 
 #include <climits>
@@ -73,19 +74,6 @@ Apply text_field(std::string GallerySettings::*field) {
     };
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A colour as RRGGBB (a leading "#" is allowed).
 Apply color_field(ColorTriple GallerySettings::*field) {
     return [field](CliOptions &o, const std::string &value, std::string &error) {
@@ -93,7 +81,7 @@ Apply color_field(ColorTriple GallerySettings::*field) {
         int parts[3] = {0, 0, 0};
         bool valid = digits.size() == 6;
         for (size_t i = 0; valid && i < 6; ++i) {
-            const int digit = hex_digit(digits[i]);
+            const int digit = hexDigitValue(digits[i]);
             valid = digit >= 0;
             parts[i / 2] = parts[i / 2] * 16 + digit;
         }
@@ -220,9 +208,9 @@ const std::vector<OptionSpec> &option_table() {
 }
 
 const OptionSpec *find_option(const std::string &name) {
-    for (const OptionSpec &spec : option_table()) {
-        if (name == spec.name) {
-            return &spec;
+    for (const OptionSpec &option : option_table()) {
+        if (name == option.name) {
+            return &option;
         }
     }
     return nullptr;
@@ -287,11 +275,11 @@ CliParseResult parse_arguments(const std::vector<std::string> &arguments, CliOpt
         const size_t equals = argument.find('=');
         const std::string name =
             argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionSpec *spec = find_option(name);
-        if (spec == nullptr) {
+        const OptionSpec *option = find_option(name);
+        if (option == nullptr) {
             return {false, "unknown option '--" + name + "'"};
         }
-        const bool takesValue = spec->argument[0] != '\0';
+        const bool takesValue = option->argument[0] != '\0';
         std::string value;
         if (equals != std::string::npos) {
             if (!takesValue) {
@@ -300,12 +288,12 @@ CliParseResult parse_arguments(const std::vector<std::string> &arguments, CliOpt
             value = argument.substr(equals + 1);
         } else if (takesValue) {
             if (i + 1 >= arguments.size()) {
-                return {false, "--" + name + " needs " + spec->argument};
+                return {false, "--" + name + " needs " + option->argument};
             }
             value = arguments[++i];
         }
         std::string error;
-        if (!spec->apply(options, value, error)) {
+        if (!option->apply(options, value, error)) {
             return {false, "--" + name + " " + error};
         }
     }
@@ -361,17 +349,17 @@ std::string cli_help_text() {
         "numbers them (\"All\" is 0).\n"
         "Files that are not pictures are skipped. Exit status: 0 written, 1 the\n"
         "generation failed (the reason is printed), 2 usage error.\n\nOptions:\n";
-    for (const OptionSpec &spec : option_table()) {
-        std::string left = std::string("  --") + spec.name;
-        if (spec.argument[0] != '\0') {
-            left += std::string(" ") + spec.argument;
+    for (const OptionSpec &option : option_table()) {
+        std::string left = std::string("  --") + option.name;
+        if (option.argument[0] != '\0') {
+            left += std::string(" ") + option.argument;
         }
         if (left.size() < 26) {
             left.resize(26, ' ');
         } else {
             left += "\n" + std::string(26, ' ');
         }
-        text += left + " " + spec.help + "\n";
+        text += left + " " + option.help + "\n";
     }
     return text;
 }

@@ -17,6 +17,9 @@ struct AdjusterColor {
     bool operator==(const AdjusterColor &) const = default;
 };
 
+// The value of one hex digit of either case, or -1 for any other character.
+int hexDigitValue(char c);
+
 // The 8-bit level (0 to 255) of an adjuster component: the component in
 // single precision, times 2^-32, times 255, each step in single precision,
 // truncated toward zero, low 8 bits. Levels 1, 2, 4, ... 128 held as

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "aspect_coupling.h"
 #include "configuration.h"
 #include "hooks.h"
+#include "size_coupling.h"
 
 namespace {
 

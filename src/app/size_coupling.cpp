@@ -1,5 +1,5 @@
 // Width/height coupling in single precision.
-#include "aspect_coupling.h"
+#include "size_coupling.h"
 
 #include <cmath>
 #include <cstdint>
