@@ -55,21 +55,21 @@ struct PngSpec {
     std::vector<png_color> palette;
 };
 
-void write_png(const std::string &path, const PngSpec &spec) {
+void write_png(const std::string &path, const PngSpec &fixture) {
     FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type,
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bit_depth, fixture.colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+    if (!fixture.palette.empty()) {
+        png_set_PLTE(png, info, fixture.palette.data(), int(fixture.palette.size()));
     }
     png_write_info(png, info);
-    const size_t row_bytes = spec.packed_rows.size() / size_t(spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        png_write_row(png, spec.packed_rows.data() + size_t(y) * row_bytes);
+    const size_t row_bytes = fixture.packed_rows.size() / size_t(fixture.height);
+    for (int y = 0; y < fixture.height; ++y) {
+        png_write_row(png, fixture.packed_rows.data() + size_t(y) * row_bytes);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -137,8 +137,8 @@ TEST_F(LoaderFixtures, FilesThatAreNoPicturesAreRefused) {
     write_bytes(at("short.png"), "\x89PNG");
     std::string truncated_png;
     {
-        PngSpec spec{64, 64, PNG_COLOR_TYPE_RGB, 8, std::vector<uint8_t>(64 * 64 * 3, 7), {}};
-        write_png(at("whole.png"), spec);
+        PngSpec fixture{64, 64, PNG_COLOR_TYPE_RGB, 8, std::vector<uint8_t>(64 * 64 * 3, 7), {}};
+        write_png(at("whole.png"), fixture);
         truncated_png = read_bytes(at("whole.png"));
         truncated_png.resize(truncated_png.size() / 2);
         write_bytes(at("truncated.png"), truncated_png);
@@ -199,16 +199,16 @@ TEST_F(LoaderFixtures, SizesAtTheLimitsDecodeAndLargerHeadersAreRefused) {
         // claims the size. Only the refusal before any allocation matters
         // for the large ones; the small ones are written whole.
         const bool whole = uint64_t(c.width) * c.height <= 65535;
-        PngSpec spec{c.width,
-                     whole ? c.height : 1,
-                     PNG_COLOR_TYPE_GRAY,
-                     8,
-                     std::vector<uint8_t>(size_t(c.width) * (whole ? c.height : 1), 200),
-                     {}};
+        PngSpec fixture{c.width,
+                        whole ? c.height : 1,
+                        PNG_COLOR_TYPE_GRAY,
+                        8,
+                        std::vector<uint8_t>(size_t(c.width) * (whole ? c.height : 1), 200),
+                        {}};
         if (c.width > 65535 || c.height > 65535) {
-            spec.width = 1, spec.height = 1, spec.packed_rows.assign(1, 200);
+            fixture.width = 1, fixture.height = 1, fixture.packed_rows.assign(1, 200);
         }
-        write_png(at("size.png"), spec);
+        write_png(at("size.png"), fixture);
         std::string bytes = read_bytes(at("size.png"));
         // Put the claimed size into IHDR (its CRC is then wrong; libpng would
         // refuse that, so the CRC is fixed too).
