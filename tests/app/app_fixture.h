@@ -21,8 +21,10 @@
 #include "state_store.h"
 #include "tessarine_app.h"
 
-// Processes events until `done` holds or `milliseconds` pass.
-inline bool waitFor(const std::function<bool()> &done, int milliseconds = 10000) {
+// Processes events until `done` holds or `milliseconds` pass. The limit is
+// generous: it only matters when something hangs, and a sanitizer build on
+// a small, busy machine may take seconds for what takes milliseconds here.
+inline bool waitFor(const std::function<bool()> &done, int milliseconds = 60000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
