@@ -2,7 +2,6 @@
 // thumbnail sizes as exact ones with nearly the same pixels, and the
 // pictures that always come from the full decode.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -31,12 +30,7 @@ std::vector<unsigned char> smooth_pattern(int width, int height) {
 
 void write_png(const std::string &path, int width, int height) {
     const std::vector<unsigned char> rgb = smooth_pattern(width, height);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr), 0);
+    gallery_test::write_rgb_png(path, width, height, rgb);
 }
 
 // What the decodes of one run were: how often the sized load was used and

@@ -1,6 +1,7 @@
 // The gallery tests' scratch directories and stand-in picture pipeline.
 #include "gallery_test_support.h"
 
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +21,16 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
     std::error_code error;
     std::filesystem::remove_all(path_, error);
+}
+
+void write_rgb_png(const std::string &path, int width, int height,
+                   const std::vector<unsigned char> &rgb) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr), 0);
 }
 
 std::string read_text(const std::string &path) {

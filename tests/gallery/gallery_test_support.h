@@ -31,6 +31,10 @@ class ScratchDir {
 std::string read_text(const std::string &path);
 void write_text(const std::string &path, const std::string &text);
 
+// Writes `rgb` (width x height x 3 bytes) as an 8-bit RGB PNG file.
+void write_rgb_png(const std::string &path, int width, int height,
+                   const std::vector<unsigned char> &rgb);
+
 // A "picture" the stand-in loader decodes: a text file "PIC <w> <h>".
 void write_fake_picture(const std::string &path, int width, int height);
 

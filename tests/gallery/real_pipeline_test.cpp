@@ -1,7 +1,6 @@
 // The worker with the program's own decoders, resize engine and JPEG
 // writer: real thumbnails and pictures of real files.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <vector>
@@ -18,12 +17,7 @@ void write_png(const std::string &path, int width, int height) {
     for (size_t i = 0; i < rgb.size(); ++i) {
         rgb[i] = static_cast<unsigned char>(i % 253);
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr), 0);
+    gallery_test::write_rgb_png(path, width, height, rgb);
 }
 
 // Width and height of the picture at `path`, or -1/-1.
