@@ -13,7 +13,8 @@
 
 namespace {
 
-// Worker threads still alive: threads named TESSARINE_<n>.
+// Worker threads still alive: threads named TESSARINE_<n>. A thread just
+// joined may stay listed for a moment; one left behind stays for good.
 int worker_threads() {
     int count = 0;
     const QDir tasks(QStringLiteral("/proc/self/task"));
@@ -24,6 +25,10 @@ int worker_threads() {
         }
     }
     return count;
+}
+
+bool no_worker_left() {
+    return waitFor([] { return worker_threads() == 0; }, 1000);
 }
 
 void make_pictures(const QString &folder, int count) {
@@ -64,7 +69,7 @@ TEST_F(RaceTest, GenerateAbortAndQuitInQuickSuccession) {
         app->shutDown();  // quit, running or not
         EXPECT_FALSE(app->bridge().isWorking());
         app.reset();
-        EXPECT_EQ(worker_threads(), 0);
+        EXPECT_TRUE(no_worker_left());
         for (const std::string &message : messages) {
             ADD_FAILURE() << "round " << round << ": " << message;
         }
@@ -108,7 +113,7 @@ TEST_F(RaceTest, QuitWhileAMessageBoxIsPendingEndsTheWorker) {
     app->shutDown();
     EXPECT_FALSE(app->bridge().isWorking());
     app.reset();
-    EXPECT_EQ(worker_threads(), 0);
+    EXPECT_TRUE(no_worker_left());
 }
 
 }  // namespace

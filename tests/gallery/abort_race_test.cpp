@@ -28,6 +28,19 @@ int thread_count() {
     return count;
 }
 
+// The thread count once the threads just joined have left the process:
+// join returns when a thread has finished its work, and the kernel may
+// still list it under /proc/self/task for a moment after that. A thread
+// that was really left behind stays in the count.
+int settled_thread_count(int expected) {
+    int count = thread_count();
+    for (int tries = 0; count != expected && tries < 200; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = thread_count();
+    }
+    return count;
+}
+
 // jobs: the picture threads of the run (1, or a pool as the window uses).
 class AbortRace : public testing::TestWithParam<int> {};
 
@@ -98,7 +111,7 @@ TEST_P(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
             << "run " << run << " page " << page;
         ASSERT_EQ(signals, done + 1) << "run " << run;
     }
-    EXPECT_EQ(thread_count(), threadsBefore);
+    EXPECT_EQ(settled_thread_count(threadsBefore), threadsBefore);
     // The waits must land inside the runs, or the test tries nothing.
     EXPECT_GT(stoppedEarly, kRuns / 10);
 }
