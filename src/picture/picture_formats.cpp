@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 
 namespace {
@@ -81,6 +82,10 @@ const PictureFormat *find_picture_format(const uint8_t *head, size_t length) {
 
 void set_decode_pixel_limit(uint64_t max_pixels) {
     pixel_limit = max_pixels;
+}
+
+uint64_t decode_pixel_limit() {
+    return pixel_limit;
 }
 
 bool picture_size_allowed(uint64_t width, uint64_t height) {

@@ -1,0 +1,44 @@
+// Bounds on what one decode may cost, the stop that ends decodes early and
+// the estimate of a picture's memory read from its header alone.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The default pixel cap of a decode: 250 megapixels.
+inline constexpr uint64_t kDefaultMaxPixels = 250'000'000;
+
+// The pixel cap of every decode of the process; 0 lifts the cap (the size
+// limits of the formats still hold).
+uint64_t decode_pixel_limit();
+
+// While alive, decodes on this thread stop early once `*flag` is true: they
+// fail as a broken file does, keep no pixels and write nothing. Scopes nest;
+// a null flag stops nothing.
+class DecodeCancelScope {
+  public:
+    explicit DecodeCancelScope(const std::atomic<bool> *flag);
+    ~DecodeCancelScope();
+    DecodeCancelScope(const DecodeCancelScope &) = delete;
+    DecodeCancelScope &operator=(const DecodeCancelScope &) = delete;
+
+  private:
+    const std::atomic<bool> *previous_;
+};
+
+// True when a decode on this thread has been asked to stop; decoders ask it
+// in their row, scan and tile loops.
+bool decode_cancelled();
+
+// What decoding a picture file will cost, from its header only.
+struct PictureCost {
+    bool known = false;    // a picture header was read
+    bool refused = false;  // over the pixel cap or a decoder limit
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint64_t bytes = 0;  // estimated peak memory of its decode and resizes
+};
+
+// The cost of the picture at `path`; a file that is no picture, or cannot
+// be read, is not known and costs 0 (its decode fails at once).
+PictureCost estimate_picture_cost(const char *path);
