@@ -1,7 +1,6 @@
 // Output names: spaces to zeros, one path component, distinct within a run.
 #include "gallery/output_names.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 void change_url(std::string &text) {
@@ -25,10 +24,6 @@ std::string as_path_component(const std::string &name) {
     return component;
 }
 
-namespace {
-
-// "stem_k.ext", where .ext is the last "." after the first byte and what
-// follows it.
 std::string numbered_name(const std::string &name, int number) {
     const size_t dot = name.rfind('.');
     const bool has_extension = dot != std::string::npos && dot > 0;
@@ -37,28 +32,34 @@ std::string numbered_name(const std::string &name, int number) {
     return stem + "_" + std::to_string(number) + extension;
 }
 
-}  // namespace
+std::string FreeNameSearch::first_free(const std::string &name, const std::string &clashKey,
+                                       const std::function<bool(const std::string &)> &isFree) {
+    if (isFree(name)) {
+        return name;
+    }
+    // Every number up to the last one this key took is still unusable,
+    // since nothing taken is ever freed.
+    int &number = lastNumber_.try_emplace(clashKey, 1).first->second;
+    std::string candidate;
+    do {
+        candidate = numbered_name(name, ++number);
+    } while (!isFree(candidate));
+    return candidate;
+}
 
 std::vector<std::string> assign_output_names(const std::vector<std::string> &names) {
     std::vector<std::string> output;
     output.reserve(names.size());
     std::unordered_set<std::string> taken;
-    // Per clashing name, the number it took last. Names are only ever
-    // added to `taken`, so every number up to that one is still taken and
-    // the search goes on from there: a list of thousands of equal names
-    // (a gallery file can hold them) costs linear time, not quadratic.
-    std::unordered_map<std::string, int> lastNumber;
+    FreeNameSearch search;
+    const auto isFree = [&taken](const std::string &candidate) {
+        return taken.count(candidate) == 0;
+    };
     for (const std::string &name : names) {
         std::string candidate = name;
         change_url(candidate);
         candidate = as_path_component(candidate);
-        if (taken.count(candidate) != 0) {
-            int &number = lastNumber.try_emplace(candidate, 1).first->second;
-            do {
-                ++number;
-            } while (taken.count(numbered_name(candidate, number)) != 0);
-            candidate = numbered_name(candidate, number);
-        }
+        candidate = search.first_free(candidate, candidate, isFree);
         taken.insert(candidate);
         output.push_back(std::move(candidate));
     }
