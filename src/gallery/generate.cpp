@@ -16,7 +16,8 @@
 #include "gallery/index_page.h"
 #include "gallery/interface_texts.h"
 #include "gallery/output_file.h"
-#include "gallery/output_names.h"
+#include "gallery/output_name_rules.h"
+#include "gallery/output_plan.h"
 #include "gallery/picture_page.h"
 #include "gallery/picture_pool.h"
 #include "gallery/write_order.h"
@@ -80,6 +81,26 @@ std::optional<int> missing_name(const GallerySettings &s) {
     return std::nullopt;
 }
 
+// A name that would write outside the destination, or outputs over each
+// other, is refused like a missing one: the window and the CLI refuse it
+// with a clearer message first, this is the last line of defence.
+std::optional<int> refused_name(const GallerySettings &s) {
+    const auto refusal = check_output_names(s);
+    if (!refusal) {
+        return std::nullopt;
+    }
+    debug_printf("Generate: %s\n", describe_refusal(*refusal).c_str());
+    switch (refusal->field) {
+        case OutputNameField::kHtmlName:
+            return MSG_NO_HTML_NAME;
+        case OutputNameField::kPreviewDir:
+            return MSG_NO_PREVIEW_DIR;
+        case OutputNameField::kPictureDir:
+            return MSG_NO_PICTURE_DIR;
+    }
+    return MSG_NO_HTML_NAME;
+}
+
 // One run of the worker over the pictures of the list.
 class GenerationRun {
   public:
@@ -101,7 +122,7 @@ class GenerationRun {
             state_.showMessage(localeptr[static_cast<size_t>(message)]);
         }
     }
-    void prepare_entries();
+    bool prepare_entries();
     int picture_threads() const;
     std::optional<PictureTask> plan(int index) const;
     PictureOutcome make_picture(int index) const;
@@ -116,11 +137,12 @@ class GenerationRun {
     const PicturePipeline &pipeline_;
     int count_ = 0;
     std::vector<std::string> sourcePaths_;
-    std::vector<std::string> outputNames_;
+    std::optional<OutputPlan> outputs_;
     ProtectedFiles sources_;
 };
 
-void GenerationRun::prepare_entries() {
+// The source paths and the output plan. False when the plan is blocked.
+bool GenerationRun::prepare_entries() {
     count_ = std::clamp(list_.filesInDir, 0, static_cast<int>(list_.database.size()));
     std::vector<std::string> names;
     for (int i = 0; i < count_; ++i) {
@@ -130,7 +152,11 @@ void GenerationRun::prepare_entries() {
         names.push_back(entry.name);
         sources_.add(sourcePaths_.back());
     }
-    outputNames_ = assign_output_names(names);
+    const int pageCount = std::max(
+        state_.pages, computePages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
+    outputs_.emplace(settings_, pageCount);
+    outputs_->add_pictures(names);
+    return !outputs_->blocked();
 }
 
 // The threads for the picture work: none (the worker's own thread does it)
@@ -143,24 +169,14 @@ int GenerationRun::picture_threads() const {
     }
     RunFiles files;
     files.sources = sourcePaths_;
-    for (int i = 0; i < count_; ++i) {
-        const std::string &name = outputNames_[static_cast<size_t>(i)];
-        const bool named = !name.empty();
-        files.thumbnails.push_back(
-            named ? AddPart(AddPart(settings_.tDstName, settings_.tPreviewDir), name) : "");
-        files.pictures.push_back(
-            named ? AddPart(AddPart(settings_.tDstName, settings_.tPictureDir), name) : "");
-        if (named) {
-            files.pages.push_back(
-                picture_page_path(settings_.tDstName, settings_.tPictureDir, name));
+    for (const PlannedPicture &planned : outputs_->pictures()) {
+        files.thumbnails.push_back(planned.thumbnailPath);
+        files.pictures.push_back(planned.picturePath);
+        if (!planned.pagePath.empty()) {
+            files.pages.push_back(planned.pagePath);
         }
     }
-    const int pageCount = std::max(
-        state_.pages, computePages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
-    for (int page = 0; page < pageCount; ++page) {
-        files.indexPages.push_back(
-            AddPart(settings_.tDstName, page_name(page, settings_.tHtmlName)));
-    }
+    files.indexPages = outputs_->index_page_paths();
     const bool ordered = run_depends_on_order(
         files, [this](const std::string &path) { return !may_replace(path, -1); });
     if (ordered) {
@@ -171,16 +187,15 @@ int GenerationRun::picture_threads() const {
 }
 
 std::optional<PictureTask> GenerationRun::plan(int index) const {
-    const std::string &name = outputNames_[static_cast<size_t>(index)];
-    if (name.empty()) {
+    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+    if (planned.name.empty()) {
         return std::nullopt;
     }
     PictureTask task;
     task.sourcePath = sourcePaths_[static_cast<size_t>(index)];
-    task.thumbnailPath = AddPart(AddPart(settings_.tDstName, settings_.tPreviewDir), name);
-    task.picturePath = AddPart(AddPart(settings_.tDstName, settings_.tPictureDir), name);
-    const std::string pagePath = picture_page_path(settings_.tDstName, settings_.tPictureDir, name);
-    const std::string *written[] = {&task.thumbnailPath, &task.picturePath, &pagePath};
+    task.thumbnailPath = planned.thumbnailPath;
+    task.picturePath = planned.picturePath;
+    const std::string *written[] = {&task.thumbnailPath, &task.picturePath, &planned.pagePath};
     if (task.sourcePath.size() > kMaxWorkerPath) {
         debug_printf("Generate: path too long, skipped: %.60s...\n", task.sourcePath.c_str());
         return std::nullopt;
@@ -221,10 +236,14 @@ bool GenerationRun::may_replace(const std::string &path, int ownIndex) const {
 }
 
 std::optional<std::string> GenerationRun::neighbour(int index) const {
-    if (index < 0 || index >= count_ || outputNames_[static_cast<size_t>(index)].empty()) {
+    if (index < 0 || index >= count_) {
         return std::nullopt;
     }
-    return outputNames_[static_cast<size_t>(index)];
+    const std::string &name = outputs_->pictures()[static_cast<size_t>(index)].name;
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 PictureOutcome GenerationRun::make_picture(int index) const {
@@ -238,7 +257,8 @@ PictureOutcome GenerationRun::make_picture(int index) const {
 // the progress signal, fileNr and the row and page breaks. False when the
 // next index page cannot be created.
 bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages) {
-    list_.database[static_cast<size_t>(index)].name = outputNames_[static_cast<size_t>(index)];
+    list_.database[static_cast<size_t>(index)].name =
+        outputs_->pictures()[static_cast<size_t>(index)].name;
     write_picture_pages(index, outcome, pages);
     signal();
     state_.fileNr = index + 1;
@@ -278,7 +298,11 @@ void GenerationRun::run() {
             return;
         }
     }
-    if (const auto message = missing_name(settings_)) {
+    std::optional<int> message = missing_name(settings_);
+    if (!message) {
+        message = refused_name(settings_);
+    }
+    if (message) {
         fail(*message);
         deleteFileList(list_);
         return;
@@ -288,9 +312,13 @@ void GenerationRun::run() {
         fail(MSG_COULD_NOT_LOCK);
         return;
     }
+    if (!prepare_entries()) {
+        // An index page would have to be a folder: it cannot be created.
+        fail(MSG_CANNOT_CREATE_FILE);
+        return;
+    }
     create_inside(settings_.tDstName, settings_.tPictureDir);
     create_inside(settings_.tDstName, settings_.tPreviewDir);
-    prepare_entries();
 
     IndexPageWriter pages(settings_, state_.pages,
                           [this](const std::string &path) { return may_replace(path, -1); });

@@ -142,18 +142,17 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
              s.picsColumns = 20;
              s.tColumnsOnPage = 1;
          }},
-        {"thumbnails and pictures in one directory, re-encoded without scale",
+        {"thumbnails beside the index pages, re-encoded without scale",
          [](GallerySettings &s) {
-             s.tPreviewDir = "pic";
+             s.tPreviewDir = "./";
              s.tJpeg = 0;
              s.scaleMode = 1;
              s.picsColumns = 3;
              s.tColumnsOnPage = 1;
          }},
-        {"thumbnails and pictures in one directory, copied",
+        {"pictures and their pages beside the index pages, copied",
          [](GallerySettings &s) {
-             s.tPreviewDir = "pic";
-             s.tPictureDir = "pic";
+             s.tPictureDir = "./";
              s.tPreviewWidth = 20;
              s.tPreviewHeight = 90;
              s.scaleMode = 5;
@@ -386,21 +385,25 @@ TEST(ParallelGeneration, AbortFinishesEveryStartedPictureInOrder) {
 }
 
 TEST(ParallelGeneration, OverlappingFilesKeepTheListOrder) {
-    // "a.jpg"'s page is the file of the picture "a.jpg.html": which one is
-    // left depends on the order, so the run keeps it.
+    // The source "link.jpg" leads to the picture that "b.jpg" writes: it
+    // is still missing in list order, and whether a pool would find it
+    // depends on timing, so the run keeps the list order.
     ScratchDir dir;
-    fs::create_directory(dir / "src");
-    const std::vector<std::string> names = {"a.jpg", "a.jpg.html", "b.jpg", "c.jpg", "d.jpg"};
-    for (const std::string &name : names) {
-        gallery_test::write_fake_picture(dir / "src" + "/" + name, 40, 30);
-    }
+    const std::vector<std::string> names = {"a.jpg", "link.jpg", "b.jpg", "c.jpg", "d.jpg"};
     std::map<std::string, std::string> trees[2];
     for (int run = 0; run < 2; ++run) {
         Instrumented::reset();
         GallerySettings settings;
-        settings.tSrcName = dir / "src";
+        settings.tSrcName = dir / ("src" + std::to_string(run));
         settings.tDstName = dir / ("dst" + std::to_string(run));
+        fs::create_directory(settings.tSrcName);
         fs::create_directory(settings.tDstName);
+        for (const std::string &name : names) {
+            if (name != "link.jpg") {
+                gallery_test::write_fake_picture(settings.tSrcName + "/" + name, 40, 30);
+            }
+        }
+        fs::create_symlink(settings.tDstName + "/pic/b.jpg", settings.tSrcName + "/link.jpg");
         FileList list = gallery_test::make_list(settings, names);
         GenerationState state;
         state.jobs = run == 0 ? 1 : 4;
@@ -411,7 +414,8 @@ TEST(ParallelGeneration, OverlappingFilesKeepTheListOrder) {
         }
     }
     EXPECT_EQ(trees[0], trees[1]);
-    EXPECT_EQ(trees[0]["pic/a.jpg.html"], "PIC 40 30");
+    EXPECT_EQ(trees[0].count("pic/link.jpg"), 0u);
+    EXPECT_EQ(trees[0]["pic/b.jpg"], "PIC 40 30");
 }
 
 TEST(WriteOrder, FilesSharedBetweenEntriesAndPages) {

@@ -1,0 +1,94 @@
+// Plans the names of every output of a run, folders and pages first.
+#include "gallery/output_plan.h"
+
+#include <array>
+
+#include "file/path_join.h"
+#include "gallery/index_page.h"
+#include "gallery/output_name_rules.h"
+
+OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
+    : destination_(settings.tDstName),
+      pictureDir_(settings.tPictureDir),
+      previewDir_(settings.tPreviewDir),
+      pictureKey_(folder_key(settings.tPictureDir)),
+      previewKey_(folder_key(settings.tPreviewDir)) {
+    // With one folder for both, an entry's thumbnail and picture would be
+    // one file: no name could ever be free for both.
+    blocked_ = check_output_names(settings).has_value() || pictureKey_ == previewKey_;
+    take_folder(pictureKey_);
+    take_folder(previewKey_);
+    for (int page = 0; page < pages; ++page) {
+        const std::string name = page_name(page, settings.tHtmlName);
+        const auto [at, added] = taken_.emplace(key("", name), Owner::kIndexPage);
+        if (!added && at->second == Owner::kFolder) {
+            blocked_ = true;
+        }
+        indexPages_.push_back(AddPart(destination_, name));
+    }
+}
+
+std::string OutputPlan::key(const std::string &folderKey, const std::string &name) const {
+    return folderKey.empty() ? fold_case(name) : folderKey + "/" + fold_case(name);
+}
+
+// Every folder on the way to `folderKey` is an entry of its parent.
+void OutputPlan::take_folder(const std::string &folderKey) {
+    for (size_t end = folderKey.find('/'); end != std::string::npos;
+         end = folderKey.find('/', end + 1)) {
+        taken_.emplace(folderKey.substr(0, end), Owner::kFolder);
+    }
+    if (!folderKey.empty()) {
+        taken_.emplace(folderKey, Owner::kFolder);
+    }
+}
+
+std::string OutputPlan::reserve_shared(const std::string &folder, const std::string &name) {
+    const std::string sharedFolder = folder_key(folder);
+    take_folder(sharedFolder);
+    // A search of its own: how far the entries' searches got says nothing
+    // about one folder's names alone. Shared files are few.
+    FreeNameSearch search;
+    const std::string planned = search.first_free(name, name, [&](const std::string &candidate) {
+        return free(key(sharedFolder, candidate));
+    });
+    taken_.emplace(key(sharedFolder, planned), Owner::kShared);
+    return planned;
+}
+
+PlannedPicture OutputPlan::plan_entry(const std::string &listedName) {
+    std::string candidate = listedName;
+    change_url(candidate);
+    candidate = as_path_component(candidate);
+    if (candidate.empty() || blocked_) {
+        return PlannedPicture();
+    }
+    const auto keysOf = [this](const std::string &name) {
+        return std::array<std::string, 3>{key(previewKey_, name), key(pictureKey_, name),
+                                          key(pictureKey_, name + ".html")};
+    };
+    const auto allFree = [&](const std::string &name) {
+        for (const std::string &fileKey : keysOf(name)) {
+            if (!free(fileKey)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    PlannedPicture planned;
+    planned.name = search_.first_free(candidate, fold_case(candidate), allFree);
+    for (const std::string &fileKey : keysOf(planned.name)) {
+        taken_.emplace(fileKey, Owner::kEntry);
+    }
+    planned.thumbnailPath = AddPart(AddPart(destination_, previewDir_), planned.name);
+    planned.picturePath = AddPart(AddPart(destination_, pictureDir_), planned.name);
+    planned.pagePath = planned.picturePath + ".html";
+    return planned;
+}
+
+void OutputPlan::add_pictures(const std::vector<std::string> &names) {
+    pictures_.reserve(pictures_.size() + names.size());
+    for (const std::string &name : names) {
+        pictures_.push_back(plan_entry(name));
+    }
+}

@@ -1,0 +1,74 @@
+// The output plan: every file a run writes, named before the first write so
+// that no output ever replaces another.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gallery/output_names.h"
+#include "gallery/settings.h"
+
+// The files of one list entry. All paths are empty when the entry has no
+// output name (then it gets no files).
+struct PlannedPicture {
+    std::string name;           // output name, also for the links to it
+    std::string thumbnailPath;  // tDstName/tPreviewDir/name
+    std::string picturePath;    // tDstName/tPictureDir/name
+    std::string pagePath;       // tDstName/tPictureDir/name.html
+};
+
+// The names of one run, taken in this order: the two folders (each part of
+// their paths), every index page, the shared files of the pages, then each
+// entry in list order with its thumbnail, picture and picture page
+// together. An entry whose name any earlier file has taken in one of its
+// folders gets the first numbered form (stem_2.ext, ...) that is free for
+// all three. Names are compared per folder ("pic" and "./pic/" are one)
+// with ASCII case folded, so the gallery also holds on a file system that
+// ignores case. Names that nothing else takes stay as they are.
+class OutputPlan {
+  public:
+    // Takes the folders and the `pages` index pages of `settings`. The
+    // names of `settings` should pass check_output_names; when they do
+    // not, the plan is blocked.
+    OutputPlan(const GallerySettings &settings, int pages);
+
+    // True when the run cannot be planned: the two folders are one, or an
+    // index page has the name of a folder (a later page such as "0pic" with
+    // a picture folder "0pic"). No entry gets files then.
+    bool blocked() const { return blocked_; }
+
+    // Takes a file that the pages share (a stylesheet, a script) in
+    // `folder` ("" for the destination), before any entry is added.
+    // Returns the name it gets: `name`, or its first free numbered form.
+    std::string reserve_shared(const std::string &folder, const std::string &name);
+
+    // Plans the entries named `names` (as listed, before change_url), in
+    // list order, after every entry added before.
+    void add_pictures(const std::vector<std::string> &names);
+
+    // The path of every index page, page_name(0) first.
+    const std::vector<std::string> &index_page_paths() const { return indexPages_; }
+
+    // The planned files of every entry added, in list order.
+    const std::vector<PlannedPicture> &pictures() const { return pictures_; }
+
+  private:
+    enum class Owner { kFolder, kIndexPage, kShared, kEntry };
+
+    std::string key(const std::string &folderKey, const std::string &name) const;
+    bool free(const std::string &fileKey) const { return taken_.count(fileKey) == 0; }
+    void take_folder(const std::string &folderKey);
+    PlannedPicture plan_entry(const std::string &listedName);
+
+    std::string destination_;
+    std::string pictureDir_;
+    std::string previewDir_;
+    std::string pictureKey_;
+    std::string previewKey_;
+    bool blocked_ = false;
+    std::vector<std::string> indexPages_;
+    std::vector<PlannedPicture> pictures_;
+    std::unordered_map<std::string, Owner> taken_;
+    FreeNameSearch search_;
+};
