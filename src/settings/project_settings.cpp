@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "settings/color_convert.h"
 #include "settings/gadget_values.h"
@@ -21,6 +22,13 @@ void takeText(const std::optional<std::string> &text, size_t capacity, std::stri
 void takeNumberText(const std::optional<std::string> &text, int (*correct)(int32_t), int &setting) {
     if (text) {
         setting = correct(leadingNumber(cutToFieldLength(*text, kTextFieldCapacity)));
+    }
+}
+
+// An output name: taken as its field keeps it, unless it is refused.
+void takeName(const std::optional<std::string> &text, OutputNameField field, std::string &setting) {
+    if (text && !output_name_fault(field, cutToFieldLength(*text, kTextFieldCapacity))) {
+        setting = cutToFieldLength(*text, kTextFieldCapacity);
     }
 }
 
@@ -49,9 +57,9 @@ GallerySettings settingsFromProject(const ProjectRecord &record, const GallerySe
     takeText(record.siteTitle, kTextFieldCapacity, settings.tSiteTitle);
     takeText(record.sourceDirectory, kPathFieldCapacity, settings.tSrcName);
     takeText(record.destinationDirectory, kPathFieldCapacity, settings.tDstName);
-    takeText(record.htmlFileName, kTextFieldCapacity, settings.tHtmlName);
-    takeText(record.pictureDirectory, kTextFieldCapacity, settings.tPictureDir);
-    takeText(record.previewDirectory, kTextFieldCapacity, settings.tPreviewDir);
+    takeName(record.htmlFileName, OutputNameField::kHtmlName, settings.tHtmlName);
+    takeName(record.pictureDirectory, OutputNameField::kPictureDir, settings.tPictureDir);
+    takeName(record.previewDirectory, OutputNameField::kPreviewDir, settings.tPreviewDir);
     takeColor(record.colors.background, settings.col1);
     takeColor(record.colors.text, settings.col4);
     takeColor(record.colors.link, settings.col2);
@@ -87,4 +95,31 @@ std::vector<size_t> selectedPositions(const std::vector<int32_t> &selection, siz
         }
     }
     return positions;
+}
+
+std::vector<OutputNameRefusal> refusedProjectNames(const ProjectRecord &record) {
+    const std::pair<OutputNameField, const std::optional<std::string> *> names[] = {
+        {OutputNameField::kHtmlName, &record.htmlFileName},
+        {OutputNameField::kPictureDir, &record.pictureDirectory},
+        {OutputNameField::kPreviewDir, &record.previewDirectory}};
+    std::vector<OutputNameRefusal> refusals;
+    for (const auto &[field, text] : names) {
+        if (!*text) {
+            continue;
+        }
+        const std::string value = cutToFieldLength(**text, kTextFieldCapacity);
+        if (auto reason = output_name_fault(field, value)) {
+            refusals.push_back({field, value, std::move(*reason)});
+        }
+    }
+    return refusals;
+}
+
+bool isRefused(const std::vector<OutputNameRefusal> &refusals, OutputNameField field) {
+    for (const OutputNameRefusal &refusal : refusals) {
+        if (refusal.field == field) {
+            return true;
+        }
+    }
+    return false;
 }

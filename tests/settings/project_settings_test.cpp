@@ -132,3 +132,31 @@ TEST(SelectedPositions, InsideTheListOnceInListOrder) {
     EXPECT_EQ(selectedPositions({}, 3), std::vector<size_t>{});
     EXPECT_EQ(selectedPositions({INT32_MAX, INT32_MIN}, 3), std::vector<size_t>{});
 }
+
+TEST(SettingsFromProject, OutputNamesThatLeadOutsideAreRefusedAndTheRestApplies) {
+    ProjectRecord record;
+    record.siteTitle = "Kept";
+    record.htmlFileName = "../top.html";
+    record.pictureDirectory = "pics/2004";
+    record.previewDirectory = "/etc/x";
+    GallerySettings base;
+    base.tHtmlName = "start.html";
+    const GallerySettings s = settingsFromProject(record, base);
+    EXPECT_EQ(s.tSiteTitle, "Kept");
+    EXPECT_EQ(s.tHtmlName, "start.html");
+    EXPECT_EQ(s.tPictureDir, "pics/2004");
+    EXPECT_EQ(s.tPreviewDir, "prev");
+    const std::vector<OutputNameRefusal> refused = refusedProjectNames(record);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].field, OutputNameField::kHtmlName);
+    EXPECT_EQ(refused[0].value, "../top.html");
+    EXPECT_EQ(refused[1].field, OutputNameField::kPreviewDir);
+    EXPECT_EQ(refused[1].value, "/etc/x");
+    EXPECT_TRUE(isRefused(refused, OutputNameField::kPreviewDir));
+    EXPECT_FALSE(isRefused(refused, OutputNameField::kPictureDir));
+    // Absent, empty ("#") and accepted names are no refusals.
+    record.htmlFileName = std::nullopt;
+    record.pictureDirectory = "";
+    record.previewDirectory = "./thumbs/";
+    EXPECT_TRUE(refusedProjectNames(record).empty());
+}
