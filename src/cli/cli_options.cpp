@@ -3,6 +3,7 @@
 
 #include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
+#include "gallery/output_name_rules.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
 
@@ -249,6 +250,19 @@ bool check_positionals(const std::vector<std::string> &positionals, CliOptions &
     return true;
 }
 
+// The option that sets an output name.
+std::string name_option(OutputNameField field) {
+    switch (field) {
+        case OutputNameField::kHtmlName:
+            return "--html-name";
+        case OutputNameField::kPictureDir:
+            return "--picture-dir";
+        case OutputNameField::kPreviewDir:
+            return "--preview-dir";
+    }
+    return "";
+}
+
 }  // namespace
 
 namespace {
@@ -328,6 +342,10 @@ CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliO
     }
     if (!options.galleryPath.empty() && !resolve_gallery_album(options, error)) {
         return {false, error};
+    }
+    if (const auto refusal = check_output_names(options.settings)) {
+        return {false,
+                name_option(refusal->field) + " \"" + refusal->value + "\" " + refusal->reason};
     }
     return result;
 }

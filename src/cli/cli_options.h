@@ -47,7 +47,8 @@ struct CliParseResult {
 // overrides them; SOURCE and DESTINATION may then be left out. A project
 // that cannot be read is a usage error. With --gallery FILE only
 // DESTINATION is given; a gallery file that cannot be read, or an --album
-// it does not have, is a usage error.
+// it does not have, is a usage error, and so are output names that break
+// the name rules (check_output_names), from options or a project alike.
 CliParseResult parse_cli_options(const std::vector<std::string> &arguments, CliOptions &options);
 
 // The --help text: usage line and one line per option with its default.

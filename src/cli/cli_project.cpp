@@ -10,6 +10,13 @@ bool load_project_options(const std::string &path, CliOptions &options, std::str
         error = "cannot read '" + path + "' as a project file";
         return false;
     }
+    // A name that would write outside the destination is refused whatever
+    // else the command line says: the file was made elsewhere.
+    const std::vector<OutputNameRefusal> refused = refusedProjectNames(*record);
+    if (!refused.empty()) {
+        error = "'" + path + "': " + describe_refusal(refused.front());
+        return false;
+    }
     options.settings = settingsFromProject(*record, options.settings);
     options.projectSelection = record->selection;
     return true;

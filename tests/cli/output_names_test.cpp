@@ -1,0 +1,168 @@
+// tessarine-cli and the output names: names that would write outside the
+// destination, or outputs over each other, are usage errors whether an
+// option or a project file gives them; sources whose outputs would land on
+// each other or on the index page all get files of their own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../settings/temp_folder.h"
+#include "picture/jpeg_writer.h"
+#include "settings/project_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+std::string read_all(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs tessarine-cli with `arguments`, its stderr kept in `errFile`.
+Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        std::vector<char *> argv{const_cast<char *>(TESSARINE_CLI_PROGRAM)};
+        for (const std::string &argument : arguments) {
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(TESSARINE_CLI_PROGRAM, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(errFile)};
+}
+
+// Every entry below `root` with the bytes of each file.
+std::map<std::string, std::string> tree_of(const fs::path &root) {
+    std::map<std::string, std::string> tree;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        tree[entry.path().lexically_relative(root).string()] =
+            entry.is_regular_file() ? read_all(entry.path()) : "<dir>";
+    }
+    return tree;
+}
+
+class CliOutputNames : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(top_ / "src");
+        std::vector<unsigned char> rgb(32 * 24 * 3, 90);
+        const std::string picture = (top_ / "src/p.jpg").string();
+        ASSERT_EQ(write_JPEG_file(rgb.data(), picture.c_str(), 90, 32, 24), 0);
+    }
+    Outcome run(const std::vector<std::string> &arguments) {
+        return run_cli(arguments, folder_.path() / "stderr.txt");
+    }
+    TempFolder folder_;
+    // Source and destination one level down, so that ".." stays inside the
+    // scratch folder, where the test can see what landed there.
+    fs::path top_ = folder_.path() / "top";
+    std::string src_ = (top_ / "src").string();
+    std::string dst_ = (top_ / "dst").string();
+};
+
+}  // namespace
+
+TEST_F(CliOutputNames, NamesThatWouldWriteOutsideAreUsageErrors) {
+    const struct {
+        std::vector<std::string> options;
+        const char *named;  // what the message must name
+    } cases[] = {
+        {{"--picture-dir", ".."}, "--picture-dir \"..\""},
+        {{"--preview-dir", "../../x"}, "--preview-dir \"../../x\""},
+        {{"--html-name", "../top.html"}, "--html-name \"../top.html\""},
+        {{"--html-name", "pic/x.html"}, "--html-name \"pic/x.html\""},
+        {{"--picture-dir=/tmp/tessarine-never"}, "--picture-dir \"/tmp/tessarine-never\""},
+        {{"--picture-dir", "pic", "--preview-dir", "./pic/"}, "--preview-dir \"./pic/\""},
+        {{"--html-name", "prev"}, "--html-name \"prev\""},
+    };
+    const auto before = tree_of(top_);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--quiet", src_, dst_});
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("tessarine-cli: " + std::string(c.named), 0), 0u)
+            << outcome.err;
+        EXPECT_EQ(tree_of(top_), before);
+    }
+    EXPECT_FALSE(fs::exists("/tmp/tessarine-never"));
+}
+
+TEST_F(CliOutputNames, AProjectCarryingSuchNamesIsRefusedEvenWithSourceAndDestination) {
+    const std::string project = folder_.file("hostile.project");
+    const struct {
+        const char *what;
+        void (*set)(ProjectRecord &);
+        const char *named;
+    } cases[] = {
+        {"picture folder above", [](ProjectRecord &r) { r.pictureDirectory = "../x"; },
+         "picture folder \"../x\""},
+        {"thumbnail folder absolute", [](ProjectRecord &r) { r.previewDirectory = "/tmp/x"; },
+         "thumbnail folder \"/tmp/x\""},
+        {"index page above", [](ProjectRecord &r) { r.htmlFileName = "../top.html"; },
+         "index page name \"../top.html\""},
+        {"the two folders one",
+         [](ProjectRecord &r) {
+             r.pictureDirectory = "pic";
+             r.previewDirectory = "pic/";
+         },
+         "--preview-dir \"pic/\""},
+    };
+    const auto before = tree_of(top_);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectRecord record;
+        record.sourceDirectory = "elsewhere";
+        record.destinationDirectory = "elsewhere";
+        c.set(record);
+        ASSERT_TRUE(writeProjectFile(project, record));
+        const Outcome outcome = run({"--quiet", "--project", project, src_, dst_});
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+        EXPECT_EQ(tree_of(top_), before);
+    }
+}
+
+TEST_F(CliOutputNames, SourcesNamedLikeOtherOutputsGetNamesOfTheirOwn) {
+    // With the pictures beside the index pages, "index.html" would be the
+    // index page and "p.jpg.html" the page of "p.jpg".
+    const std::string picture = read_all(top_ / "src/p.jpg");
+    fs::copy_file(top_ / "src/p.jpg", top_ / "src/index.html");
+    fs::copy_file(top_ / "src/p.jpg", top_ / "src/p.jpg.html");
+    const Outcome outcome = run({"--quiet", "--picture-dir", "./", src_, dst_});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const fs::path dst = dst_;
+    EXPECT_TRUE(read_all(dst / "index.html").starts_with("<!DOCTYPE"));
+    EXPECT_TRUE(read_all(dst / "p.jpg.html").starts_with("<!DOCTYPE"));
+    for (const char *copy : {"index_2.html", "p.jpg", "p.jpg_2.html"}) {
+        EXPECT_EQ(read_all(dst / copy), picture) << copy;
+    }
+    EXPECT_TRUE(fs::exists(dst / "index_2.html.html"));
+    EXPECT_TRUE(fs::exists(dst / "p.jpg_2.html.html"));
+}
