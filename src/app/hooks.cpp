@@ -299,6 +299,12 @@ void Hooks::GENERATES_hook() {
     MainWindow &w = *app_.WI_MainWindow;
     GenerationState &state = bridge.state();
     getConfiguration(w, *app_.WI_Conv->OB_Progress, app_.settings);
+    // Names that would write outside the destination, or outputs over each
+    // other, are refused before the worker starts.
+    if (const auto refusal = check_output_names(app_.settings)) {
+        app_.Error(refusalSentence(*refusal));
+        return;
+    }
     deleteFileList(app_.fileList);
     createFileList(app_.fileList, app_.settings, file_list_source(w));
     state.tQuit = 0;

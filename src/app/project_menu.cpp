@@ -9,6 +9,7 @@
 #include "held_selection.h"
 #include "main_window.h"
 #include "settings/gadget_values.h"
+#include "settings/project_settings.h"
 #include "silent.h"
 #include "tessarine_app.h"
 #include "window_files.h"
@@ -110,16 +111,27 @@ ProjectRecord projectFromWindow(const MainWindow &w, const std::vector<int32_t> 
     return r;
 }
 
-void applyProject(MainWindow &w, const ProjectRecord &r, HeldSelection &held) {
+std::vector<OutputNameRefusal> applyProject(MainWindow &w, const ProjectRecord &r,
+                                            HeldSelection &held) {
+    const std::vector<OutputNameRefusal> refused = refusedProjectNames(r);
+    const auto accepted = [&refused](OutputNameField field, const OptionalText &text) {
+        return isRefused(refused, field) ? OptionalText() : text;
+    };
     setQuietly(w.OB_TITLE, r.siteTitle);
     setNotifying(w.OB_SRCDIR, r.sourceDirectory);
     setNotifying(w.OB_DSTDIR, r.destinationDirectory);
-    setQuietly(w.OB_FILENAME, r.htmlFileName);
-    setQuietly(w.OB_PICTUREDIR, r.pictureDirectory);
-    setQuietly(w.OB_PREVIEWDIR, r.previewDirectory);
+    setQuietly(w.OB_FILENAME, accepted(OutputNameField::kHtmlName, r.htmlFileName));
+    setQuietly(w.OB_PICTUREDIR, accepted(OutputNameField::kPictureDir, r.pictureDirectory));
+    setQuietly(w.OB_PREVIEWDIR, accepted(OutputNameField::kPreviewDir, r.previewDirectory));
     applyColors(w, r.colors);
     applyOptions(w, r);
     held.apply(*w.OB_FILELIST, r.selection);
+    return refused;
+}
+
+QString refusalSentence(const OutputNameRefusal &refusal) {
+    return QStringLiteral("The ") + QString::fromStdString(describe_refusal(refusal)) +
+           QStringLiteral(".");
 }
 
 void saveProject(TessarineApp &app) {
@@ -140,7 +152,17 @@ void loadProject(TessarineApp &app) {
     if (askSettingsFile(app, path, RequesterPurpose::Open) == 0) {
         return;
     }
-    if (const auto record = readProjectFile(localPath(path))) {
+    const auto record = readProjectFile(localPath(path));
+    if (!record) {
+        return;
+    }
+    const std::vector<OutputNameRefusal> refused =
         applyProject(*app.WI_MainWindow, *record, app.heldSelection);
+    if (!refused.empty()) {
+        QString text = QStringLiteral("Not loaded from %1:").arg(path);
+        for (const OutputNameRefusal &refusal : refused) {
+            text += QStringLiteral("\n") + refusalSentence(refusal);
+        }
+        app.Error(text);
     }
 }

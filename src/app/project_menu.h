@@ -1,9 +1,11 @@
 // "Load..." and "Save..." of the project menu: the window's gallery settings in a project file.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "gallery/output_name_rules.h"
 #include "settings/project_file.h"
 
 class HeldSelection;
@@ -19,9 +21,15 @@ ProjectRecord projectFromWindow(const MainWindow &window, const std::vector<int3
 // and both "Keep aspect" boxes silently; the two directories, the colours,
 // the choices, "Save all files as loaded" and "Scale Mode" with
 // notifications on, so the window follows as for a user's change. A choice
-// index outside its labels leaves its gadget unchanged. The selection is
+// index outside its labels leaves its gadget unchanged. An output name that
+// breaks the name rules (refusedProjectNames) is not set either; the
+// refused ones are returned, for the caller to say so. The selection is
 // applied through `held`, after the listing of the source directory.
-void applyProject(MainWindow &window, const ProjectRecord &record, HeldSelection &held);
+std::vector<OutputNameRefusal> applyProject(MainWindow &window, const ProjectRecord &record,
+                                            HeldSelection &held);
+
+// A refused output name as a sentence for a message box.
+QString refusalSentence(const OutputNameRefusal &refusal);
 
 // Asks for a file with the settings requester and writes the project to it;
 // a selection still waiting for its listing is written as it will be shown.
@@ -30,4 +38,5 @@ void saveProject(TessarineApp &app);
 
 // Asks for a file with the settings requester and loads it into the window.
 // Cancel, an unreadable file or one without the project mark changes nothing.
+// Output names refused on the way are named in one message box.
 void loadProject(TessarineApp &app);
