@@ -1,6 +1,7 @@
 // Reading the album list of a gallery file for the command line.
 #include "cli/cli_gallery.h"
 
+#include "cli/cli_output.h"
 #include "gallery/gallery_source.h"
 #include "storage/storage_load.h"
 
@@ -48,12 +49,13 @@ FileListSource gallery_file_source(const CliOptions &options) {
 int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors) {
     std::fputs("All\n", out);
     if (!readable_gallery(galleryPath)) {
-        std::fprintf(errors, "tessarine-cli: cannot read '%s' as a gallery file\n",
-                     galleryPath.c_str());
+        print_cli_message(errors, "cannot read '" + galleryPath + "' as a gallery file");
         return 1;
     }
+    // An album's name is whatever the gallery file says, control sequences
+    // included: printed inert, also into a pipe or a file.
     for (const std::string &name : listGalleryAlbums(galleryPath)) {
-        std::fprintf(out, "%s\n", name.c_str());
+        print_inert_line(out, name);
     }
     return 0;
 }

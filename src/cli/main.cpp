@@ -10,6 +10,7 @@
 
 #include "cli/cli_gallery.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_run.h"
 
 namespace {
@@ -46,7 +47,7 @@ int main(int argc, char **argv) {
     CliOptions options;
     const CliParseResult parsed = parse_cli_options(arguments, options);
     if (!parsed.ok) {
-        std::fprintf(stderr, "tessarine-cli: %s (see --help)\n", parsed.error.c_str());
+        print_cli_message(stderr, parsed.error + " (see --help)");
         return kExitUsage;
     }
     if (options.help) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "cli/cli_output.h"
+
 std::string progress_line(int done, int total) {
     constexpr int kWidth = 30;
     const int percent =
@@ -27,7 +29,7 @@ void ProgressBar::message(const std::string &text) {
         std::fputc('\n', stream_);
         drawn_ = false;
     }
-    std::fprintf(stream_, "%s\n", text.c_str());
+    print_inert_line(stream_, text);
     std::fflush(stream_);
 }
 

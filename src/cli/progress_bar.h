@@ -16,7 +16,8 @@ class ProgressBar {
     ProgressBar(std::FILE *stream, bool enabled) : stream_(stream), enabled_(enabled) {}
 
     void show(int done, int total);
-    // Prints `text` on a line of its own; the bar is drawn again next time.
+    // Prints `text` on a line of its own, escaped as every line of the CLI
+    // (terminal_safe); the bar is drawn again next time.
     void message(const std::string &text);
     // Ends the bar's line.
     void finish();
