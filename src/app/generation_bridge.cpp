@@ -7,8 +7,11 @@
 #include <QFile>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <system_error>
+
+#include "file/terminal_text.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ std::string freeWorkerName() {
 
 GenerationBridge::GenerationBridge(QObject *parent) : QObject(parent) {
     state_.signalWindow = [this] { signalFromWorker(); };
-    state_.showMessage = [this](const char *text) { messageFromWorker(text); };
+    state_.showMessage = [this](const WorkerMessage &message) { messageFromWorker(message); };
 }
 
 GenerationBridge::~GenerationBridge() {
@@ -106,8 +109,21 @@ void GenerationBridge::stopAndWait() {
     }
 }
 
-void GenerationBridge::setMessagePresenter(std::function<void(const char *)> presenter) {
+void GenerationBridge::setMessagePresenter(std::function<void(const WorkerMessage &)> presenter) {
     presenter_ = std::move(presenter);
+}
+
+QString GenerationBridge::boxText(const WorkerMessage &message) {
+    QString text = QString::fromUtf8(message.text != nullptr ? message.text : "");
+    if (!message.file.empty() || !message.reason.empty()) {
+        // File names are bytes: decoded as the system names files.
+        text += QLatin1Char('\n') + QFile::decodeName(message.file.c_str());
+        if (!message.reason.empty()) {
+            text += (message.file.empty() ? QString() : QStringLiteral(": ")) +
+                    QString::fromLocal8Bit(message.reason.c_str());
+        }
+    }
+    return text;
 }
 
 void GenerationBridge::signalFromWorker() {
@@ -122,15 +138,14 @@ void GenerationBridge::signalFromWorker() {
     }
 }
 
-void GenerationBridge::messageFromWorker(const char *text) {
+void GenerationBridge::messageFromWorker(const WorkerMessage &message) {
     std::unique_lock<std::mutex> lock(messageMutex_);
-    if (releaseMessages_ || text == nullptr) {
-        if (text != nullptr) {
-            std::fprintf(stderr, "%s\n", text);
-        }
+    if (releaseMessages_) {
+        const std::string line = terminal_safe(message_line(message));
+        std::fprintf(stderr, "%s\n", line.c_str());
         return;
     }
-    pendingMessage_ = text;
+    pendingMessage_ = &message;
     messageDone_ = false;
     QMetaObject::invokeMethod(this, &GenerationBridge::deliverMessage, Qt::QueuedConnection);
     messageAnswered_.wait(lock, [this] { return messageDone_ || releaseMessages_; });
@@ -138,13 +153,17 @@ void GenerationBridge::messageFromWorker(const char *text) {
 }
 
 void GenerationBridge::deliverMessage() {
-    const char *text = nullptr;
+    // A copy taken under the lock: a quit while the box is open releases
+    // the worker, and the message it points at goes with it.
+    std::optional<WorkerMessage> message;
     {
         const std::lock_guard<std::mutex> lock(messageMutex_);
-        text = pendingMessage_;
+        if (pendingMessage_ != nullptr) {
+            message = *pendingMessage_;
+        }
     }
-    if (text != nullptr && presenter_) {
-        presenter_(text);
+    if (message && presenter_) {
+        presenter_(*message);
     }
     {
         const std::lock_guard<std::mutex> lock(messageMutex_);

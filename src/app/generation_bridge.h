@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -45,7 +46,12 @@ class GenerationBridge : public QObject {
 
     // Shows a message handed over by the worker, in the window's thread;
     // returns when the user has confirmed it.
-    void setMessagePresenter(std::function<void(const char *)> presenter);
+    void setMessagePresenter(std::function<void(const WorkerMessage &)> presenter);
+
+    // The text of a message box for `message`: its interface text as it
+    // stands, then on a line of its own the file and the reason ("pic/x.jpg:
+    // No space left on device"), where the message has them.
+    static QString boxText(const WorkerMessage &message);
 
   signals:
     // The worker's signal; several sent before the window wakes arrive as one.
@@ -53,7 +59,7 @@ class GenerationBridge : public QObject {
 
   private:
     void signalFromWorker();
-    void messageFromWorker(const char *text);
+    void messageFromWorker(const WorkerMessage &message);
     void deliverMessage();
 
     GenerationState state_;
@@ -64,8 +70,8 @@ class GenerationBridge : public QObject {
 
     std::mutex messageMutex_;
     std::condition_variable messageAnswered_;
-    const char *pendingMessage_ = nullptr;
+    const WorkerMessage *pendingMessage_ = nullptr;
     bool messageDone_ = false;
     bool releaseMessages_ = false;
-    std::function<void(const char *)> presenter_;
+    std::function<void(const WorkerMessage &)> presenter_;
 };

@@ -30,7 +30,8 @@ TessarineApp::TessarineApp(GenerationBridge::WorkerBody worker, QObject *parent)
       bridge_(std::make_unique<GenerationBridge>()),
       hooks_(std::make_unique<Hooks>(*this)) {
     initFileList(fileList);
-    bridge_->setMessagePresenter([this](const char *text) { Error(QString::fromUtf8(text)); });
+    bridge_->setMessagePresenter(
+        [this](const WorkerMessage &message) { Error(GenerationBridge::boxText(message)); });
     installWindowFiles(*this);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/cli_gallery.h"
+#include "cli/cli_output.h"
 #include "cli/cli_project.h"
 #include "cli/progress_bar.h"
 #include "file/directory_scan.h"
@@ -52,19 +53,27 @@ int run_gallery(CliOptions &options, bool showProgress,
             bar.show(state.fileNr + 1, list.filesInDir);
         }
     };
-    state.showMessage = [&](const char *text) {
-        bar.message(std::string("tessarine-cli: ") + text);
+    state.showMessage = [&](const WorkerMessage &message) {
+        bar.message("tessarine-cli: " + message_line(message));
     };
     stopTarget = &state.tQuit;
     Generate(settings, list, state);
     stopTarget = nullptr;
     bar.finish();
     if (const char *error = state.errorString) {
-        std::fprintf(stderr, "tessarine-cli: %s\n", error);
+        print_cli_message(stderr, error);
         return kExitFailed;
     }
     if (state.tQuit == 1) {
-        std::fprintf(stderr, "tessarine-cli: interrupted; the gallery is incomplete\n");
+        print_cli_message(stderr, "interrupted; the gallery is incomplete");
+        return kExitFailed;
+    }
+    // Each of them was named in a message as it happened; the gallery
+    // lacks them, so the run did not do what it was asked.
+    if (const int unwritten = state.unwrittenOutputs; unwritten > 0) {
+        print_cli_message(stderr, std::to_string(unwritten) + " file" +
+                                      (unwritten == 1 ? "" : "s") +
+                                      " could not be written; the gallery is incomplete");
         return kExitFailed;
     }
     return kExitWritten;

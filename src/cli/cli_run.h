@@ -21,6 +21,7 @@ void prepare_destination(const std::string &destination);
 // Runs the generation of `options` with progress (when `showProgress`) and
 // messages on stderr. While the worker runs, `stopTarget` points at its
 // stop request, so that a signal handler can end the run between two
-// pictures. Returns the exit status.
+// pictures. Returns the exit status: kExitFailed when the worker ended on
+// an error, was interrupted, or could not write a file of the gallery.
 int run_gallery(CliOptions &options, bool showProgress,
                 std::atomic<std::atomic<int> *> &stopTarget);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "file/debug_output.h"
 #include "gallery/interface_texts.h"
 #include "gallery/output_file.h"
 
@@ -104,15 +105,20 @@ int open_regular_source(const char *path) {
 }  // namespace
 
 int CopyFile(const char *source, const char *target) {
+    errno = 0;
     Descriptor in(open_regular_source(source));
     if (in.get() < 0) {
+        report_failure(source, errno != 0 ? system_reason(errno) : "not a regular file");
         return MSG_CANNOT_FIND_SOURCE;
     }
     Descriptor out(create_output_descriptor(target));
     if (out.get() < 0) {
+        report_failure(target, system_reason(errno));
         return MSG_CANNOT_WRITE_DESTINATION;
     }
+    errno = 0;
     if (!kernel_copy(in.get(), out.get())) {
+        report_failure(target, system_reason(errno));
         remove_output_entry(target);
         return MSG_CANNOT_WRITE_DESTINATION;
     }

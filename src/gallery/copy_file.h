@@ -6,5 +6,6 @@
 // (across some file systems). Returns 0 when copied, MSG_CANNOT_FIND_SOURCE
 // when `source` cannot be opened or is no regular file (a FIFO, a device),
 // MSG_CANNOT_WRITE_DESTINATION when `target`
-// cannot be created or written (a partial target is removed then).
+// cannot be created or written (a partial target is removed then). The
+// reason of a failure is reported (take_failure_reason).
 int CopyFile(const char *source, const char *target);

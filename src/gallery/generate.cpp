@@ -117,11 +117,14 @@ class GenerationRun {
             state_.signalWindow();
         }
     }
-    void show(int message) {
+    // Shows `message` with its file named relative to the destination.
+    void show(WorkerMessage message) {
+        message.file = path_in_destination(message.file, settings_.tDstName);
         if (state_.showMessage) {
-            state_.showMessage(localeptr[static_cast<size_t>(message)]);
+            state_.showMessage(message);
         }
     }
+    void write_picture_page(const PicturePageFields &fields);
     bool prepare_entries();
     int picture_threads() const;
     std::optional<PictureTask> plan(int index) const;
@@ -267,9 +270,10 @@ bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWr
 
 void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome,
                                         IndexPageWriter &pages) {
-    if (outcome.message != 0) {
-        show(outcome.message);
+    for (const WorkerMessage &message : outcome.messages) {
+        show(message);
     }
+    state_.unwrittenOutputs += outcome.unwritten;
     if (!outcome.written) {
         return;
     }
@@ -284,8 +288,19 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
     fields.comment = entry.comment;
     fields.textMode = settings_.tCommSubpage;
     fields.menuMode = settings_.tPageMenu;
-    gen(fields, settings_);
+    write_picture_page(fields);
     pages.add_cell(entry.name, entry.comment);
+}
+
+// The picture's page; one that cannot be written is counted and shown.
+void GenerationRun::write_picture_page(const PicturePageFields &fields) {
+    take_failure_reason();
+    if (gen(fields, settings_) != 0) {
+        const std::string path =
+            picture_page_path(settings_.tDstName, settings_.tPictureDir, fields.name);
+        show(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, take_failure_reason()));
+        ++state_.unwrittenOutputs;
+    }
 }
 
 void GenerationRun::run() {

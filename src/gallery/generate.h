@@ -8,6 +8,7 @@
 #include "gallery/file_list.h"
 #include "gallery/picture_work.h"
 #include "gallery/settings.h"
+#include "gallery/worker_message.h"
 
 // Values the worker and the window (or CLI) share while a run goes on.
 // The caller prepares settings, list and `pages` before the start and
@@ -23,6 +24,10 @@ struct GenerationState {
     int jobs = 1;
     // An entry of localeptr, or nullptr: why the worker ended.
     std::atomic<const char *> errorString{nullptr};
+    // Outputs of the run (thumbnails, pictures, picture pages) that could
+    // not be written, each one shown as a message. A run that ends without
+    // an errorString but with a count here left the gallery incomplete.
+    std::atomic<int> unwrittenOutputs{0};
     // Held by the caller around its progress reads and its tQuit writes.
     std::mutex lock;
     // Called by the worker after every picture and once at its end; stands
@@ -30,7 +35,7 @@ struct GenerationState {
     std::function<void()> signalWindow;
     // Shows a message and returns once the user has confirmed it; the
     // worker waits meanwhile. May be empty (the message is dropped).
-    std::function<void(const char *)> showMessage;
+    std::function<void(const WorkerMessage &)> showMessage;
 };
 
 // Number of index pages for `files` pictures at columns x rows per page:

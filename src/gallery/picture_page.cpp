@@ -2,7 +2,9 @@
 #include "gallery/picture_page.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "file/debug_output.h"
 #include "file/path_join.h"
 #include "gallery/html_escape.h"
 #include "gallery/page_common.h"
@@ -83,14 +85,19 @@ int gen(const PicturePageFields &fields, const GallerySettings &colors,
     }
     OutputFile file = create_output_file(path);
     if (file == nullptr) {
-        return 0;
+        report_failure(path, system_reason(errno));
+        return -1;
     }
     const std::string page = picture_page_html(fields, colors);
     // A page cut short by a full disk is removed: the same as a page that
     // could not be created, rather than a broken page that looks written.
     const bool whole = std::fwrite(page.data(), 1, page.size(), file.get()) == page.size();
-    if (std::fclose(file.release()) != 0 || !whole) {
+    const int writeError = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!closed || !whole) {
+        report_failure(path, system_reason(whole ? errno : writeError));
         remove_output_entry(path);
+        return -1;
     }
     return 0;
 }

@@ -28,8 +28,9 @@ int back_link_depth(const std::string &pictureDir);
 std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors);
 
 // Writes the page to destination/pictureDir/name.html, unless `mayWrite`
-// (when given) refuses that path. Always 0: a page that cannot be written
-// is simply missing.
+// (when given) refuses that path. Returns 0 when written or refused, -1
+// when the page cannot be created or written whole (nothing is left under
+// its name then, and the reason is reported: take_failure_reason).
 int gen(const PicturePageFields &fields, const GallerySettings &colors,
         const WriteGuard &mayWrite = {});
 

@@ -3,7 +3,10 @@
 #include "gallery/picture_work.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "file/debug_output.h"
+#include "gallery/interface_texts.h"
 #include "gallery/output_file.h"
 #include "gallery/picture_sizes.h"
 
@@ -11,19 +14,51 @@ namespace {
 
 constexpr int kJpegQuality = 100;
 
+// Why the operation just failed: the reason it reported, or else the
+// system's text for `error` (the errno it left), or empty.
+std::string failure_reason(int error) {
+    std::string reason = take_failure_reason();
+    return reason.empty() ? system_reason(error) : reason;
+}
+
+// Counts a file of the picture that was not written, with its message.
+void note_unwritten(PictureOutcome &outcome, int message, const std::string &file, int error) {
+    outcome.messages.push_back(worker_message(message, file, failure_reason(error)));
+    ++outcome.unwritten;
+}
+
 // Writes `picture` as JPEG at `path` when it has pixels, replacing the
-// entry there.
-void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const std::string &path) {
+// entry there. A write that fails is noted in `outcome`.
+void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const std::string &path,
+                PictureOutcome &outcome) {
     if (picture.data == nullptr) {
         return;
     }
-    pipeline.writeJpeg(picture.data.get(), path.c_str(), kJpegQuality, picture.width,
-                       picture.height);
+    take_failure_reason();
+    errno = 0;
+    if (pipeline.writeJpeg(picture.data.get(), path.c_str(), kJpegQuality, picture.width,
+                           picture.height) != 0) {
+        note_unwritten(outcome, MSG_CANNOT_WRITE_DESTINATION, path, errno);
+    }
+}
+
+// Copies the source as the picture file; a failed copy is noted in
+// `outcome`, with the source's path when that was what failed.
+void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
+                       PictureOutcome &outcome) {
+    take_failure_reason();
+    errno = 0;
+    const int message = pipeline.copyFile(task.sourcePath.c_str(), task.picturePath.c_str());
+    if (message != 0) {
+        const std::string &file =
+            message == MSG_CANNOT_FIND_SOURCE ? task.sourcePath : task.picturePath;
+        note_unwritten(outcome, message, file, errno);
+    }
 }
 
 // The picture file when it is re-encoded: resized by tScale first.
 void reencode_picture(const PictureTask &task, const GallerySettings &settings,
-                      const PicturePipeline &pipeline, Picture &loaded) {
+                      const PicturePipeline &pipeline, Picture &loaded, PictureOutcome &outcome) {
     if (loaded.data == nullptr || loaded.width < 1 || loaded.height < 1) {
         return;
     }
@@ -31,7 +66,7 @@ void reencode_picture(const PictureTask &task, const GallerySettings &settings,
         pipeline.resizePicture(&loaded, size->width, size->height, settings.scaleMode);
     }
     remove_output_entry(task.picturePath);
-    write_jpeg(pipeline, loaded, task.picturePath);
+    write_jpeg(pipeline, loaded, task.picturePath, outcome);
 }
 
 // Decodes the source into `loaded` and gives the full picture's size in
@@ -91,12 +126,12 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         return outcome;
     }
     remove_output_entry(task.thumbnailPath);
-    write_jpeg(pipeline, thumb, task.thumbnailPath);
+    write_jpeg(pipeline, thumb, task.thumbnailPath, outcome);
     thumb = Picture();
     if (settings.tJpeg == 1) {
-        outcome.message = pipeline.copyFile(task.sourcePath.c_str(), task.picturePath.c_str());
+        copy_picture_file(task, pipeline, outcome);
     } else {
-        reencode_picture(task, settings, pipeline, loaded);
+        reencode_picture(task, settings, pipeline, loaded, outcome);
     }
     outcome.written = true;
     return outcome;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gallery/copy_file.h"
 #include "gallery/settings.h"
+#include "gallery/worker_message.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "picture/picture.h"
@@ -34,7 +36,10 @@ struct PictureTask {
 // What became of one picture.
 struct PictureOutcome {
     bool written = false;  // it has a thumbnail: its page and cell follow
-    int message = 0;       // an interface text ID to show the user, or 0
+    // Messages to show the user, in the order they arose; their files are
+    // the full paths the work used.
+    std::vector<WorkerMessage> messages;
+    int unwritten = 0;  // its files (thumbnail, picture) not written
 };
 
 // Decodes the source once, writes the thumbnail (JPEG, quality 100) and
@@ -44,6 +49,7 @@ struct PictureOutcome {
 // thumbnail's size is the one of the full picture all the same. Touches nothing
 // but its inputs and the two output files, so pictures can be made in
 // parallel. A source that does not decode, or a thumbnail below 1 pixel,
-// gives an outcome that is not written.
+// gives an outcome that is not written. A thumbnail or picture that cannot
+// be written is counted and gets a message with its file and the reason.
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
                                   const PicturePipeline &pipeline);

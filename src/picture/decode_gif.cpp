@@ -93,7 +93,7 @@ DecodeStatus paint_frame(GifFileType *gif, Picture *picture, const PenTable &pen
     }
     for (int y : frame_row_order(frame.Height, frame.Interlace)) {
         if (DGifGetLine(gif, row.data(), frame.Width) == GIF_ERROR) {
-            debug_printf("GIF: %s\n", GifErrorString(gif->Error));
+            report_library_text("GIF", GifErrorString(gif->Error));
             return DecodeStatus::bad_data;
         }
         const int screen_y = frame.Top + y;
@@ -114,7 +114,7 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
     int error = 0;
     GifHandle gif(DGifOpen(input.file, read_from_stream, &error));
     if (gif == nullptr) {
-        debug_printf("GIF: %s\n", GifErrorString(error));
+        report_library_text("GIF", GifErrorString(error));
         return DecodeStatus::bad_header;
     }
     if (!find_first_image(gif.get())) {

@@ -24,7 +24,7 @@ bool failed(const heif_error &error) {
     if (error.code == heif_error_Ok) {
         return false;
     }
-    debug_printf("HEIF: %s\n", error.message != nullptr ? error.message : "error");
+    report_library_text("HEIF", error.message != nullptr ? error.message : "error");
     return true;
 }
 

@@ -36,14 +36,14 @@ struct JpegSession {
 [[noreturn]] void on_error_exit(j_common_ptr cinfo) {
     char message[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, message);
-    debug_printf("JPEG: %s\n", message);
+    report_library_text("JPEG", message);
     std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
 }
 
 void on_output_message(j_common_ptr cinfo) {
     char message[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, message);
-    debug_printf("JPEG: %s\n", message);
+    report_library_text("JPEG", message);
 }
 
 void on_progress(j_common_ptr cinfo) {

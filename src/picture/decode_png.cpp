@@ -20,12 +20,12 @@ struct PngSession {
 };
 
 [[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
-    debug_printf("PNG: %s\n", message);
+    report_library_text("PNG", message);
     png_longjmp(png, 1);
 }
 
 void on_png_warning(png_structp, png_const_charp message) {
-    debug_printf("PNG: %s\n", message);
+    report_library_text("PNG", message);
 }
 
 // Asks libpng for rows of 8-bit RGB, or of one 8-bit pen per pixel for

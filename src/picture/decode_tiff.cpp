@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "file/debug_output.h"
@@ -60,7 +61,8 @@ int report(TIFF *, void *, const char *module, const char *format, va_list argum
     if (debug_output_enabled()) {
         char message[512];
         std::vsnprintf(message, sizeof message, format, arguments);
-        debug_printf("TIFF: %s: %s\n", module != nullptr ? module : "", message);
+        const std::string text = std::string(module != nullptr ? module : "") + ": " + message;
+        report_library_text("TIFF", text.c_str());
     }
     return 1;
 }
@@ -152,7 +154,7 @@ DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
     TIFFRGBAImage image;
     if (!TIFFRGBAImageOK(tif.get(), message) ||
         !TIFFRGBAImageBegin(&image, tif.get(), 1, message)) {
-        debug_printf("TIFF: %s\n", message);
+        report_library_text("TIFF", message);
         return DecodeStatus::bad_header;
     }
     std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> ending(&image);

@@ -66,7 +66,7 @@ DecodeStatus decode_webp(const DecodeInput &input, Picture *picture) {
     const size_t stride = size_t(picture->width) * 3;
     if (WebPDecodeRGBInto(bytes.get(), size, picture->data.get(), stride * picture->height,
                           static_cast<int>(stride)) == nullptr) {
-        debug_printf("WebP: the picture data is broken\n");
+        report_library_text("WebP", "the picture data is broken");
         return DecodeStatus::bad_data;
     }
     return DecodeStatus::ok;

@@ -1,12 +1,19 @@
 // Baseline JPEG encoding of RGB buffers through libjpeg's compression API.
 #include "picture/jpeg_writer.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include <jpeglib.h>
 #include <sys/stat.h>
+
+// After jpeglib.h, which it needs: the library's message codes.
+#include <jerror.h>
+
+#include "file/debug_output.h"
 
 namespace {
 
@@ -16,6 +23,10 @@ namespace {
 struct WriterErrors {
     jpeg_error_mgr standard;
     std::jmp_buf recovery;
+    // What the fatal error was, kept as plain data: nothing with a
+    // destructor may live in a frame the longjmp leaves.
+    char text[JMSG_LENGTH_MAX];
+    int writeError;  // errno of a failed write of the destination, or 0
 };
 
 // Whether the open file is a regular file, the only kind a failed write may
@@ -31,12 +42,28 @@ void remove_partial_file(const char *path, bool regular) {
     }
 }
 
+// Warnings go where every library text goes: the debug output, with the
+// file's name (the subject of this thread's reports).
+void report_library_message(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    report_library_text("JPEG", text);
+}
+
 [[noreturn]] void recover_from_fatal_error(j_common_ptr info) {
-    // Prints the library's message and a newline on stderr, as the standard
-    // manager would before exiting.
-    (*info->err->output_message)(info);
     WriterErrors *errors = reinterpret_cast<WriterErrors *>(info->err);
+    const int error = errno;
+    errors->writeError = info->err->msg_code == JERR_FILE_WRITE ? error : 0;
+    (*info->err->format_message)(info, errors->text);
+    report_library_text("JPEG", errors->text);
     std::longjmp(errors->recovery, 1);
+}
+
+// Why the library gave up: for a failed write of the stdio destination,
+// whose text only asks "out of disk space?", the system's reason (a full
+// disk, a file size limit, an I/O error); else the library's own text.
+std::string fatal_error_reason(const WriterErrors &errors) {
+    return errors.writeError != 0 ? system_reason(errors.writeError) : std::string(errors.text);
 }
 
 // Everything between setjmp and a possible longjmp lives in this frame, which
@@ -44,12 +71,14 @@ void remove_partial_file(const char *path, bool regular) {
 int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
                      int height) {
     jpeg_compress_struct info = {};
-    WriterErrors errors;
+    WriterErrors errors = {};
     info.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = recover_from_fatal_error;
+    errors.standard.output_message = report_library_message;
     FILE *volatile file = nullptr;
     volatile bool regular = false;
     if (setjmp(errors.recovery) != 0) {
+        report_failure(path, fatal_error_reason(errors));
         jpeg_destroy_compress(&info);
         if (file != nullptr) {
             std::fclose(file);
@@ -60,7 +89,7 @@ int compress_to_file(const unsigned char *data, const char *path, int quality, i
     jpeg_create_compress(&info);
     file = std::fopen(path, "wb");
     if (file == nullptr) {
-        std::fprintf(stderr, "can't open %s\n", path);
+        report_failure(path, system_reason(errno));
         jpeg_destroy_compress(&info);
         return -1;
     }
@@ -82,10 +111,11 @@ int compress_to_file(const unsigned char *data, const char *path, int quality, i
     FILE *written = file;
     file = nullptr;
     const int closed = std::fclose(written);
+    const int closeError = errno;
     jpeg_destroy_compress(&info);
     if (closed != 0) {
         // The last buffered bytes did not reach the disk: the file is cut.
-        std::fprintf(stderr, "Output file write error --- out of disk space?\n");
+        report_failure(path, system_reason(closeError));
         remove_partial_file(path, regular);
         return -1;
     }
@@ -99,5 +129,6 @@ int write_JPEG_file(const unsigned char *data, const char *path, int quality, in
     if (data == nullptr) {
         return 0;
     }
+    const ReportSubject subject(path);
     return compress_to_file(data, path, quality, width, height);
 }

@@ -29,6 +29,8 @@ int load_stream(FILE *file, uint64_t size, const char *label, Picture *picture,
     }
     RemoveDTPicture(picture);
     const DecodeInput input{file, size, hint, rule};
+    // The decoders' library texts name the file they are about.
+    const ReportSubject subject(label);
     switch (format->decode(input, picture)) {
         case DecodeStatus::ok:
             return 0;

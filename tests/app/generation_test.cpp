@@ -163,16 +163,16 @@ TEST_F(GenerationTest, AWorkerMessageIsShownByTheWindowWhileTheWorkerWaits) {
     std::thread::id shownOn;
     start([&](const GallerySettings &, FileList &, GenerationState &state) {
         state.tIsWorking = 1;
-        state.showMessage("Cannot find source file!");
+        state.showMessage({"Cannot find source file!", "src/x.jpg", "No such file or directory"});
         workerWentOn = true;
         state.tIsWorking = 0;
         state.signalWindow();
     });
-    app->bridge().setMessagePresenter([&](const char *text) {
+    app->bridge().setMessagePresenter([&](const WorkerMessage &message) {
         shownOn = std::this_thread::get_id();
         QTest::qWait(100);
         presenterSawWaitingWorker = !workerWentOn;
-        messages.emplace_back(text);
+        messages.push_back(GenerationBridge::boxText(message).toStdString());
     });
     w->OB_DSTDIR->setText(scratch.path());
     generateAndWait();
@@ -180,19 +180,20 @@ TEST_F(GenerationTest, AWorkerMessageIsShownByTheWindowWhileTheWorkerWaits) {
     EXPECT_TRUE(presenterSawWaitingWorker);
     EXPECT_TRUE(workerWentOn);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Cannot find source file!");
+    EXPECT_EQ(messages[0], "Cannot find source file!\nsrc/x.jpg: No such file or directory");
 }
 
 TEST_F(GenerationTest, QuitReleasesAWorkerWaitingForAMessageBox) {
     std::atomic<bool> released{false};
     start([&](const GallerySettings &, FileList &, GenerationState &state) {
         state.tIsWorking = 1;
-        state.showMessage("Cannot write desantion file!");
+        state.showMessage({"Cannot write desantion file!", "pic/x.jpg", "No space left on device"});
         released = true;
         state.tIsWorking = 0;
         state.signalWindow();
     });
-    app->bridge().setMessagePresenter([](const char *) { FAIL() << "no box during quit"; });
+    app->bridge().setMessagePresenter(
+        [](const WorkerMessage &) { FAIL() << "no box during quit"; });
     app->hooks().GENERATES_hook();
     std::this_thread::sleep_for(50ms);  // the worker now waits; no event handled
     app->shutDown();

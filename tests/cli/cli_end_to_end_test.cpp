@@ -267,8 +267,11 @@ TEST(CliProgram, NonPicturesAreSkippedAndMessagesLetTheRunGoOn) {
     // The picture of a.jpg cannot be copied over a directory.
     fs::create_directories(scratch.path / "out/pic/a.jpg");
     const ProgramRun run = run_cli({"src", "out"}, scratch.path);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("Cannot write desantion file!"), std::string::npos) << run.err;
+    // The run goes on to b.jpg, and ends saying the gallery lacks a file.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Cannot write desantion file! pic/a.jpg: "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("1 file could not be written"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::exists(scratch.path / "out/pic/b.jpg.html"));
     EXPECT_FALSE(fs::exists(scratch.path / "out/pic/notes.txt.html"));
     EXPECT_FALSE(fs::exists(scratch.path / "out/prev/notes.txt"));

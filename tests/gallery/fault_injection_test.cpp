@@ -199,8 +199,11 @@ TEST_F(FaultRun, ADestinationThatTurnsReadOnlyMidRunEndsWithCannotCreateFile) {
     EXPECT_EQ(run.isWorkingAtEnd, 0);
     EXPECT_STREQ(run.error, "Cannot create file!");
     EXPECT_EQ(run.finished, 4);
-    ASSERT_EQ(run.shown.size(), 1u);
-    EXPECT_EQ(run.shown[0], kCannotWrite);
+    // The fourth picture's thumbnail, copy and page, each said.
+    ASSERT_EQ(run.shown.size(), 3u);
+    for (const std::string &shown : run.shown) {
+        EXPECT_EQ(shown, kCannotWrite);
+    }
     for (const std::string &fault : check_destination(settings)) {
         ADD_FAILURE() << fault;
     }

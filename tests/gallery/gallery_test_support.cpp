@@ -121,9 +121,13 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
             onSignal(state);
         }
     };
-    state.showMessage = [&](const char *text) { report.shown.emplace_back(text); };
+    state.showMessage = [&](const WorkerMessage &message) {
+        report.shown.emplace_back(message.text);
+        report.messages.push_back(message);
+    };
     Generate(settings, list, state, fake_pipeline());
     report.error = state.errorString;
+    report.unwritten = state.unwrittenOutputs;
     report.isWorkingAtEnd = state.tIsWorking;
     return report;
 }

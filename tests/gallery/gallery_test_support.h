@@ -48,7 +48,9 @@ FileList make_list(GallerySettings &settings, const std::vector<std::string> &na
 
 // What one run reported: the messages shown and the end state.
 struct RunReport {
-    std::vector<std::string> shown;
+    std::vector<std::string> shown;       // their interface texts, in order
+    std::vector<WorkerMessage> messages;  // the same messages whole
+    int unwritten = 0;                    // unwrittenOutputs at the end
     const char *error = nullptr;
     int signals = 0;
     int isWorkingAtEnd = -1;

@@ -179,7 +179,7 @@ TEST(GenerateMessages, SourceGoneBeforeTheCopy) {
     FileList list = gallery_test::make_list(album.settings, {"ghost.jpg"});
     GenerationState state;
     std::vector<std::string> shown;
-    state.showMessage = [&](const char *text) { shown.emplace_back(text); };
+    state.showMessage = [&](const WorkerMessage &message) { shown.emplace_back(message.text); };
     Generate(album.settings, list, state, pipeline);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], localeptr[MSG_CANNOT_FIND_SOURCE]);

@@ -144,7 +144,9 @@ RunResult run_worker(const GallerySettings &settings, FileList &list,
             onPicture(state.fileNr + 1);
         }
     };
-    state.showMessage = [&](const char *text) { result.shown.emplace_back(text); };
+    state.showMessage = [&](const WorkerMessage &message) {
+        result.shown.emplace_back(message.text);
+    };
     std::promise<void> ended;
     std::future<void> end = ended.get_future();
     std::thread worker([&] {

@@ -93,7 +93,7 @@ std::vector<std::string> generate_into(RealSources &sources, GallerySettings set
     state.jobs = jobs;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     std::vector<std::string> shown;
-    state.showMessage = [&](const char *text) { shown.emplace_back(text); };
+    state.showMessage = [&](const WorkerMessage &message) { shown.emplace_back(message.text); };
     Generate(settings, list, state);
     EXPECT_EQ(state.errorString, nullptr);
     return shown;
@@ -309,7 +309,7 @@ TEST(ParallelGeneration, ProgressAndMessagesInListOrderOnTheWorkersThread) {
                 EXPECT_LE(Instrumented::started.load(), state.fileNr + 1 + 2 * jobs);
             }
         };
-        state.showMessage = [&](const char *) {
+        state.showMessage = [&](const WorkerMessage &) {
             offThread |= std::this_thread::get_id() != caller;
             shownFor.push_back(album.names[static_cast<size_t>(state.fileNr)]);
         };
@@ -518,12 +518,12 @@ TEST(PicturePool, ThreadsThatCannotStartLeaveTheWorkToTheCaller) {
         0, 10, 2, [&] { return allowed-- > 0; },
         [&](int index) {
             done.push_back(index);
-            return PictureOutcome{true, index};
+            return PictureOutcome{true, {}, index};
         });
     for (int i = 0; i < 3; ++i) {
         const auto outcome = pool.take(i);
         ASSERT_TRUE(outcome);
-        EXPECT_EQ(outcome->message, i);
+        EXPECT_EQ(outcome->unwritten, i);
     }
     EXPECT_FALSE(pool.take(3));
     EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
@@ -538,11 +538,11 @@ TEST(PicturePool, AFailureIsThrownAtItsOwnTurn) {
             if (index == 4) {
                 throw std::bad_alloc();
             }
-            return PictureOutcome{true, index};
+            return PictureOutcome{true, {}, index};
         });
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(pool.take(i));
     }
     EXPECT_THROW(pool.take(4), std::bad_alloc);
-    EXPECT_EQ(pool.take(5)->message, 5);
+    EXPECT_EQ(pool.take(5)->unwritten, 5);
 }

@@ -3,6 +3,8 @@
 // leave no partial file behind and keep the program running.
 #include "picture/jpeg_writer.h"
 
+#include "file/debug_output.h"
+
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <sys/resource.h>
@@ -151,16 +153,27 @@ TEST_F(JpegWriter, NoPixelsWritesNothingAndSucceeds) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(JpegWriter, UnopenablePathsSayCantOpen) {
+// A failed write prints nothing of its own: the caller gets the system's
+// reason, to name in its message with the file.
+TEST_F(JpegWriter, UnopenablePathsFailSilentlyWithTheSystemsReason) {
     std::ofstream(directory_ / "plain") << "file";
     fs::create_directory(directory_ / "folder");
-    const fs::path paths[] = {directory_ / "missing" / "out.jpg", directory_ / "plain" / "out.jpg",
-                              directory_ / "folder"};
+    struct Case {
+        fs::path path;
+        const char *reason;
+    };
+    const Case cases[] = {{directory_ / "missing" / "out.jpg", "No such file or directory"},
+                          {directory_ / "plain" / "out.jpg", "Not a directory"},
+                          {directory_ / "folder", "Is a directory"}};
     const std::vector<uint8_t> pixels = gradient(4, 4);
-    for (const fs::path &path : paths) {
+    for (const Case &c : cases) {
+        take_failure_reason();
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4), -1) << path;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + path.string() + "\n");
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(write_JPEG_file(pixels.data(), c.path.c_str(), 100, 4, 4), -1) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.path;
+        EXPECT_EQ(take_failure_reason(), c.reason) << c.path;
     }
     EXPECT_TRUE(fs::is_directory(directory_ / "folder"));
 }
@@ -175,7 +188,8 @@ TEST_F(JpegWriter, ReadOnlyFileIsNotReplaced) {
     const std::vector<uint8_t> pixels = gradient(4, 4);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + path.string() + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(take_failure_reason(), "Permission denied");
     std::ifstream in(path);
     std::string content;
     std::getline(in, content);
@@ -197,9 +211,10 @@ TEST_F(JpegWriter, SizesTheLibraryRefusesFailWithoutAFile) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height), -1)
             << c.width << "x" << c.height;
-        const std::string message = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        EXPECT_EQ(message.back(), '\n');
+        // The library's text is the reason, not a raw line of its own.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        const std::string reason = take_failure_reason();
+        EXPECT_NE(reason.find(c.message), std::string::npos) << reason;
         EXPECT_FALSE(fs::exists(path)) << c.width << "x" << c.height;
     }
     // The program goes on, and the next file is fine.
@@ -228,6 +243,9 @@ TEST_F(JpegWriter, FullDiskRemovesThePartialFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, -1);
-    EXPECT_NE(message.find("Output file write error"), std::string::npos) << message;
+    // The library's own text only asks "out of disk space?": the reason
+    // given is the system's, here the file size limit's.
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(take_failure_reason(), "File too large");
     EXPECT_FALSE(fs::exists(path));
 }

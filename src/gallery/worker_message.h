@@ -1,0 +1,27 @@
+// A message of the generation worker for the user: the interface text, the
+// file it is about and why.
+#pragma once
+
+#include <string>
+
+// One message the worker shows while it goes on.
+struct WorkerMessage {
+    const char *text = "";  // an entry of localeptr, shown as it stands
+    std::string file;       // the file, relative to the destination when in
+                            // it; empty when the message names none
+    std::string reason;     // the system's or a library's word on why;
+                            // empty when nothing says more than the text
+};
+
+// The message as one text: the interface text first, unchanged, then
+// `separator`, the file and ": " with the reason, e.g. "Cannot write
+// desantion file! pic/x.jpg: No space left on device". A missing file or
+// reason leaves out its part.
+std::string message_line(const WorkerMessage &message, const char *separator = " ");
+
+// The message with interface text `id` about `file`, with `reason`.
+WorkerMessage worker_message(int id, std::string file, std::string reason);
+
+// `path` relative to `destination` when it lies inside it (a path that
+// starts with the destination joined with "/"); else `path` unchanged.
+std::string path_in_destination(const std::string &path, const std::string &destination);
