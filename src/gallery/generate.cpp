@@ -370,6 +370,7 @@ void GenerationRun::run() {
 void Generate(const GallerySettings &settings, FileList &list, GenerationState &state,
               const PicturePipeline &pipeline) {
     state.tIsWorking = 1;
+    state.unwrittenOutputs = 0;
     try {
         GenerationRun(settings, list, state, pipeline).run();
     } catch (const std::bad_alloc &) {

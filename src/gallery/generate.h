@@ -27,6 +27,7 @@ struct GenerationState {
     // Outputs of the run (thumbnails, pictures, picture pages) that could
     // not be written, each one shown as a message. A run that ends without
     // an errorString but with a count here left the gallery incomplete.
+    // Generate sets it to 0 at its start.
     std::atomic<int> unwrittenOutputs{0};
     // Held by the caller around its progress reads and its tQuit writes.
     std::mutex lock;

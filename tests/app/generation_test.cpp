@@ -214,6 +214,26 @@ TEST_F(GenerationTest, AMissingDestinationShowsItsMessageOnceAfterTheProgressWin
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// The real worker's message for a thumbnail it cannot write: the
+// specified text, then the file and the reason on a line of their own.
+TEST_F(GenerationTest, AnUnwrittenThumbnailIsShownWithItsFileAndReason) {
+    start();
+    QTemporaryDir source;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QDir(source.path()).filePath("red.png")));
+    listDirectory(source.path());
+    const QString out = scratch.path() + "/gallery";
+    QDir().mkpath(out);
+    makeFiles(out, {"prev"});  // a file where the thumbnail folder goes
+    w->OB_DSTDIR->setText(out);
+    generateAndWait();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Cannot write desantion file!\nprev/red.png: Not a directory");
+    EXPECT_EQ(app->bridge().state().unwrittenOutputs.load(), 1);
+    EXPECT_TRUE(QFile::exists(out + "/pic/red.png"));
+}
+
 TEST_F(WindowTest, TheMessageBoxShowsTheTextVerbatim) {
     start();
     QString title, text;

@@ -110,3 +110,15 @@ TEST_F(GalleryOption, ListAlbumsPrintsAllThenTheNames) {
     EXPECT_EQ(album_list(gallery_, status), "All\n");
     EXPECT_EQ(status, 0) << "a gallery without albums";
 }
+
+// An album name is the gallery file's to choose: one that would retitle and
+// clear the terminal is printed escaped, into a file as on a terminal.
+TEST_F(GalleryOption, ListAlbumsPrintsControlSequencesEscaped) {
+    writeBytes(gallery_,
+               "SGST\n1\nGroup\nName G\nAlbum\nName \x1b]2;pwned\a\x1b[2J\nEnd\n"
+               "Album\nName K\xf6ln \xc3\xa9t\xc3\xa9\nEnd\nEnd\n");
+    int status = -1;
+    EXPECT_EQ(album_list(gallery_, status),
+              "All\n\\x1b]2;pwned\\x07\\x1b[2J\nK\\xf6ln \xc3\xa9t\xc3\xa9\n");
+    EXPECT_EQ(status, 0);
+}

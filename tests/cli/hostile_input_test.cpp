@@ -212,6 +212,101 @@ TEST_F(HostileCli, AFullDestinationIsReportedNotPassedOffAsWritten) {
     EXPECT_TRUE(record(root / "src") == before);
 }
 
+// Whether every line of `err` is one of tessarine-cli's own, with nothing
+// in it that a terminal would act on: no raw library text, no control byte.
+::testing::AssertionResult only_inert_cli_lines(const std::string &err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("tessarine-cli: ")) {
+            return ::testing::AssertionFailure() << "a raw line: " << line;
+        }
+        for (const char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                return ::testing::AssertionFailure() << "a control byte in: " << line;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A file of the gallery that cannot be written ends the run with status 1,
+// even when the index pages fit; each such file is named, relative to the
+// destination, with the system's or the library's reason.
+TEST_F(HostileCli, UnwrittenFilesEndWithStatusOneAndEachIsNamedWithItsReason) {
+    struct Case {
+        const char *what;
+        const char *blocked;  // made a plain file in the destination
+        std::vector<std::string> options;
+        rlim_t fileSizeLimit;
+        std::vector<std::string> lines;
+    };
+    const std::string cannot = "tessarine-cli: Cannot write desantion file! ";
+    const Case cases[] = {
+        {"thumbnail folder is a file",
+         "prev",
+         {},
+         0,
+         {cannot + "prev/p0.jpg: Not a directory", cannot + "prev/p2.jpg: Not a directory"}},
+        {"picture folder is a file",
+         "pic",
+         {},
+         0,
+         {cannot + "pic/p0.jpg: Not a directory", cannot + "pic/p0.jpg.html: Not a directory"}},
+        {"re-encoded wider than JPEG allows",
+         nullptr,
+         {"--reencode", "pixels", "--width", "70000", "--height", "10"},
+         0,
+         {cannot + "pic/p1.jpg: Maximum supported image dimension is 65500 pixels"}},
+        {"file size limit", nullptr, {}, 1024, {cannot + "prev/p0.jpg: File too large"}},
+    };
+    const auto before = record(root / "src");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dst = root / "dst";
+        fs::remove_all(dst);
+        fs::create_directory(dst);
+        if (c.blocked != nullptr) {
+            std::ofstream(dst / c.blocked) << "in the way";
+        }
+        std::vector<std::string> arguments{"--quiet", "--jobs", "2"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back((root / "src").string());
+        arguments.push_back(dst.string());
+        const Outcome outcome = run(arguments, c.fileSizeLimit);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        for (const std::string &line : c.lines) {
+            EXPECT_NE(outcome.err.find(line + "\n"), std::string::npos)
+                << "missing: " << line << "\nin:\n"
+                << outcome.err;
+        }
+        EXPECT_TRUE(only_inert_cli_lines(outcome.err));
+        if (c.fileSizeLimit == 0) {
+            EXPECT_NE(outcome.err.find("could not be written; the gallery is incomplete"),
+                      std::string::npos)
+                << outcome.err;
+        }
+    }
+    EXPECT_TRUE(record(root / "src") == before);
+}
+
+// A picture whose name carries terminal control sequences is named in its
+// message escaped; the file it writes keeps its name.
+TEST_F(HostileCli, AHostileNameInAMessageIsShownEscaped) {
+    const std::string name = "p\x1b]2;pwned\a\x1b[2J.jpg";
+    fs::copy_file(root / "src/p0.jpg", root / "src" / name);
+    const fs::path dst = root / "dst";
+    fs::create_directory(dst);
+    std::ofstream(dst / "prev") << "in the way";
+    const Outcome outcome = run({"--quiet", (root / "src").string(), dst.string()});
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("Cannot write desantion file! prev/p\\x1b]2;pwned\\x07\\x1b[2J.jpg: "
+                               "Not a directory\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_TRUE(only_inert_cli_lines(outcome.err));
+    EXPECT_TRUE(fs::exists(dst / "pic" / name));
+}
+
 // SIGINT or SIGTERM in the middle of a run: the picture in hand is
 // finished, the index page gets its end, and the run says it is incomplete.
 TEST_F(HostileCli, AnInterruptFinishesThePictureInHandAndSaysSo) {

@@ -178,11 +178,64 @@ TEST(GenerateMessages, SourceGoneBeforeTheCopy) {
     };
     FileList list = gallery_test::make_list(album.settings, {"ghost.jpg"});
     GenerationState state;
-    std::vector<std::string> shown;
-    state.showMessage = [&](const WorkerMessage &message) { shown.emplace_back(message.text); };
+    std::vector<WorkerMessage> shown;
+    state.showMessage = [&](const WorkerMessage &message) { shown.push_back(message); };
     Generate(album.settings, list, state, pipeline);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], localeptr[MSG_CANNOT_FIND_SOURCE]);
+    EXPECT_EQ(shown[0].text, localeptr[MSG_CANNOT_FIND_SOURCE]);
+    // The source lies outside the destination: named by its whole path.
+    EXPECT_EQ(shown[0].file, album.src("ghost.jpg"));
+    EXPECT_EQ(shown[0].reason, "No such file or directory");
+    EXPECT_EQ(state.unwrittenOutputs, 1);
+}
+
+// Each file of the gallery that cannot be written is one message, naming
+// the file inside the destination and the system's reason, and one count
+// of unwrittenOutputs; the run goes on to the next picture.
+TEST(GenerateMessages, UnwrittenFilesAreCountedAndNamedWithTheirReason) {
+    struct Case {
+        const char *what;
+        const char *blocked;  // made a plain file in the destination
+        int tJpeg;
+        std::vector<std::string> lines;
+    };
+    const std::string cannot = localeptr[MSG_CANNOT_WRITE_DESTINATION];
+    const Case cases[] = {
+        {"all written", nullptr, 1, {}},
+        {"thumbnails",
+         "prev",
+         1,
+         {cannot + " prev/a.jpg: Not a directory", cannot + " prev/b.jpg: Not a directory"}},
+        {"copies and pages",
+         "pic",
+         1,
+         {cannot + " pic/a.jpg: Not a directory", cannot + " pic/a.jpg.html: Not a directory",
+          cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"}},
+        {"re-encoded pictures and pages",
+         "pic",
+         0,
+         {cannot + " pic/a.jpg: Not a directory", cannot + " pic/a.jpg.html: Not a directory",
+          cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Album album({"a.jpg", "b.jpg"});
+        if (c.blocked != nullptr) {
+            write_text(album.dst(c.blocked), "in the way");
+        }
+        album.settings.tJpeg = c.tJpeg;
+        FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg"});
+        const auto report = run_generate(album.settings, list);
+        EXPECT_EQ(report.error, nullptr);
+        std::vector<std::string> lines;
+        for (const WorkerMessage &message : report.messages) {
+            lines.push_back(message_line(message));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(report.unwritten, static_cast<int>(c.lines.size()));
+        // The index page still has both cells: the run went on.
+        EXPECT_TRUE(contains(album.page("index.html"), cell_of("b.jpg")));
+    }
 }
 
 TEST(GenerateLoop, ProgressSignalsAfterEveryPictureAndAtTheEnd) {
