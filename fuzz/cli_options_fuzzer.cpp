@@ -1,11 +1,13 @@
 // Fuzzes the command line of tessarine-cli: any arguments parse without a
-// fault, and accepted ones give settings the worker can rely on.
+// fault, and accepted ones give settings the worker can rely on: sizes and
+// colours in range, and output names that keep inside the destination.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "gallery/output_name_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Arguments separated by zero bytes, as the kernel hands them over.
@@ -35,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     const GallerySettings &s = options.settings;
+    if (check_output_names(s)) {
+        std::abort();
+    }
     if (s.tPreviewWidth < 1 || s.tPreviewHeight < 1 || s.tWidth < 1 || s.tHeight < 1 ||
         s.picsColumns < 1 || s.tColumnsOnPage < 1) {
         std::abort();

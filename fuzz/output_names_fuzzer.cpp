@@ -1,15 +1,20 @@
 // Fuzzes what file names become in the gallery: every output name is one
-// path component, the names of one run are distinct, and the escaped texts
-// and links carry no byte that could break out of their HTML attribute.
+// path component, the names of one run are distinct, the output plan gives
+// every file of a run a path of its own (whatever the case, with pictures
+// beside the index pages), and the escaped texts and links carry no byte
+// that could break out of their HTML attribute.
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "gallery/html_escape.h"
+#include "gallery/output_name_rules.h"
 #include "gallery/output_names.h"
+#include "gallery/output_plan.h"
 
 namespace {
 
@@ -39,6 +44,39 @@ bool html_safe(const std::string &text) {
         }
     }
     return true;
+}
+
+// Plans `names` with the pictures beside the index pages and the
+// thumbnails one folder down, and aborts when two files share a path.
+void check_plan(const std::vector<std::string> &names) {
+    GallerySettings settings;
+    settings.tDstName = "dst";
+    settings.tPictureDir = "./";
+    settings.tPreviewDir = "prev";
+    OutputPlan plan(settings, 3);
+    plan.add_pictures(names);
+    std::set<std::string> paths = {"dst/prev"};
+    const auto take = [&paths](const std::string &path) {
+        const std::string key = fold_case(std::filesystem::path(path).lexically_normal().string());
+        if (!paths.insert(key).second) {
+            std::abort();
+        }
+    };
+    for (const std::string &page : plan.index_page_paths()) {
+        take(page);
+    }
+    for (const PlannedPicture &planned : plan.pictures()) {
+        if (planned.name.empty()) {
+            continue;
+        }
+        if (planned.name == "." || planned.name == ".." ||
+            planned.name.find('/') != std::string::npos) {
+            std::abort();
+        }
+        take(planned.thumbnailPath);
+        take(planned.picturePath);
+        take(planned.pagePath);
+    }
 }
 
 }  // namespace
@@ -74,5 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::abort();
         }
     }
+    check_plan(names);
     return 0;
 }
