@@ -365,6 +365,10 @@ std::string cli_help_text() {
         "its photos (named by their NAME, read from their LOCATION) and the files of\n"
         "its directory albums; --album N takes only the N-th album as --list-albums\n"
         "numbers them (\"All\" is 0).\n"
+        "--html-name is one file name; --picture-dir and --preview-dir are two\n"
+        "different folders inside DESTINATION (relative, without \"..\"). A picture\n"
+        "whose files would take a name already taken in the run gets the next free\n"
+        "numbered name (x_2.jpg).\n"
         "Files that are not pictures are skipped. Exit status: 0 written, 1 the\n"
         "generation failed (the reason is printed), 2 usage error.\n\nOptions:\n";
     for (const OptionSpec &option : option_table()) {
