@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "scale/weights.h"
 
@@ -42,6 +43,20 @@ struct VerticalJob {
 // Doubles per source pixel in the horizontal work buffer: several rows'
 // channels side by side (24 = 8 rows of RGB, 6 rows of RGBA, 24 grey rows).
 constexpr int kHorizontalBufferLanes = 24;
+
+// The work buffer of a horizontal job over rows sourceWidth pixels wide,
+// or null when it would be unreasonably large or the memory is not there
+// (the job then filters row by row, with the same bytes).
+std::unique_ptr<double[]> horizontal_buffer(int sourceWidth);
+
+// Whether a horizontal job through `table` should keep its buffered rows as
+// bytes (bytesBuffer): true when each source pixel feeds few destination
+// pixels on average.
+bool few_taps_per_pixel(const WeightsTable *table, int sourceWidth);
+
+// Runs `job` with the widest variant of the inner loops this processor has.
+void run_horizontal_job(const HorizontalJob &job);
+void run_vertical_job(const VerticalJob &job);
 
 // The variants of the inner loops; every one gives the same bytes.
 void horizontal_rows_generic(const HorizontalJob &job);

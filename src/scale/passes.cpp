@@ -44,6 +44,8 @@ const PassVariant &variant() {
     return chosen;
 }
 
+}  // namespace
+
 // Above this the horizontal pass does without its work buffer (one row at a
 // time, same bytes) rather than ask for an unreasonable block of memory.
 constexpr size_t kMaxHorizontalBuffer = size_t{64} << 20;
@@ -75,7 +77,13 @@ bool few_taps_per_pixel(const WeightsTable *table, int sourceWidth) {
     return 2 * taps < 3 * static_cast<size_t>(sourceWidth);
 }
 
-}  // namespace
+void run_horizontal_job(const HorizontalJob &job) {
+    variant().horizontal(job);
+}
+
+void run_vertical_job(const VerticalJob &job) {
+    variant().vertical(job);
+}
 
 void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *destination,
                      int destinationWidth, int destinationHeight) {
