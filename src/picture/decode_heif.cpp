@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "file/debug_output.h"
+#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 
 namespace {
@@ -28,6 +29,35 @@ bool failed(const heif_error &error) {
     return true;
 }
 
+// The stream as libheif reads it: only the boxes and the data of the items
+// it decodes, never the whole file, and never beyond the input's size.
+struct HeifStream {
+    FILE *file;
+    uint64_t size;
+};
+
+int64_t heif_position(void *userdata) {
+    return static_cast<int64_t>(::ftello(static_cast<HeifStream *>(userdata)->file));
+}
+
+int heif_read(void *data, size_t size, void *userdata) {
+    return std::fread(data, 1, size, static_cast<HeifStream *>(userdata)->file) == size ? 0 : -1;
+}
+
+int heif_seek(int64_t position, void *userdata) {
+    return ::fseeko(static_cast<HeifStream *>(userdata)->file, static_cast<off_t>(position),
+                    SEEK_SET);
+}
+
+heif_reader_grow_status heif_wait_for_size(int64_t target, void *userdata) {
+    const uint64_t size = static_cast<HeifStream *>(userdata)->size;
+    return target >= 0 && static_cast<uint64_t>(target) <= size
+               ? heif_reader_grow_status_size_reached
+               : heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader kHeifReader{1, heif_position, heif_read, heif_seek, heif_wait_for_size};
+
 DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
     int stride = 0;
     const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
@@ -48,18 +78,14 @@ DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
 }  // namespace
 
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
-    std::unique_ptr<uint8_t[]> bytes;
-    if (!read_whole_input(input, bytes)) {
-        return DecodeStatus::bad_header;
-    }
+    HeifStream stream{input.file, input.size};
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (context == nullptr) {
         return DecodeStatus::no_buffer;
     }
     heif_context_set_maximum_image_size_limit(context.get(), 65535);
     heif_image_handle *handle_pointer = nullptr;
-    if (failed(heif_context_read_from_memory_without_copy(
-            context.get(), bytes.get(), static_cast<size_t>(input.size), nullptr)) ||
+    if (failed(heif_context_read_from_reader(context.get(), &kHeifReader, &stream, nullptr)) ||
         failed(heif_context_get_primary_image_handle(context.get(), &handle_pointer))) {
         return DecodeStatus::bad_header;
     }
@@ -70,13 +96,19 @@ DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     if (width < 1 || height < 1 || !picture_size_allowed(uint64_t(width), uint64_t(height))) {
         return DecodeStatus::bad_header;
     }
+    // libheif has no stop inside a decode: a cancelled one ends here, and
+    // one in progress runs to its end (bounded by the size checked above).
+    if (decode_cancelled()) {
+        return DecodeStatus::bad_data;
+    }
     heif_image *image_pointer = nullptr;
     if (failed(heif_decode_image(handle.get(), &image_pointer, heif_colorspace_RGB,
                                  heif_chroma_interleaved_RGB, nullptr))) {
         return DecodeStatus::bad_data;
     }
     std::unique_ptr<heif_image, ImageRelease> image(image_pointer);
-    const DecodeStatus allocated = allocate_rgb(picture, uint64_t(width), uint64_t(height));
+    const DecodeStatus allocated =
+        allocate_rgb_for_overwrite(picture, uint64_t(width), uint64_t(height));
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }

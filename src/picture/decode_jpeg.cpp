@@ -1,5 +1,6 @@
 // JPEG decoding with libjpeg-turbo, row by row straight into the RGB buffer,
 // turned upright by the EXIF orientation, optionally at a reduced scale.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "file/debug_output.h"
+#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/orientation.h"
 
@@ -17,17 +19,33 @@ namespace {
 // A progressive file with more scans than this is treated as hostile: each
 // scan costs a pass over the whole coefficient buffer.
 constexpr int kMaxScans = 1000;
+// The scans together may visit each block of the picture this many times
+// on average (an ordinary progressive file needs 5 to 10), or this many
+// blocks in all, whichever is more: a file declaring hundreds of empty
+// scans costs a few passes over its pixels, not hundreds.
+constexpr uint64_t kMaxBlockPasses = 24;
+constexpr uint64_t kMinScanBlocks = uint64_t{1} << 20;
+// Bytes of one block of coefficients in libjpeg's whole-picture arrays.
+constexpr uint64_t kCoefficientBlockBytes = DCTSIZE2 * sizeof(JCOEF);
 
 struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
 };
 
+// The progress monitor and what it counts of the scans read so far.
+struct JpegProgress {
+    jpeg_progress_mgr base;
+    int counted_scan = 0;       // the last scan whose blocks were added
+    uint64_t scan_blocks = 0;   // blocks the scans so far have visited
+    uint64_t block_budget = 0;  // visits allowed in all
+};
+
 // Everything the decode keeps across a possible longjmp out of libjpeg.
 struct JpegSession {
     jpeg_decompress_struct cinfo;
     JpegErrorManager error;
-    jpeg_progress_mgr progress;
+    JpegProgress progress;
     volatile DecodeStatus failure = DecodeStatus::bad_header;
     std::vector<uint8_t> stored_row;  // one decoded row (RGB or CMYK)
     std::vector<uint8_t> rgb_row;     // the same row as RGB, before placing
@@ -46,11 +64,82 @@ void on_output_message(j_common_ptr cinfo) {
     report_library_text("JPEG", message);
 }
 
-void on_progress(j_common_ptr cinfo) {
-    if (cinfo->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-        (*cinfo->err->error_exit)(cinfo);
+// Ends the decode from inside libjpeg, as its own errors do.
+[[noreturn]] void stop_decode(j_common_ptr cinfo, const char *reason) {
+    debug_printf("JPEG: %s\n", reason);
+    std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
+}
+
+uint64_t component_blocks(const jpeg_component_info &component) {
+    return uint64_t{component.width_in_blocks} * component.height_in_blocks;
+}
+
+// Adds the blocks of the scan now being read, once per scan.
+void count_scan(j_decompress_ptr cinfo, JpegProgress *progress) {
+    if (cinfo->input_scan_number == progress->counted_scan) {
+        return;
     }
+    progress->counted_scan = cinfo->input_scan_number;
+    for (int i = 0; i < cinfo->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i) {
+        if (cinfo->cur_comp_info[i] != nullptr) {
+            progress->scan_blocks += component_blocks(*cinfo->cur_comp_info[i]);
+        }
+    }
+}
+
+// Called by libjpeg between rows and scans: the place to stop a decode
+// that was cancelled or whose scans cost too much.
+void on_progress(j_common_ptr cinfo) {
+    if (decode_cancelled()) {
+        stop_decode(cinfo, "decode cancelled");
+    }
+    if (!cinfo->is_decompressor) {
+        return;
+    }
+    const j_decompress_ptr decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    JpegProgress *progress = reinterpret_cast<JpegProgress *>(cinfo->progress);
+    count_scan(decompress, progress);
+    if (decompress->input_scan_number > kMaxScans) {
+        stop_decode(cinfo, "too many scans");
+    }
+    if (progress->scan_blocks > progress->block_budget) {
+        stop_decode(cinfo, "the scans cost more than a few passes over the picture");
+    }
+}
+
+// Bytes of libjpeg's whole-picture coefficient arrays, which it keeps for a
+// progressive or multi-scan file (as wide as whole MCUs).
+uint64_t coefficient_bytes(j_decompress_ptr cinfo) {
+    uint64_t bytes = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info &component = cinfo->comp_info[i];
+        const uint64_t h = std::max(component.h_samp_factor, 1);
+        const uint64_t v = std::max(component.v_samp_factor, 1);
+        const uint64_t width = (component.width_in_blocks + h - 1) / h * h;
+        const uint64_t height = (component.height_in_blocks + v - 1) / v * v;
+        bytes += width * height * kCoefficientBlockBytes;
+    }
+    return bytes;
+}
+
+// Checks what the header promises against the limits, before any buffer
+// is made: the size, the coefficient arrays, and sets the scans' budget.
+bool within_limits(j_decompress_ptr cinfo, JpegProgress *progress) {
+    if (!picture_size_allowed(cinfo->image_width, cinfo->image_height)) {
+        return false;
+    }
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        blocks += component_blocks(cinfo->comp_info[i]);
+    }
+    progress->block_budget = std::max(blocks * kMaxBlockPasses, kMinScanBlocks);
+    const bool buffered =
+        cinfo->progressive_mode || cinfo->comps_in_scan < cinfo->num_components;
+    if (buffered && coefficient_bytes(cinfo) > decoder_memory_limit()) {
+        debug_printf("JPEG: the coefficients of this multi-scan file need too much memory\n");
+        return false;
+    }
+    return true;
 }
 
 int orientation_of(j_decompress_ptr cinfo) {
@@ -139,7 +228,10 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
         return session.failure;
     }
     jpeg_create_decompress(cinfo);
-    cinfo->progress = &session.progress;
+    // libjpeg's own storage stays within the limit: a request beyond it
+    // fails (this build has no backing store) before the memory is taken.
+    cinfo->mem->max_memory_to_use = static_cast<long>(decoder_memory_limit());
+    cinfo->progress = &session.progress.base;
     jpeg_stdio_src(cinfo, input.file);
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
@@ -148,7 +240,7 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     }
     // The stored size must be within the limits even when a reduced size is
     // decoded: libjpeg's own buffers follow the stored size.
-    if (!picture_size_allowed(cinfo->image_width, cinfo->image_height)) {
+    if (!within_limits(cinfo, &session.progress)) {
         jpeg_destroy_decompress(cinfo);
         return DecodeStatus::bad_header;
     }
@@ -198,6 +290,6 @@ DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
     session.cinfo.err = jpeg_std_error(&session.error.base);
     session.error.base.error_exit = on_error_exit;
     session.error.base.output_message = on_output_message;
-    session.progress.progress_monitor = on_progress;
+    session.progress.base.progress_monitor = on_progress;
     return run_decode(session, input, picture);
 }

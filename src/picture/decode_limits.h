@@ -12,6 +12,15 @@ inline constexpr uint64_t kDefaultMaxPixels = 250'000'000;
 // limits of the formats still hold).
 uint64_t decode_pixel_limit();
 
+// Sets the pixel cap for the whole process (kDefaultMaxPixels until then);
+// 0 lifts it. Decoders already running keep the cap they started with.
+void set_decode_pixel_limit(uint64_t max_pixels);
+
+// Bytes one decoder may hold for its own working storage besides the
+// picture's RGB buffer: 4 bytes a pixel of the cap (about a second picture
+// in 32-bit samples), at least 64 MiB. Decoders needing more are refused.
+uint64_t decoder_memory_limit();
+
 // While alive, decodes on this thread stop early once `*flag` is true: they
 // fail as a broken file does, keep no pixels and write nothing. Scopes nest;
 // a null flag stops nothing.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "file/debug_output.h"
+#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 
 namespace {
@@ -109,6 +110,9 @@ DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *
     const size_t stride = size_t{width} * 3;
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
+            if (decode_cancelled()) {
+                png_error(png, "decode cancelled");
+            }
             png_read_row(png, picture->data.get() + y * stride, nullptr);
         }
     }

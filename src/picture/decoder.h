@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "picture/decode_limits.h"
 #include "picture/loader.h"
 #include "picture/picture.h"
 
@@ -26,12 +27,8 @@ enum class DecodeStatus {
 };
 
 // Width and height 1 to 65535 and width x height x 3 within 32 bits (and
-// within the pixel limit below, when one is set).
+// within the pixel cap of decode_limits.h, when one is set).
 bool picture_size_allowed(uint64_t width, uint64_t height);
-
-// Caps the pixels of a decodable picture for the whole process; 0 lifts the
-// cap. For memory-bounded runs such as fuzzing; the loader sets none itself.
-void set_decode_pixel_limit(uint64_t max_pixels);
 
 // Gives `picture` its zero-filled RGB buffer after the size check.
 DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height);
@@ -56,8 +53,11 @@ constexpr size_t kSniffLength = 64;
 // The format whose sniffer accepts `head`, or null.
 const PictureFormat *find_picture_format(const uint8_t *head, size_t length);
 
-// Reads the whole stream into `bytes` (for decoders that need it at once).
-bool read_whole_input(const DecodeInput &input, std::unique_ptr<uint8_t[]> &bytes);
+// Reads `count` bytes from the stream's position into `bytes` (for decoders
+// that need them at once). Fails, reading nothing, when the count is 0 or
+// over `limit`; fails too when the stream ends first.
+bool read_input_bytes(FILE *file, uint64_t count, uint64_t limit,
+                      std::unique_ptr<uint8_t[]> &bytes);
 
 DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture);
 DecodeStatus decode_png(const DecodeInput &input, Picture *picture);

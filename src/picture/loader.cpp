@@ -6,6 +6,7 @@
 
 #include "file/debug_output.h"
 #include "file/regular_file.h"
+#include "picture/bounded_stream.h"
 #include "picture/decoder.h"
 
 namespace {
@@ -62,7 +63,14 @@ int load_file(const char *path, Picture *picture, const LoadHint *hint,
     if (stream == nullptr) {
         return fail_cannot_open(path, picture);
     }
-    return load_stream(stream.get(), size, path, picture, hint, rule);
+    // The decoders read through a stream that ends at the size the file had
+    // when it was opened: a file still being written, or grown on purpose,
+    // costs no more than it promised.
+    const BoundedStream bounded = open_bounded_stream(::fileno(stream.get()), size);
+    if (bounded.stream == nullptr) {
+        return fail_cannot_open(path, picture);
+    }
+    return load_stream(bounded.stream.get(), size, path, picture, hint, rule);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -60,7 +61,7 @@ std::unique_ptr<uint8_t[]> uncleared_bytes(size_t count) {
     }
 }
 
-std::atomic<uint64_t> pixel_limit{0};
+std::atomic<uint64_t> pixel_limit{kDefaultMaxPixels};
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
 const PictureFormat kFormats[] = {
@@ -86,6 +87,13 @@ void set_decode_pixel_limit(uint64_t max_pixels) {
 
 uint64_t decode_pixel_limit() {
     return pixel_limit;
+}
+
+uint64_t decoder_memory_limit() {
+    const uint64_t cap = pixel_limit;
+    // Without a cap the formats' own limit holds: 32-bit RGB buffers.
+    const uint64_t pixels = cap != 0 ? cap : std::numeric_limits<uint32_t>::max() / 3;
+    return std::max<uint64_t>(uint64_t{64} << 20, pixels * 4);
 }
 
 bool picture_size_allowed(uint64_t width, uint64_t height) {
@@ -131,14 +139,15 @@ DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64
     return DecodeStatus::ok;
 }
 
-bool read_whole_input(const DecodeInput &input, std::unique_ptr<uint8_t[]> &bytes) {
-    if (input.size == 0 || input.size > std::numeric_limits<uint32_t>::max()) {
+bool read_input_bytes(FILE *file, uint64_t count, uint64_t limit,
+                      std::unique_ptr<uint8_t[]> &bytes) {
+    if (count == 0 || count > limit || count > std::numeric_limits<uint32_t>::max()) {
         return false;
     }
-    const size_t size = static_cast<size_t>(input.size);
+    const size_t size = static_cast<size_t>(count);
     bytes = uncleared_bytes(size);
     if (bytes == nullptr) {
         return false;
     }
-    return std::fread(bytes.get(), 1, size, input.file) == size;
+    return std::fread(bytes.get(), 1, size, file) == size;
 }
