@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file/debug_output.h"
+#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 
 namespace {
@@ -61,6 +62,74 @@ bool find_first_image(GifFileType *gif) {
     return record == IMAGE_DESC_RECORD_TYPE && DGifGetImageDesc(gif) != GIF_ERROR;
 }
 
+// A screen this large must be covered by its frames to some degree: a few
+// bytes of frames cannot ask for gigabytes of background.
+constexpr uint64_t kLargeScreenPixels = uint64_t{16} << 20;
+constexpr uint64_t kMaxScreenToFrames = 64;
+
+// Skips one frame's compressed data. False on error.
+bool skip_frame_data(GifFileType *gif) {
+    int code_size = 0;
+    GifByteType *block = nullptr;
+    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) {
+        return false;
+    }
+    while (block != nullptr) {
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the frames the file declares cover at least `needed` pixels
+// together, reading their descriptors and skipping their data; a broken or
+// ended file counts the frames before the break. Stops once enough are seen.
+bool frames_cover(GifFileType *gif, uint64_t needed) {
+    uint64_t area = 0;
+    GifRecordType record;
+    while (DGifGetRecordType(gif, &record) != GIF_ERROR && record != TERMINATE_RECORD_TYPE) {
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+                break;
+            }
+            while (block != nullptr && DGifGetExtensionNext(gif, &block) != GIF_ERROR) {
+            }
+            if (block != nullptr) {
+                break;
+            }
+        } else if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) == GIF_ERROR) {
+                break;
+            }
+            area += uint64_t(gif->Image.Width) * uint64_t(gif->Image.Height);
+            if (area >= needed || !skip_frame_data(gif)) {
+                break;
+            }
+        }
+    }
+    return area >= needed;
+}
+
+// A screen over 16 megapixels is refused when all frames together cover
+// less than 1/64 of it; smaller screens are never refused by this.
+bool screen_fits_frames(const DecodeInput &input, uint64_t width, uint64_t height) {
+    const uint64_t screen = width * height;
+    if (screen <= kLargeScreenPixels) {
+        return true;
+    }
+    int error = 0;
+    if (std::fseek(input.file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    GifHandle gif(DGifOpen(input.file, read_from_stream, &error));
+    const uint64_t needed = (screen + kMaxScreenToFrames - 1) / kMaxScreenToFrames;
+    const bool covered = gif != nullptr && frames_cover(gif.get(), needed);
+    return covered && std::fseek(input.file, 0, SEEK_SET) == 0;
+}
+
 // The frame's row order: plain, or the four passes of an interlaced frame.
 std::vector<int> frame_row_order(int height, bool interlaced) {
     std::vector<int> order;
@@ -92,6 +161,9 @@ DecodeStatus paint_frame(GifFileType *gif, Picture *picture, const PenTable &pen
         std::memcpy(screen + i * 3, background, 3);
     }
     for (int y : frame_row_order(frame.Height, frame.Interlace)) {
+        if (decode_cancelled()) {
+            return DecodeStatus::bad_data;
+        }
         if (DGifGetLine(gif, row.data(), frame.Width) == GIF_ERROR) {
             report_library_text("GIF", GifErrorString(gif->Error));
             return DecodeStatus::bad_data;
@@ -108,29 +180,58 @@ DecodeStatus paint_frame(GifFileType *gif, Picture *picture, const PenTable &pen
     return DecodeStatus::ok;
 }
 
+// Opens the file at its first frame. Null when it has none.
+GifHandle open_at_first_frame(FILE *file) {
+    int error = 0;
+    GifHandle gif(DGifOpen(file, read_from_stream, &error));
+    if (gif == nullptr) {
+        report_library_text("GIF", GifErrorString(error));
+        return nullptr;
+    }
+    return find_first_image(gif.get()) ? std::move(gif) : nullptr;
+}
+
+// The screen's size: as stored, or when 0 just large enough for the frame.
+// False when it, or the frame, is out of the limits.
+bool screen_size(const GifFileType *gif, uint64_t *width, uint64_t *height) {
+    const GifImageDesc &frame = gif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) {
+        return false;
+    }
+    *width = gif->SWidth > 0 ? gif->SWidth : uint64_t(frame.Left) + frame.Width;
+    *height = gif->SHeight > 0 ? gif->SHeight : uint64_t(frame.Top) + frame.Height;
+    // The frame's rows are all decoded, also those off the screen, so the
+    // frame too must be within the cap.
+    const uint64_t cap = decode_pixel_limit();
+    return picture_size_allowed(*width, *height) &&
+           (cap == 0 || uint64_t(frame.Width) * uint64_t(frame.Height) <= cap);
+}
+
 }  // namespace
 
 DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
-    int error = 0;
-    GifHandle gif(DGifOpen(input.file, read_from_stream, &error));
-    if (gif == nullptr) {
-        report_library_text("GIF", GifErrorString(error));
+    GifHandle gif = open_at_first_frame(input.file);
+    uint64_t width = 0, height = 0;
+    if (gif == nullptr || !screen_size(gif.get(), &width, &height)) {
         return DecodeStatus::bad_header;
     }
-    if (!find_first_image(gif.get())) {
-        return DecodeStatus::bad_header;
+    if (width * height > kLargeScreenPixels) {
+        gif.reset();
+        if (!screen_fits_frames(input, width, height)) {
+            debug_printf("GIF: a screen far larger than all its frames\n");
+            return DecodeStatus::bad_header;
+        }
+        // The frames were counted on another reading: start this one afresh.
+        gif = open_at_first_frame(input.file);
+        if (gif == nullptr) {
+            return DecodeStatus::bad_header;
+        }
     }
-    const GifImageDesc &frame = gif->Image;
-    if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) {
-        return DecodeStatus::bad_header;
-    }
-    // A screen of size 0 is taken as just large enough for the frame.
-    const uint64_t width = gif->SWidth > 0 ? gif->SWidth : uint64_t(frame.Left) + frame.Width;
-    const uint64_t height = gif->SHeight > 0 ? gif->SHeight : uint64_t(frame.Top) + frame.Height;
     const DecodeStatus allocated = allocate_rgb(picture, width, height);
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
+    const GifImageDesc &frame = gif->Image;
     // The pen row is the palette path's working storage: without it the
     // zero-filled picture stays, as the caller expects of that failure.
     std::vector<GifPixelType> row;

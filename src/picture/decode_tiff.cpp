@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file/debug_output.h"
+#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/orientation.h"
 
@@ -115,11 +116,31 @@ uint32_t band_rows(TIFF *tif, uint32_t height) {
     return std::min(height, kBandRows / unit * unit);
 }
 
+// Bytes libtiff holds to decode one strip or tile (it refuses more than
+// the single-allocation limit).
+uint64_t unit_bytes(TIFF *tif) {
+    const uint64_t bytes = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+    return std::min<uint64_t>(bytes, kMaxSingleAllocation);
+}
+
+// Whether one band and one strip or tile fit in the decoder's memory.
+bool band_fits(TIFF *tif, uint32_t width, uint32_t band_height) {
+    const uint64_t band = uint64_t{width} * band_height * sizeof(uint32_t);
+    if (band + unit_bytes(tif) > decoder_memory_limit()) {
+        debug_printf("TIFF: its strips or tiles need too much memory\n");
+        return false;
+    }
+    return true;
+}
+
 DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation) {
     const uint32_t width = image->width;
     const uint32_t height = image->height;
     const uint32_t band_height = band_rows(image->tif, height);
-    std::vector<uint32_t> band(size_t{width} * band_height);
+    // The band is left uncleared: libtiff writes each of its pixels, and
+    // memory is only taken as the rows arrive, not before a byte is read.
+    const std::unique_ptr<uint32_t[]> band =
+        std::make_unique_for_overwrite<uint32_t[]>(size_t{width} * band_height);
     std::vector<uint8_t> row(size_t{width} * 3);
     const UprightWriter writer(picture->data.get(), static_cast<int>(width),
                                static_cast<int>(height), orientation);
@@ -127,11 +148,11 @@ DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation)
         const uint32_t rows = height - top < band_height ? height - top : band_height;
         image->row_offset = static_cast<int>(top);
         image->col_offset = 0;
-        if (!TIFFRGBAImageGet(image, band.data(), width, rows)) {
+        if (decode_cancelled() || !TIFFRGBAImageGet(image, band.get(), width, rows)) {
             return DecodeStatus::bad_data;
         }
         for (uint32_t y = 0; y < rows; ++y) {
-            const uint32_t *abgr = &band[size_t{y} * width];
+            const uint32_t *abgr = band.get() + size_t{y} * width;
             for (uint32_t x = 0; x < width; ++x) {
                 row[x * 3] = static_cast<uint8_t>(TIFFGetR(abgr[x]));
                 row[x * 3 + 1] = static_cast<uint8_t>(TIFFGetG(abgr[x]));
@@ -167,8 +188,13 @@ DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
     // the turn is ours, including the transposed ones libtiff leaves out.
     image.req_orientation = orientation;
     const bool swap = orientation_swaps_axes(orientation);
-    const DecodeStatus allocated =
-        allocate_rgb(picture, swap ? image.height : image.width, swap ? image.width : image.height);
+    if (!picture_size_allowed(image.width, image.height) ||
+        !band_fits(tif.get(), image.width, band_rows(tif.get(), image.height))) {
+        return DecodeStatus::bad_header;
+    }
+    // Every row is written before success is reported.
+    const DecodeStatus allocated = allocate_rgb_for_overwrite(
+        picture, swap ? image.height : image.width, swap ? image.width : image.height);
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
