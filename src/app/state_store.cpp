@@ -6,11 +6,17 @@
 
 #include "app_identity.h"
 #include "main_window.h"
+#include "picture/decode_limits.h"
 
 namespace {
 
 using Gadget =
     std::variant<QLineEdit *, PathField *, QComboBox *, RadioGroup *, QCheckBox *, ColorAdjuster *>;
+
+// The pixel cap of every decode, in megapixels: a value of the store with no
+// gadget (edited in the INI file), 0 for no cap but the formats' own.
+const QString kMaxMegapixelsKey = QStringLiteral("26");
+constexpr uint64_t kPixelsPerMegapixel = 1'000'000;
 
 // Persistence ID to gadget. 12 is not used.
 std::vector<std::pair<int, Gadget>> persistedGadgets(const MainWindow &w) {
@@ -109,6 +115,8 @@ void save_gadget_state(const MainWindow &window, QSettings &store) {
     for (const auto &[id, gadget] : persistedGadgets(window)) {
         store.setValue(QString::number(id), valueOf(gadget));
     }
+    store.setValue(kMaxMegapixelsKey,
+                   QVariant::fromValue<qulonglong>(decode_pixel_limit() / kPixelsPerMegapixel));
     store.sync();
 }
 
@@ -117,6 +125,14 @@ void restore_gadget_state(MainWindow &window, QSettings &store) {
         const QString key = QString::number(id);
         if (store.contains(key)) {
             restoreValue(gadget, store.value(key));
+        }
+    }
+    if (store.contains(kMaxMegapixelsKey)) {
+        bool ok = false;
+        const qulonglong megapixels = store.value(kMaxMegapixelsKey).toULongLong(&ok);
+        // Beyond this the formats' own size limit holds anyway.
+        if (ok && megapixels <= 100'000) {
+            set_decode_pixel_limit(megapixels * kPixelsPerMegapixel);
         }
     }
 }

@@ -201,6 +201,16 @@ const std::vector<OptionSpec> &option_table() {
              o.jobs = std::stoi(value);
              return true;
          }},
+        {"max-megapixels", "N", "larger pictures are skipped, 0: no cap  (250)",
+         [](CliOptions &o, const std::string &value, std::string &error) {
+             if (value.empty() || value.size() > 6 ||
+                 value.find_first_not_of("0123456789") != std::string::npos) {
+                 error = "expects a number of megapixels, 0 or more, not '" + value + "'";
+                 return false;
+             }
+             o.maxMegapixels = std::stoull(value);
+             return true;
+         }},
         {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
         {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
         {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},

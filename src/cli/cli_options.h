@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gallery/settings.h"
+#include "picture/decode_limits.h"
 
 // Everything one command line asks for.
 struct CliOptions {
@@ -14,6 +15,10 @@ struct CliOptions {
     bool quiet = false;
     // --jobs N: threads that make the pictures; 0 = one per core.
     int jobs = 0;
+    // --max-megapixels N: pictures larger than this are not decoded; 0
+    // leaves only the formats' own size limit. The run sets it for the
+    // whole process.
+    uint64_t maxMegapixels = kDefaultMaxPixels / 1'000'000;
     bool help = false;
     bool version = false;
     // --project FILE: the file, and once read, its stored selection (entry

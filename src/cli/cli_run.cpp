@@ -44,6 +44,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     }
     createFileList(list, settings, source);
 
+    set_decode_pixel_limit(options.maxMegapixels * 1'000'000);
     GenerationState state;
     state.jobs = options.jobs;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);

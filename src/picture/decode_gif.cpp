@@ -243,3 +243,18 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
     const PenTable pens(frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap);
     return paint_frame(gif.get(), picture, pens, row);
 }
+
+bool cost_gif(const DecodeInput &input, PictureCost *cost) {
+    const GifHandle gif = open_at_first_frame(input.file);
+    if (gif == nullptr) {
+        return false;
+    }
+    uint64_t width = 0, height = 0;
+    cost->refused = !screen_size(gif.get(), &width, &height);
+    cost->width = width;
+    cost->height = height;
+    // One row of pens besides the screen; the frame count of a large screen
+    // needs a pass over the file, so only the decode applies that rule.
+    cost->bytes = uint64_t(gif->Image.Width > 0 ? gif->Image.Width : 0) + (uint64_t{64} << 10);
+    return true;
+}

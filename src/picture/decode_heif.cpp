@@ -114,3 +114,24 @@ DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     }
     return copy_rows(image.get(), picture);
 }
+
+bool cost_heif(const DecodeInput &input, PictureCost *cost) {
+    HeifStream stream{input.file, input.size};
+    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    heif_image_handle *handle_pointer = nullptr;
+    if (context == nullptr ||
+        heif_context_read_from_reader(context.get(), &kHeifReader, &stream, nullptr).code !=
+            heif_error_Ok ||
+        heif_context_get_primary_image_handle(context.get(), &handle_pointer).code !=
+            heif_error_Ok) {
+        return false;
+    }
+    std::unique_ptr<heif_image_handle, HandleRelease> handle(handle_pointer);
+    const int width = heif_image_handle_get_width(handle.get());
+    const int height = heif_image_handle_get_height(handle.get());
+    cost->width = width > 0 ? uint64_t(width) : 0;
+    cost->height = height > 0 ? uint64_t(height) : 0;
+    // libheif's own RGB picture, its YUV planes and the codec's frames.
+    cost->bytes = cost->width * cost->height * 8 + (uint64_t{4} << 20);
+    return true;
+}

@@ -133,8 +133,7 @@ bool within_limits(j_decompress_ptr cinfo, JpegProgress *progress) {
         blocks += component_blocks(cinfo->comp_info[i]);
     }
     progress->block_budget = std::max(blocks * kMaxBlockPasses, kMinScanBlocks);
-    const bool buffered =
-        cinfo->progressive_mode || cinfo->comps_in_scan < cinfo->num_components;
+    const bool buffered = cinfo->progressive_mode || cinfo->comps_in_scan < cinfo->num_components;
     if (buffered && coefficient_bytes(cinfo) > decoder_memory_limit()) {
         debug_printf("JPEG: the coefficients of this multi-scan file need too much memory\n");
         return false;
@@ -292,4 +291,88 @@ DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
     session.error.base.output_message = on_output_message;
     session.progress.base.progress_monitor = on_progress;
     return run_decode(session, input, picture);
+}
+
+namespace {
+
+// A source for reading the header only: markers it does not keep are
+// skipped by seeking, so a file of large APP markers costs no reads.
+struct HeaderSource {
+    jpeg_source_mgr base;
+    FILE *file;
+    JOCTET buffer[4096];
+};
+
+boolean fill_header_buffer(j_decompress_ptr cinfo) {
+    HeaderSource *source = reinterpret_cast<HeaderSource *>(cinfo->src);
+    size_t got = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
+    if (got == 0) {
+        // An ended file reads as its end marker, as libjpeg's own source does.
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    source->base.next_input_byte = source->buffer;
+    source->base.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void skip_header_bytes(j_decompress_ptr cinfo, long count) {
+    HeaderSource *source = reinterpret_cast<HeaderSource *>(cinfo->src);
+    if (count <= 0) {
+        return;
+    }
+    const size_t wanted = static_cast<size_t>(count);
+    if (wanted <= source->base.bytes_in_buffer) {
+        source->base.next_input_byte += wanted;
+        source->base.bytes_in_buffer -= wanted;
+        return;
+    }
+    const long beyond = static_cast<long>(wanted - source->base.bytes_in_buffer);
+    source->base.bytes_in_buffer = 0;
+    std::fseek(source->file, beyond, SEEK_CUR);
+}
+
+void no_source_call(j_decompress_ptr) {}
+
+// Reads the header with libjpeg and fills `cost`; false when it cannot.
+bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
+    j_decompress_ptr cinfo = &session.cinfo;
+    HeaderSource source{};
+    source.file = file;
+    source.base.init_source = no_source_call;
+    source.base.fill_input_buffer = fill_header_buffer;
+    source.base.skip_input_data = skip_header_bytes;
+    source.base.resync_to_restart = jpeg_resync_to_restart;
+    source.base.term_source = no_source_call;
+    if (setjmp(session.error.jump) != 0) {
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    jpeg_create_decompress(cinfo);
+    cinfo->src = &source.base;
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    cost->width = cinfo->image_width;
+    cost->height = cinfo->image_height;
+    cost->refused = !within_limits(cinfo, &session.progress);
+    const bool buffered = cinfo->progressive_mode || cinfo->comps_in_scan < cinfo->num_components;
+    // A single-scan file holds a few rows of blocks per component; a
+    // multi-scan one the coefficients of the whole picture.
+    cost->bytes = buffered ? coefficient_bytes(cinfo)
+                           : uint64_t{cinfo->image_width} * 128 + (uint64_t{1} << 20);
+    jpeg_destroy_decompress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool cost_jpeg(const DecodeInput &input, PictureCost *cost) {
+    JpegSession session;
+    session.cinfo.err = jpeg_std_error(&session.error.base);
+    session.error.base.error_exit = on_error_exit;
+    session.error.base.output_message = on_output_message;
+    return read_header_cost(session, input.file, cost);
 }

@@ -146,3 +146,20 @@ DecodeStatus decode_png(const DecodeInput &input, Picture *picture) {
     }
     return run_decode(session, input, picture);
 }
+
+bool cost_png(const DecodeInput &input, PictureCost *cost) {
+    uint8_t header[24];
+    if (std::fread(header, 1, sizeof header, input.file) != sizeof header ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    const auto big_endian = [](const uint8_t *bytes) {
+        return uint64_t{bytes[0]} << 24 | uint64_t{bytes[1]} << 16 | uint64_t{bytes[2]} << 8 |
+               bytes[3];
+    };
+    cost->width = big_endian(header + 16);
+    cost->height = big_endian(header + 20);
+    // Two rows of up to 16-bit RGBA samples, and zlib's window and tables.
+    cost->bytes = cost->width * 16 + (uint64_t{1} << 20);
+    return true;
+}

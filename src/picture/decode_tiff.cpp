@@ -204,3 +204,24 @@ DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
         return DecodeStatus::no_buffer;
     }
 }
+
+bool cost_tiff(const DecodeInput &input, PictureCost *cost) {
+    std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file));
+    uint32_t width = 0, height = 0;
+    if (tif == nullptr || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height)) {
+        return false;
+    }
+    cost->width = width;
+    cost->height = height;
+    if (!picture_size_allowed(width, height)) {
+        cost->refused = true;
+        return true;
+    }
+    const uint32_t band_height = band_rows(tif.get(), height);
+    cost->refused = !band_fits(tif.get(), width, band_height);
+    // The RGBA band, one strip or tile, and a row.
+    cost->bytes =
+        uint64_t{width} * band_height * sizeof(uint32_t) + unit_bytes(tif.get()) + width * 3;
+    return true;
+}

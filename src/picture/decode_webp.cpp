@@ -214,3 +214,34 @@ DecodeStatus decode_webp(const DecodeInput &input, Picture *picture) {
     }
     return DecodeStatus::ok;
 }
+
+bool cost_webp(const DecodeInput &input, PictureCost *cost) {
+    uint8_t head[12 + kChunkHeader + 16];
+    if (std::fread(head, 1, sizeof head, input.file) != sizeof head) {
+        return false;
+    }
+    const uint8_t *chunk = head + 12;
+    const uint64_t pixels = declared_pixels(chunk, chunk + kChunkHeader, 16);
+    uint64_t width = 0, height = 0;
+    if (is_chunk(chunk, "VP8X")) {
+        width = uint64_t{little_endian(chunk + 12, 3)} + 1;
+        height = uint64_t{little_endian(chunk + 15, 3)} + 1;
+    } else if (is_chunk(chunk, "VP8L")) {
+        const uint32_t bits = little_endian(chunk + 9, 4);
+        width = uint64_t{bits & 0x3FFF} + 1;
+        height = uint64_t{(bits >> 14) & 0x3FFF} + 1;
+    } else if (is_chunk(chunk, "VP8 ")) {
+        width = little_endian(chunk + 14, 2) & 0x3FFFu;
+        height = little_endian(chunk + 16, 2) & 0x3FFFu;
+    }
+    if (pixels == 0 || width * height != pixels) {
+        return false;
+    }
+    cost->width = width;
+    cost->height = height;
+    // Lossless data (and any picture behind VP8X, which may be lossless) is
+    // decoded whole into 32-bit pixels first; lossy data a few rows at a
+    // time, with an alpha plane.
+    cost->bytes = pixels * (is_chunk(chunk, "VP8 ") ? 1 : 4) + (uint64_t{1} << 20);
+    return true;
+}

@@ -40,11 +40,16 @@ DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64
 
 using SniffFunction = bool (*)(const uint8_t *head, size_t length);
 using DecodeFunction = DecodeStatus (*)(const DecodeInput &input, Picture *picture);
+// Reads a file's header only: fills `cost` with the picture's size, the
+// bytes its decoder holds besides the RGB buffer, and whether the decoder
+// will refuse it. False when no header can be read.
+using CostFunction = bool (*)(const DecodeInput &input, PictureCost *cost);
 
 struct PictureFormat {
     const char *name;
     SniffFunction sniff;
     DecodeFunction decode;
+    CostFunction cost;
 };
 
 // Bytes of the file head the sniffers look at (fewer when the file is shorter).
@@ -65,3 +70,10 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture);
 DecodeStatus decode_webp(const DecodeInput &input, Picture *picture);
 DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture);
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture);
+
+bool cost_jpeg(const DecodeInput &input, PictureCost *cost);
+bool cost_png(const DecodeInput &input, PictureCost *cost);
+bool cost_gif(const DecodeInput &input, PictureCost *cost);
+bool cost_webp(const DecodeInput &input, PictureCost *cost);
+bool cost_tiff(const DecodeInput &input, PictureCost *cost);
+bool cost_heif(const DecodeInput &input, PictureCost *cost);

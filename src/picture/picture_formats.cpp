@@ -65,9 +65,9 @@ std::atomic<uint64_t> pixel_limit{kDefaultMaxPixels};
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
 const PictureFormat kFormats[] = {
-    {"JPEG", sniff_jpeg, decode_jpeg}, {"PNG", sniff_png, decode_png},
-    {"GIF", sniff_gif, decode_gif},    {"WebP", sniff_webp, decode_webp},
-    {"TIFF", sniff_tiff, decode_tiff}, {"HEIF", sniff_heif, decode_heif},
+    {"JPEG", sniff_jpeg, decode_jpeg, cost_jpeg}, {"PNG", sniff_png, decode_png, cost_png},
+    {"GIF", sniff_gif, decode_gif, cost_gif},     {"WebP", sniff_webp, decode_webp, cost_webp},
+    {"TIFF", sniff_tiff, decode_tiff, cost_tiff}, {"HEIF", sniff_heif, decode_heif, cost_heif},
 };
 
 }  // namespace
