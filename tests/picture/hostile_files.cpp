@@ -1,0 +1,281 @@
+// Hostile picture files made by code: tiny encodes whose headers are then
+// made to lie, or hand-laid chunks around a small honest picture.
+#include "hostile_files.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <tiffio.h>
+#include <unistd.h>
+#include <webp/encode.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace {
+
+// Encodes a small picture with libjpeg into memory, progressive.
+std::string small_progressive_jpeg(int components, J_COLOR_SPACE space) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(8 * static_cast<size_t>(components), 128);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char *>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+// Offset of the first marker `code` (after 0xFF), or npos.
+size_t find_marker(const std::string &bytes, unsigned char code) {
+    for (size_t i = 2; i + 1 < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
+            static_cast<unsigned char>(bytes[i + 1]) == code) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+void put_big_endian16(std::string &bytes, size_t at, int value) {
+    bytes[at] = static_cast<char>(value >> 8 & 0xFF);
+    bytes[at + 1] = static_cast<char>(value & 0xFF);
+}
+
+// Sets the size in the SOF2 marker.
+std::string with_declared_size(std::string bytes, int width, int height) {
+    const size_t sof = find_marker(bytes, 0xC2);
+    put_big_endian16(bytes, sof + 5, height);
+    put_big_endian16(bytes, sof + 7, width);
+    return bytes;
+}
+
+void put_little_endian(std::string &bytes, size_t at, uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+uint32_t little_endian_value(const std::string &bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+std::string little_endian(uint64_t value, int count) {
+    std::string bytes(static_cast<size_t>(count), '\0');
+    put_little_endian(bytes, 0, value, count);
+    return bytes;
+}
+
+// A RIFF chunk: fourcc, size, payload, padding to an even size.
+std::string chunk(const char *fourcc, const std::string &payload) {
+    std::string bytes = std::string(fourcc, 4) + little_endian(payload.size(), 4) + payload;
+    if (payload.size() % 2 != 0) {
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string riff(const std::string &chunks) {
+    return "RIFF" + little_endian(chunks.size() + 4, 4) + "WEBP" + chunks;
+}
+
+// The VP8L chunk's payload of a lossless encode of a colour ramp.
+std::string lossless_payload(int width, int height, bool with_alpha) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t *pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<uint8_t>(x * 7);
+            pixel[1] = static_cast<uint8_t>(y * 13);
+            pixel[2] = static_cast<uint8_t>((x + y) * 3);
+            pixel[3] = with_alpha && (x + y) % 2 == 0 ? 0 : 255;
+        }
+    }
+    uint8_t *output = nullptr;
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &output);
+    // A simple lossless file: RIFF header, then the VP8L chunk.
+    const std::string file(reinterpret_cast<const char *>(output), size);
+    WebPFree(output);
+    return file.substr(20, little_endian_value(file, 16));
+}
+
+}  // namespace
+
+std::string progressive_cmyk_jpeg(int width, int height) {
+    return with_declared_size(small_progressive_jpeg(4, JCS_CMYK), width, height);
+}
+
+std::string empty_scans_jpeg(int width, int height, int scans) {
+    const std::string small = small_progressive_jpeg(1, JCS_GRAYSCALE);
+    const size_t first_scan = find_marker(small, 0xDA);
+    std::string bytes = with_declared_size(small.substr(0, first_scan), width, height);
+    const size_t sof = find_marker(bytes, 0xC2);
+    const char component = bytes[sof + 10];
+    // A DC scan of the one component with table 0 and no data after it.
+    const std::string scan = std::string("\xFF\xDA\x00\x08\x01", 5) + component +
+                             std::string("\x00\x00\x00\x00", 4);
+    for (int i = 0; i < scans; ++i) {
+        bytes += scan;
+    }
+    return bytes + "\xFF\xD9";
+}
+
+namespace {
+
+int append_to_string(GifFileType *gif, const GifByteType *bytes, int length) {
+    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes),
+                                                      static_cast<size_t>(length));
+    return length;
+}
+
+}  // namespace
+
+std::string gif_with_screen(int screen_width, int screen_height, int frame_width,
+                            int frame_height) {
+    std::string bytes;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&bytes, append_to_string, &error);
+    GifColorType colours[4] = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+    ColorMapObject *map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, screen_width, screen_height, 2, 0, map);
+    EGifPutImageDesc(gif, 1, 1, frame_width, frame_height, false, nullptr);
+    std::vector<GifPixelType> row(static_cast<size_t>(frame_width));
+    for (int y = 0; y < frame_height; ++y) {
+        for (int x = 0; x < frame_width; ++x) {
+            row[static_cast<size_t>(x)] = static_cast<GifPixelType>(1 + (x + y) % 2);
+        }
+        EGifPutLine(gif, row.data(), frame_width);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+std::string tall_tile_tiff(int width, int height, int tile_width, int tile_height) {
+    char name[] = "/tmp/hostile_tiff_XXXXXX";
+    const int descriptor = ::mkstemp(name);
+    if (descriptor < 0) {
+        return {};
+    }
+    ::close(descriptor);
+    TIFF *tif = TIFFOpen(name, "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, static_cast<uint32_t>(tile_width));
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, static_cast<uint32_t>(tile_height));
+    // Only the first tile has data (zeros, deflated to a few KB): the file
+    // is small, its header complete, and the other tiles are missing.
+    std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize(tif)), 0);
+    TIFFWriteEncodedTile(tif, 0, tile.data(), static_cast<tmsize_t>(tile.size()));
+    TIFFWriteDirectory(tif);
+    TIFFClose(tif);
+    std::ifstream in(name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::unlink(name);
+    return bytes;
+}
+
+std::string animated_webp(int canvas_width, int canvas_height, int frame_width,
+                          int frame_height, int x, int y) {
+    // VP8X: animation and alpha flags, the canvas less one in 24 bits each.
+    const std::string vp8x = std::string("\x12\0\0\0", 4) +
+                             little_endian(uint64_t(canvas_width - 1), 3) +
+                             little_endian(uint64_t(canvas_height - 1), 3);
+    const std::string anim = little_endian(0xFF336699u, 4) + little_endian(0, 2);
+    std::string frames;
+    for (int frame = 0; frame < 2; ++frame) {
+        // ANMF: offset / 2, size less one, duration, then no blending.
+        const std::string header =
+            little_endian(uint64_t(x / 2), 3) + little_endian(uint64_t(y / 2), 3) +
+            little_endian(uint64_t(frame_width - 1), 3) +
+            little_endian(uint64_t(frame_height - 1), 3) + little_endian(100, 3) + '\x02';
+        frames +=
+            chunk("ANMF", header + chunk("VP8L", lossless_payload(frame_width, frame_height,
+                                                                  frame == 0)));
+    }
+    return riff(chunk("VP8X", vp8x) + chunk("ANIM", anim) + frames);
+}
+
+std::string still_webp(int width, int height) {
+    return riff(chunk("VP8L", lossless_payload(width, height, false)));
+}
+
+std::string webp_declaring(int width, int height, uint32_t declared) {
+    std::string bytes = still_webp(width, height);
+    put_little_endian(bytes, 4, declared + 12, 4);
+    put_little_endian(bytes, 16, declared, 4);
+    return bytes;
+}
+
+std::vector<HostileFile> hostile_folder_files(int copies) {
+    // At the sizes of the attacks, and just under the default cap where a
+    // decoder's own bound must hold.
+    const std::vector<HostileFile> kinds = {
+        {"progressive_cmyk_37837.jpg", progressive_cmyk_jpeg(37837, 37837)},
+        {"progressive_cmyk_15000.jpg", progressive_cmyk_jpeg(15000, 15000)},
+        {"empty_scans_37837.jpg", empty_scans_jpeg(37837, 37837, 999)},
+        {"empty_scans_15000.jpg", empty_scans_jpeg(15000, 15000, 999)},
+        {"gif_screen_37837.gif", gif_with_screen(37837, 37837, 1, 1)},
+        {"gif_screen_15000.gif", gif_with_screen(15000, 15000, 1, 1)},
+        {"tall_tiles_15000.tif", tall_tile_tiff(16000, 15000, 16, 15008)},
+        {"tall_tiles_60000.tif", tall_tile_tiff(60000, 60000, 16, 60000)},
+        {"animated_canvas_16383.webp", animated_webp(16383, 15000, 1, 1, 0, 0)},
+        {"padded_4g.webp", still_webp(64, 48), uint64_t{4} << 30},
+        {"declaring_4g.webp", webp_declaring(64, 48, 0xFFFFFF00u), uint64_t{4} << 30},
+    };
+    std::vector<HostileFile> files;
+    for (int copy = 1; copy <= copies; ++copy) {
+        for (const HostileFile &kind : kinds) {
+            HostileFile file = kind;
+            file.name = std::to_string(copy) + "_" + kind.name;
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+bool write_hostile_file(const std::string &folder, const HostileFile &file) {
+    const std::string path = (std::filesystem::path(folder) / file.name).string();
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(descriptor, file.bytes.data(), file.bytes.size()) ==
+            static_cast<ssize_t>(file.bytes.size()) &&
+        (file.sparse_size == 0 || ::ftruncate(descriptor, static_cast<off_t>(file.sparse_size)) == 0);
+    return ::close(descriptor) == 0 && written;
+}

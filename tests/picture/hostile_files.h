@@ -1,0 +1,54 @@
+// Makers of hostile picture files: tiny files whose headers ask for huge
+// memory or endless work, written by code at test time, and a folder of
+// them for the benchmark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A progressive CMYK JPEG of a few hundred bytes declaring width x height.
+std::string progressive_cmyk_jpeg(int width, int height);
+
+// A progressive greyscale JPEG declaring width x height whose data is
+// `scans` DC scans without a byte of entropy data (each one is a pass over
+// the whole picture for libjpeg).
+std::string empty_scans_jpeg(int width, int height, int scans);
+
+// A GIF with a screen of screen_width x screen_height and one frame of
+// frame_width x frame_height at (1, 1) in pens 1 and 2 (the background is
+// pen 0), written with giflib.
+std::string gif_with_screen(int screen_width, int screen_height, int frame_width,
+                            int frame_height);
+
+// A tiled RGB TIFF of width x height with tiles of tile_width x tile_height
+// and no tile data written.
+std::string tall_tile_tiff(int width, int height, int tile_width, int tile_height);
+
+// An animated WebP on a canvas of canvas_width x canvas_height whose first
+// frame is `frame_width` x `frame_height` lossless pixels at (x, y) of a
+// colour ramp with half transparent pixels, and a second frame after it.
+std::string animated_webp(int canvas_width, int canvas_height, int frame_width,
+                          int frame_height, int x, int y);
+
+// A still lossless WebP of width x height (a colour ramp).
+std::string still_webp(int width, int height);
+
+// The same still WebP with its RIFF and picture chunk sizes set to declare
+// `declared` bytes of data.
+std::string webp_declaring(int width, int height, uint32_t declared);
+
+// One file of a hostile folder: its name and bytes; a sparse size, when
+// not 0, extends the file with holes to that size (taking no disk).
+struct HostileFile {
+    std::string name;
+    std::string bytes;
+    uint64_t sparse_size = 0;
+};
+
+// The kinds of hostile files, at the sizes of the attacks (near and over
+// the default pixel cap); `copies` of each, numbered.
+std::vector<HostileFile> hostile_folder_files(int copies);
+
+// Writes `file` into `folder`. False when it cannot.
+bool write_hostile_file(const std::string &folder, const HostileFile &file);
