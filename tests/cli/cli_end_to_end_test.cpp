@@ -298,3 +298,21 @@ TEST(CliProgram, ReencodedPicturesAreResizedJpegs) {
     EXPECT_EQ(picture.height, 30);
     RemoveDTPicture(&picture);
 }
+
+TEST(CliProgram, PicturesOverTheMegapixelCapAreSkipped) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    write_picture(scratch.path / "src/large.jpg", 1250, 1000);
+    write_picture(scratch.path / "src/small.jpg", 1000, 1000);
+    if (!loader_reads(scratch.path / "src/large.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    // 1.25 megapixels is over a cap of 1, 1 megapixel is not.
+    const ProgramRun capped = run_cli({"--max-megapixels", "1", "src", "capped"}, scratch.path);
+    EXPECT_EQ(capped.status, 0) << capped.err;
+    EXPECT_FALSE(fs::exists(scratch.path / "capped/prev/large.jpg"));
+    EXPECT_TRUE(fs::exists(scratch.path / "capped/prev/small.jpg"));
+    const ProgramRun plain = run_cli({"src", "plain"}, scratch.path);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(fs::exists(scratch.path / "plain/prev/large.jpg"));
+}

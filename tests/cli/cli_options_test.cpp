@@ -142,6 +142,10 @@ TEST(CliOptions, UsageErrorsGiveAOneLineReason) {
         {"--background", "12345", "SRC", "DST"},
         {"--background", "12345g", "SRC", "DST"},
         {"--quiet=yes", "SRC", "DST"},
+        {"--max-megapixels", "-1", "SRC", "DST"},
+        {"--max-megapixels", "12.5", "SRC", "DST"},
+        {"--max-megapixels", "", "SRC", "DST"},
+        {"--max-megapixels", "99999999", "SRC", "DST"},
     };
     for (const auto &arguments : cases) {
         CliOptions options;
@@ -150,6 +154,12 @@ TEST(CliOptions, UsageErrorsGiveAOneLineReason) {
         EXPECT_FALSE(result.error.empty());
         EXPECT_EQ(result.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CliOptions, MaxMegapixelsIsTheDecodeCapInWholeMegapixels) {
+    EXPECT_EQ(parse_ok({}).maxMegapixels * 1'000'000, kDefaultMaxPixels);
+    EXPECT_EQ(parse_ok({"--max-megapixels", "40"}).maxMegapixels, 40u);
+    EXPECT_EQ(parse_ok({"--max-megapixels=0"}).maxMegapixels, 0u);
 }
 
 TEST(CliOptions, DoubleDashEndsTheOptions) {
@@ -173,6 +183,7 @@ TEST(CliOptions, HelpListsEveryOption) {
                                "--menu top|bottom|both",
                                "--thumb-text none|filename|comment|both",
                                "--page-text filename|comment|both",
+                               "--max-megapixels N",
                                "--thumb-scale pixels|percent|width|height",
                                "--thumb-width N",
                                "--thumb-height N",

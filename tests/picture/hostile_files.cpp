@@ -139,8 +139,8 @@ std::string empty_scans_jpeg(int width, int height, int scans) {
     const size_t sof = find_marker(bytes, 0xC2);
     const char component = bytes[sof + 10];
     // A DC scan of the one component with table 0 and no data after it.
-    const std::string scan = std::string("\xFF\xDA\x00\x08\x01", 5) + component +
-                             std::string("\x00\x00\x00\x00", 4);
+    const std::string scan =
+        std::string("\xFF\xDA\x00\x08\x01", 5) + component + std::string("\x00\x00\x00\x00", 4);
     for (int i = 0; i < scans; ++i) {
         bytes += scan;
     }
@@ -150,8 +150,8 @@ std::string empty_scans_jpeg(int width, int height, int scans) {
 namespace {
 
 int append_to_string(GifFileType *gif, const GifByteType *bytes, int length) {
-    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes),
-                                                      static_cast<size_t>(length));
+    static_cast<std::string *>(gif->UserData)
+        ->append(reinterpret_cast<const char *>(bytes), static_cast<size_t>(length));
     return length;
 }
 
@@ -208,8 +208,8 @@ std::string tall_tile_tiff(int width, int height, int tile_width, int tile_heigh
     return bytes;
 }
 
-std::string animated_webp(int canvas_width, int canvas_height, int frame_width,
-                          int frame_height, int x, int y) {
+std::string animated_webp(int canvas_width, int canvas_height, int frame_width, int frame_height,
+                          int x, int y) {
     // VP8X: animation and alpha flags, the canvas less one in 24 bits each.
     const std::string vp8x = std::string("\x12\0\0\0", 4) +
                              little_endian(uint64_t(canvas_width - 1), 3) +
@@ -223,8 +223,8 @@ std::string animated_webp(int canvas_width, int canvas_height, int frame_width,
             little_endian(uint64_t(frame_width - 1), 3) +
             little_endian(uint64_t(frame_height - 1), 3) + little_endian(100, 3) + '\x02';
         frames +=
-            chunk("ANMF", header + chunk("VP8L", lossless_payload(frame_width, frame_height,
-                                                                  frame == 0)));
+            chunk("ANMF",
+                  header + chunk("VP8L", lossless_payload(frame_width, frame_height, frame == 0)));
     }
     return riff(chunk("VP8X", vp8x) + chunk("ANIM", anim) + frames);
 }
@@ -273,9 +273,9 @@ bool write_hostile_file(const std::string &folder, const HostileFile &file) {
     if (descriptor < 0) {
         return false;
     }
-    const bool written =
-        ::write(descriptor, file.bytes.data(), file.bytes.size()) ==
-            static_cast<ssize_t>(file.bytes.size()) &&
-        (file.sparse_size == 0 || ::ftruncate(descriptor, static_cast<off_t>(file.sparse_size)) == 0);
+    const bool written = ::write(descriptor, file.bytes.data(), file.bytes.size()) ==
+                             static_cast<ssize_t>(file.bytes.size()) &&
+                         (file.sparse_size == 0 ||
+                          ::ftruncate(descriptor, static_cast<off_t>(file.sparse_size)) == 0);
     return ::close(descriptor) == 0 && written;
 }

@@ -18,8 +18,7 @@ std::string empty_scans_jpeg(int width, int height, int scans);
 // A GIF with a screen of screen_width x screen_height and one frame of
 // frame_width x frame_height at (1, 1) in pens 1 and 2 (the background is
 // pen 0), written with giflib.
-std::string gif_with_screen(int screen_width, int screen_height, int frame_width,
-                            int frame_height);
+std::string gif_with_screen(int screen_width, int screen_height, int frame_width, int frame_height);
 
 // A tiled RGB TIFF of width x height with tiles of tile_width x tile_height
 // and no tile data written.
@@ -28,8 +27,8 @@ std::string tall_tile_tiff(int width, int height, int tile_width, int tile_heigh
 // An animated WebP on a canvas of canvas_width x canvas_height whose first
 // frame is `frame_width` x `frame_height` lossless pixels at (x, y) of a
 // colour ramp with half transparent pixels, and a second frame after it.
-std::string animated_webp(int canvas_width, int canvas_height, int frame_width,
-                          int frame_height, int x, int y);
+std::string animated_webp(int canvas_width, int canvas_height, int frame_width, int frame_height,
+                          int x, int y);
 
 // A still lossless WebP of width x height (a colour ramp).
 std::string still_webp(int width, int height);

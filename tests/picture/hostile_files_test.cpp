@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <png.h>
 #include <tiffio.h>
+#include <unistd.h>
 #include <webp/demux.h>
 
 #include <atomic>
@@ -65,8 +65,7 @@ class HostileFiles : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    std::string write(const std::string &name, const std::string &bytes,
-                      uint64_t sparse_size = 0) {
+    std::string write(const std::string &name, const std::string &bytes, uint64_t sparse_size = 0) {
         EXPECT_TRUE(write_hostile_file(folder_.string(), {name, bytes, sparse_size})) << name;
         return (folder_ / name).string();
     }
@@ -159,8 +158,8 @@ TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
         {"empty_scans_4000.jpg", [] { return empty_scans_jpeg(4000, 4000, 999); }, cap, false,
          false, 96 * kMiB},
         // As many scans as an ordinary progressive file: it decodes.
-        {"twelve_scans_4000.jpg", [] { return empty_scans_jpeg(4000, 4000, 12); }, cap, true,
-         false, 128 * kMiB},
+        {"twelve_scans_4000.jpg", [] { return empty_scans_jpeg(4000, 4000, 12); }, cap, true, false,
+         128 * kMiB},
         // 4.2 GB before.
         {"gif_screen_37837.gif", [] { return gif_with_screen(37837, 37837, 1, 1); }, cap, false,
          true, 32 * kMiB},
@@ -168,24 +167,24 @@ TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
         {"gif_screen_15000.gif", [] { return gif_with_screen(15000, 15000, 1, 1); }, cap, false,
          false, 32 * kMiB},
         // The frames cover more than 1/64 of the screen: decoded as before.
-        {"gif_screen_covered.gif", [] { return gif_with_screen(5000, 4000, 1000, 400); }, cap,
-         true, false, 96 * kMiB},
+        {"gif_screen_covered.gif", [] { return gif_with_screen(5000, 4000, 1000, 400); }, cap, true,
+         false, 96 * kMiB},
         // 9.4 GB before a byte was read: now only what the first tile's
         // data fills (a page of the band for each of its rows) is taken
         // before the second tile is found missing.
-        {"tall_tiles_15000.tif", [] { return tall_tile_tiff(16000, 15000, 16, 15008); }, cap,
-         false, false, 96 * kMiB},
-        {"tall_tiles_60000.tif", [] { return tall_tile_tiff(60000, 60000, 16, 60000); }, cap,
-         false, true, 32 * kMiB},
+        {"tall_tiles_15000.tif", [] { return tall_tile_tiff(16000, 15000, 16, 15008); }, cap, false,
+         false, 96 * kMiB},
+        {"tall_tiles_60000.tif", [] { return tall_tile_tiff(60000, 60000, 16, 60000); }, cap, false,
+         true, 32 * kMiB},
         // Two RGBA canvases before (11 bytes a pixel), now the RGB one.
-        {"animated_canvas.webp", [] { return animated_webp(3000, 1300, 2, 2, 10, 20); },
-         4'000'000, true, false, 3000 * 1300 * 3 + 16 * kMiB},
-        {"animated_canvas_16383.webp", [] { return animated_webp(16383, 16383, 1, 1, 0, 0); },
-         cap, false, true, 32 * kMiB},
+        {"animated_canvas.webp", [] { return animated_webp(3000, 1300, 2, 2, 10, 20); }, 4'000'000,
+         true, false, 3000 * 1300 * 3 + 16 * kMiB},
+        {"animated_canvas_16383.webp", [] { return animated_webp(16383, 16383, 1, 1, 0, 0); }, cap,
+         false, true, 32 * kMiB},
         {"animated_canvas_over_cap.webp", [] { return animated_webp(3000, 1400, 2, 2, 0, 0); },
          4'000'000, false, true, 32 * kMiB},
-        {"declaring_4g.webp", [] { return webp_declaring(64, 48, 0xFFFFFF00u); }, cap, false,
-         false, 32 * kMiB},
+        {"declaring_4g.webp", [] { return webp_declaring(64, 48, 0xFFFFFF00u); }, cap, false, false,
+         32 * kMiB},
     };
     for (const HostileCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,8 +249,8 @@ TEST_F(HostileFiles, AnAnimatedWebpGivesTheAnimationDecodersFirstFrame) {
         int canvas_width, canvas_height, frame_width, frame_height, x, y;
     };
     for (const Case &c : {Case{40, 30, 10, 8, 6, 4}, Case{17, 9, 17, 9, 0, 0}}) {
-        const std::string bytes = animated_webp(c.canvas_width, c.canvas_height, c.frame_width,
-                                                c.frame_height, c.x, c.y);
+        const std::string bytes =
+            animated_webp(c.canvas_width, c.canvas_height, c.frame_width, c.frame_height, c.x, c.y);
         const std::string path = write("animated.webp", bytes);
         Picture picture;
         ASSERT_EQ(LoadDTPicture(path.c_str(), &picture), 0);
