@@ -21,6 +21,7 @@ constexpr tmsize_t kMaxSingleAllocation = tmsize_t{256} << 20;
 // Rows read into the RGBA band per call, at least: a band is made of whole
 // strips or tiles, since some codecs (old-style JPEG) cannot start inside one.
 constexpr uint32_t kBandRows = 64;
+constexpr uint32_t kStripParts = 4;
 
 tmsize_t read_proc(thandle_t handle, void *buffer, tmsize_t size) {
     return static_cast<tmsize_t>(
@@ -90,11 +91,18 @@ TIFF *open_tiff(FILE *file) {
     return tif;
 }
 
-// Reads the picture band by band and places each row upright.
+// Rows per band of a tall strip read in parts: libtiff decodes a strip from
+// its start for every band, so the bands are made few enough (at most
+// kStripParts a strip) that a strip costs a few passes over its data.
+uint32_t strip_band_rows(uint32_t strip_rows) {
+    return std::max(kBandRows, (strip_rows + kStripParts - 1) / kStripParts);
+}
+
 // Rows per band. Old-style JPEG and YCbCr strips and all tiles are read
 // whole (their codecs or layouts cannot start inside one); other strips are
-// read 64 rows at a time, so that a picture stored in one huge strip does not
-// need an RGBA copy of itself.
+// read 64 rows at a time, or in four parts when that is more, so that a
+// picture stored in one huge strip needs neither an RGBA copy of itself nor
+// a decode of the strip from its start for every 64 rows.
 uint32_t band_rows(TIFF *tif, uint32_t height) {
     uint32_t unit = height;
     uint16_t compression = COMPRESSION_NONE, photometric = PHOTOMETRIC_RGB;
@@ -108,10 +116,10 @@ uint32_t band_rows(TIFF *tif, uint32_t height) {
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
     }
     if (unit == 0 || unit >= height) {
-        return whole_units ? height : std::min(height, kBandRows);
+        return whole_units ? height : strip_band_rows(height);
     }
     if (unit >= kBandRows) {
-        return whole_units ? unit : kBandRows;
+        return whole_units ? unit : strip_band_rows(unit);
     }
     return std::min(height, kBandRows / unit * unit);
 }
@@ -133,6 +141,7 @@ bool band_fits(TIFF *tif, uint32_t width, uint32_t band_height) {
     return true;
 }
 
+// Reads the picture band by band and places each row upright.
 DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation) {
     const uint32_t width = image->width;
     const uint32_t height = image->height;
