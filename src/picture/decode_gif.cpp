@@ -218,7 +218,7 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
     if (width * height > kLargeScreenPixels) {
         gif.reset();
         if (!screen_fits_frames(input, width, height)) {
-            debug_printf("GIF: a screen far larger than all its frames\n");
+            report_library_text("GIF", "a screen far larger than all its frames");
             return DecodeStatus::bad_header;
         }
         // The frames were counted on another reading: start this one afresh.

@@ -66,7 +66,7 @@ void on_output_message(j_common_ptr cinfo) {
 
 // Ends the decode from inside libjpeg, as its own errors do.
 [[noreturn]] void stop_decode(j_common_ptr cinfo, const char *reason) {
-    debug_printf("JPEG: %s\n", reason);
+    report_library_text("JPEG", reason);
     std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
 }
 
@@ -135,7 +135,8 @@ bool within_limits(j_decompress_ptr cinfo, JpegProgress *progress) {
     progress->block_budget = std::max(blocks * kMaxBlockPasses, kMinScanBlocks);
     const bool buffered = cinfo->progressive_mode || cinfo->comps_in_scan < cinfo->num_components;
     if (buffered && coefficient_bytes(cinfo) > decoder_memory_limit()) {
-        debug_printf("JPEG: the coefficients of this multi-scan file need too much memory\n");
+        report_library_text("JPEG",
+                            "the coefficients of this multi-scan file need too much memory");
         return false;
     }
     return true;

@@ -135,7 +135,7 @@ uint64_t unit_bytes(TIFF *tif) {
 bool band_fits(TIFF *tif, uint32_t width, uint32_t band_height) {
     const uint64_t band = uint64_t{width} * band_height * sizeof(uint32_t);
     if (band + unit_bytes(tif) > decoder_memory_limit()) {
-        debug_printf("TIFF: its strips or tiles need too much memory\n");
+        report_library_text("TIFF", "its strips or tiles need too much memory");
         return false;
     }
     return true;

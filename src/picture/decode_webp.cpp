@@ -80,11 +80,11 @@ bool keep_chunk(FILE *file, const uint8_t *header, uint64_t padded, WebpPicture 
     picture.pixels = pixels != 0 ? pixels : picture.pixels;
     const uint64_t cap = decode_pixel_limit();
     if (cap != 0 && picture.pixels > cap) {
-        debug_printf("WebP: the picture is larger than the pixel cap\n");
+        report_library_text("WebP", "the picture is larger than the pixel cap");
         return false;
     }
     if (padded > picture.pixels * kMaxBytesPerPixel + kDataSlack) {
-        debug_printf("WebP: a chunk is larger than its picture can need\n");
+        report_library_text("WebP", "a chunk is larger than its picture can need");
         return false;
     }
     picture.bytes.resize(at + kChunkHeader + padded);
@@ -177,7 +177,7 @@ DecodeStatus decode_first_frame(const WebpPicture &file, Picture *picture) {
         WebPDecodeRGBInto(iterator.fragment.bytes, iterator.fragment.size,
                           picture->data.get() + offset, stride * height - offset,
                           static_cast<int>(stride)) == nullptr) {
-        debug_printf("WebP: the first frame is broken\n");
+        report_library_text("WebP", "the first frame is broken");
         return DecodeStatus::bad_data;
     }
     return DecodeStatus::ok;
