@@ -245,7 +245,7 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
 }
 
 bool cost_gif(const DecodeInput &input, PictureCost *cost) {
-    const GifHandle gif = open_at_first_frame(input.file);
+    GifHandle gif = open_at_first_frame(input.file);
     if (gif == nullptr) {
         return false;
     }
@@ -253,8 +253,13 @@ bool cost_gif(const DecodeInput &input, PictureCost *cost) {
     cost->refused = !screen_size(gif.get(), &width, &height);
     cost->width = width;
     cost->height = height;
-    // One row of pens besides the screen; the frame count of a large screen
-    // needs a pass over the file, so only the decode applies that rule.
+    // One row of pens besides the screen.
     cost->bytes = uint64_t(gif->Image.Width > 0 ? gif->Image.Width : 0) + (uint64_t{64} << 10);
+    // A large screen's frames are counted as the decode counts them: the
+    // descriptors are read until enough are found, the data skipped.
+    if (!cost->refused && width * height > kLargeScreenPixels) {
+        gif.reset();
+        cost->refused = !screen_fits_frames(input, width, height);
+    }
     return true;
 }

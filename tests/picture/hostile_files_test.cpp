@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "picture/bounded_stream.h"
@@ -143,9 +144,10 @@ struct HostileCase {
     uint64_t max_growth;       // bytes of peak memory allowed
 };
 
-TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
+// The table of hostile files with their expected outcomes.
+std::vector<HostileCase> hostile_cases() {
     const uint64_t cap = kDefaultMaxPixels;
-    const std::vector<HostileCase> cases = {
+    return {
         // 15.4 GB and 47 s before: the cap refuses it from the header.
         {"progressive_cmyk_37837.jpg", [] { return progressive_cmyk_jpeg(37837, 37837); }, cap,
          false, true, 32 * kMiB},
@@ -165,7 +167,7 @@ TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
          true, 32 * kMiB},
         // Under the cap, but 225 megapixels of background for one pixel.
         {"gif_screen_15000.gif", [] { return gif_with_screen(15000, 15000, 1, 1); }, cap, false,
-         false, 32 * kMiB},
+         true, 32 * kMiB},
         // The frames cover more than 1/64 of the screen: decoded as before.
         {"gif_screen_covered.gif", [] { return gif_with_screen(5000, 4000, 1000, 400); }, cap, true,
          false, 96 * kMiB},
@@ -186,7 +188,10 @@ TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
         {"declaring_4g.webp", [] { return webp_declaring(64, 48, 0xFFFFFF00u); }, cap, false, false,
          32 * kMiB},
     };
-    for (const HostileCase &c : cases) {
+}
+
+TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
+    for (const HostileCase &c : hostile_cases()) {
         SCOPED_TRACE(c.name);
         const std::string path = write(c.name, c.make());
         const PixelCapScope scope(c.cap);
@@ -198,6 +203,41 @@ TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
         EXPECT_TRUE(cost.known);
         EXPECT_EQ(cost.refused, c.refused_from_header);
     }
+}
+
+// All the files of the default cap decoded at once, a thread each, as a
+// pool of picture threads would: each ends as it does alone, and together
+// they stay within the sum of their bounds.
+TEST_F(HostileFiles, AllTogetherOnThreadsStayWithinTheirBounds) {
+    std::vector<HostileCase> cases;
+    std::vector<std::string> paths;
+    uint64_t total_bound = 0;
+    for (const HostileCase &c : hostile_cases()) {
+        if (c.cap == kDefaultMaxPixels) {
+            cases.push_back(c);
+            paths.push_back(write(c.name, c.make()));
+            total_bound += c.max_growth;
+        }
+    }
+    std::vector<int> results(cases.size(), -2);
+    const ChildOutcome outcome = run_in_child([&] {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            threads.emplace_back([&, i] { results[i] = load(paths[i]); });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (results[i] != (cases[i].decodes ? 0 : -1)) {
+                return static_cast<int>(i) + 1;  // the first case that ended otherwise
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.result, 0) << "case " << outcome.result << " ended otherwise";
+    EXPECT_LE(outcome.growth, bound(total_bound)) << outcome.growth / kMiB << " MiB";
 }
 
 // A 4 GB file of holes behind a small honest picture: only the picture is
@@ -295,30 +335,6 @@ TEST_F(HostileFiles, AFileThatGrowsIsReadNoFurtherThanItsSizeAtOpen) {
     ::close(descriptor);
 }
 
-// A decode whose stop is set fails as a broken file does, in every format
-// with a loop to ask in, and decodes again once the stop is lifted.
-TEST_F(HostileFiles, ACancelledDecodeFailsAndKeepsNoPixels) {
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"scans.jpg", empty_scans_jpeg(64, 64, 12)},
-        {"screen.gif", gif_with_screen(64, 64, 20, 20)},
-        {"still.webp", still_webp(16, 16)},
-        {"animated.webp", animated_webp(16, 16, 4, 4, 2, 2)},
-    };
-    for (const auto &[name, bytes] : files) {
-        SCOPED_TRACE(name);
-        const std::string path = write(name, bytes);
-        std::atomic<bool> stop{true};
-        Picture picture;
-        {
-            const DecodeCancelScope scope(&stop);
-            EXPECT_EQ(LoadDTPicture(path.c_str(), &picture), -1);
-            EXPECT_EQ(picture.data, nullptr);
-        }
-        EXPECT_EQ(LoadDTPicture(path.c_str(), &picture), 0);
-        RemoveDTPicture(&picture);
-    }
-}
-
 // A colour ramp of width x height, RGB.
 std::vector<uint8_t> ramp(int width, int height) {
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
@@ -389,6 +405,34 @@ void write_tiff_to(const std::string &path, int width, int height) {
         TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
     }
     TIFFClose(tif);
+}
+
+// A decode whose stop is set fails as a broken file does, in every format
+// with a loop to ask in, and decodes again once the stop is lifted.
+TEST_F(HostileFiles, ACancelledDecodeFailsAndKeepsNoPixels) {
+    std::vector<std::string> paths = {
+        write("scans.jpg", empty_scans_jpeg(64, 64, 12)),
+        write("baseline.jpg", jpeg_of(64, 48, false)),
+        write("screen.gif", gif_with_screen(64, 64, 20, 20)),
+        write("still.webp", still_webp(16, 16)),
+        write("animated.webp", animated_webp(16, 16, 4, 4, 2, 2)),
+    };
+    paths.push_back((folder_ / "rows.png").string());
+    write_png_to(paths.back(), 40, 30);
+    paths.push_back((folder_ / "strips.tif").string());
+    write_tiff_to(paths.back(), 40, 30);
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        std::atomic<bool> stop{true};
+        Picture picture;
+        {
+            const DecodeCancelScope scope(&stop);
+            EXPECT_EQ(LoadDTPicture(path.c_str(), &picture), -1);
+            EXPECT_EQ(picture.data, nullptr);
+        }
+        EXPECT_EQ(LoadDTPicture(path.c_str(), &picture), 0);
+        RemoveDTPicture(&picture);
+    }
 }
 
 // The estimate from the header covers what a decode and a resize to half
