@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gallery/output_names.h"
+#include "gallery/output_plan.h"
 
 namespace {
 
@@ -62,6 +63,22 @@ TEST(ManyEqualNames, FiftyThousandEqualNamesAreAllDistinct) {
     EXPECT_EQ(output[1], "IMG_0001_2.JPG");
     EXPECT_EQ(output.back(), "IMG_0001_50000.JPG");
     EXPECT_EQ(std::set<std::string>(output.begin(), output.end()).size(), names.size());
+}
+
+TEST(ManyEqualNames, TheRunsPlanNumbersFiftyThousandNamesInAnyCase) {
+    // Upper and lower case take turns: one clash for the plan, which folds
+    // case, so the numbers count on across both.
+    std::vector<std::string> names;
+    for (int i = 0; i < 50000; ++i) {
+        names.push_back(i % 2 == 0 ? "IMG_0001.JPG" : "img_0001.jpg");
+    }
+    GallerySettings settings;
+    settings.tPictureDir = "./";
+    OutputPlan plan(settings, 1);
+    plan.add_pictures(names);
+    EXPECT_EQ(plan.pictures().front().name, "IMG_0001.JPG");
+    EXPECT_EQ(plan.pictures()[1].name, "img_0001_2.jpg");
+    EXPECT_EQ(plan.pictures().back().name, "img_0001_50000.jpg");
 }
 
 }  // namespace
