@@ -32,6 +32,18 @@ std::string OutputPlan::key(const std::string &folderKey, const std::string &nam
     return folderKey.empty() ? fold_case(name) : folderKey + "/" + fold_case(name);
 }
 
+// The key of the file that `folder` joined with `name` (one component)
+// names: the join puts no "/" after a folder ending in ":", so the file's
+// folder is whatever comes before the joined path's last "/".
+std::string OutputPlan::file_key(const std::string &folder, const std::string &name) const {
+    const std::string joined = AddPart(folder, name);
+    const size_t slash = joined.rfind('/');
+    if (slash == std::string::npos) {
+        return fold_case(joined);
+    }
+    return key(folder_key(joined.substr(0, slash)), joined.substr(slash + 1));
+}
+
 // Every folder on the way to `folderKey` is an entry of its parent.
 void OutputPlan::take_folder(const std::string &folderKey) {
     for (size_t end = folderKey.find('/'); end != std::string::npos;
@@ -50,9 +62,9 @@ std::string OutputPlan::reserve_shared(const std::string &folder, const std::str
     // about one folder's names alone. Shared files are few.
     FreeNameSearch search;
     const std::string planned = search.first_free(name, name, [&](const std::string &candidate) {
-        return free(key(sharedFolder, candidate));
+        return free(file_key(folder, candidate));
     });
-    taken_.emplace(key(sharedFolder, planned), Owner::kShared);
+    taken_.emplace(file_key(folder, planned), Owner::kShared);
     return planned;
 }
 
@@ -64,8 +76,8 @@ PlannedPicture OutputPlan::plan_entry(const std::string &listedName) {
         return PlannedPicture();
     }
     const auto keysOf = [this](const std::string &name) {
-        return std::array<std::string, 3>{key(previewKey_, name), key(pictureKey_, name),
-                                          key(pictureKey_, name + ".html")};
+        return std::array<std::string, 3>{file_key(previewDir_, name), file_key(pictureDir_, name),
+                                          file_key(pictureDir_, name + ".html")};
     };
     const auto allFree = [&](const std::string &name) {
         for (const std::string &fileKey : keysOf(name)) {

@@ -23,9 +23,11 @@ struct PlannedPicture {
 // entry in list order with its thumbnail, picture and picture page
 // together. An entry whose name any earlier file has taken in one of its
 // folders gets the first numbered form (stem_2.ext, ...) that is free for
-// all three. Names are compared per folder ("pic" and "./pic/" are one)
-// with ASCII case folded, so the gallery also holds on a file system that
-// ignores case. Names that nothing else takes stay as they are.
+// all three. Files are compared by the folder and name their joined path
+// names ("pic" and "./pic/" are one folder; a folder "x:" joins without a
+// "/", so its files are "x:name" beside the index pages) with ASCII case
+// folded, so the gallery also holds on a file system that ignores case.
+// Names that nothing else takes stay as they are.
 class OutputPlan {
   public:
     // Takes the folders and the `pages` index pages of `settings`. The
@@ -57,6 +59,7 @@ class OutputPlan {
     enum class Owner { kFolder, kIndexPage, kShared, kEntry };
 
     std::string key(const std::string &folderKey, const std::string &name) const;
+    std::string file_key(const std::string &folder, const std::string &name) const;
     bool free(const std::string &fileKey) const { return taken_.count(fileKey) == 0; }
     void take_folder(const std::string &folderKey);
     PlannedPicture plan_entry(const std::string &listedName);

@@ -194,6 +194,7 @@ TEST(OutputPlan, NamesTakenEarlierGiveWayToTheNextFreeNumber) {
          1,
          {"big"},
          {"big_2"}},
+        {"a folder joined without a \"/\"", "x:", "./", 1, {"y", "x:y"}, {"y", "x:y_2"}},
         {"no name, no files", "pic", "prev", 1, {"", "a.jpg"}, {"", "a.jpg"}},
     };
     for (const auto &c : cases) {
@@ -225,15 +226,17 @@ TEST(OutputPlan, PathsJoinTheFoldersAsTheyAreGiven) {
 
 TEST(OutputPlan, NoTwoFilesOfARunShareANameWhateverTheCase) {
     // Names drawn from a few that clash with the pages, the folders, each
-    // other's pages and numbered forms, in upper and lower case.
+    // other's pages and numbered forms, in upper and lower case, and with
+    // the files of a folder "p:" (joined without a "/").
     const std::vector<std::string> pool = {
-        "x.jpg",       "X.JPG",      "x.jpg.html", "x.jpg_2.html", "x_2.jpg", "index.html",
-        "0index.html", "INDEX.html", "pic",        "prev",         "PREV",    "a b",
-        "a0b",         "a0b.html",   "x.jpg.HTML", "..",           "_..",     "pic.html"};
+        "x.jpg",      "X.JPG", "x.jpg.html", "x.jpg_2.html", "x_2.jpg", "index.html", "0index.html",
+        "INDEX.html", "pic",   "prev",       "PREV",         "a b",     "a0b",        "a0b.html",
+        "x.jpg.HTML", "..",    "_..",        "pic.html",     "p:x.jpg", "P:X.JPG"};
     const struct {
         const char *pictures;
         const char *previews;
-    } layouts[] = {{"pic", "prev"}, {"./", "prev"}, {"pic", "./"}, {"pic", "pic/prev"}};
+    } layouts[] = {
+        {"pic", "prev"}, {"./", "prev"}, {"pic", "./"}, {"pic", "pic/prev"}, {"p:", "./"}};
     std::mt19937 random(12);
     for (const auto &layout : layouts) {
         SCOPED_TRACE(std::string(layout.pictures) + " " + layout.previews);
