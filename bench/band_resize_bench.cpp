@@ -1,9 +1,9 @@
 // The band resizer against scale_into on a 12-megapixel RGB photo, to a
 // thumbnail (50 x 50) and a re-encode size (1024 x 768): milliseconds of
 // each on one thread and the bytes each holds besides the source. The band
-// resizer takes the rows one or 16 at a time, as a decoder's scanlines
-// come, and needs no decoded picture at all; scale_into needs the whole source plus
-// its intermediate picture. Before timing, each case checks the bytes.
+// resizer takes the rows one at a time, or the blocks it prefers, as a
+// decoder's scanlines come, and needs no decoded picture at all; scale_into needs the whole source
+// plus its intermediate picture. Before timing, each case checks the bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,7 +51,8 @@ const Picture &portrait() {
 
 using Clock = std::chrono::steady_clock;
 
-// Resizes `source` through a band resizer, `chunk` rows at a time. Returns
+// Resizes `source` through a band resizer, `chunk` rows at a time (0: as
+// many as it prefers). Returns
 // the seconds taken and the bytes the resizer held.
 double band_resize(const Picture &source, int width, int height, int kind, int chunk,
                    Picture *result, size_t *bytesHeld, int *rowsHeld) {
@@ -59,10 +60,11 @@ double band_resize(const Picture &source, int width, int height, int kind, int c
     PictureSink collected;
     BandResizer resizer(&collected, width, height, kind);
     resizer.start(source.width, source.height, source.channels);
+    const int rows = chunk > 0 ? chunk : resizer.preferred_rows();
     const size_t rowBytes = static_cast<size_t>(source.width) * source.channels;
-    for (int y = 0; y < source.height; y += chunk) {
+    for (int y = 0; y < source.height; y += rows) {
         resizer.put_rows(source.data.get() + y * rowBytes, rowBytes,
-                         std::min(chunk, source.height - y));
+                         std::min(rows, source.height - y));
     }
     resizer.finish();
     collected.take_picture(result);
@@ -133,7 +135,7 @@ void portrait_resize(benchmark::State &state) {
 void cases(benchmark::internal::Benchmark *benchmark) {
     benchmark->ArgNames({"filter", "w", "h", "rows"});
     for (int kind : {0, 1, 4}) {
-        for (int rows : {1, 16}) {
+        for (int rows : {1, 0}) {
             benchmark->Args({kind, 50, 50, rows});
             benchmark->Args({kind, 1024, 768, rows});
         }
@@ -144,8 +146,8 @@ void cases(benchmark::internal::Benchmark *benchmark) {
 void portrait_cases(benchmark::internal::Benchmark *benchmark) {
     benchmark->ArgNames({"filter", "w", "h", "rows"});
     for (int kind : {0, 4}) {
-        benchmark->Args({kind, 38, 50, 16});
-        benchmark->Args({kind, 768, 1024, 16});
+        benchmark->Args({kind, 38, 50, 0});
+        benchmark->Args({kind, 768, 1024, 0});
     }
     benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 }

@@ -414,6 +414,10 @@ bool BandResizer::emit_zero_rows() {
     return true;
 }
 
+int BandResizer::preferred_rows() const {
+    return mode_ == Mode::HorizontalFirst && horizontal_.lineLength > 0 ? blockRows_ : 1;
+}
+
 void BandResizer::abort() {
     release();
     output_->abort();

@@ -38,6 +38,8 @@ class BandResizer final : public RowSink {
     bool put_rows(const uint8_t *rows, size_t stride, int count) override;
     bool finish() override;
     void abort() override;
+    // A block of the horizontal kernel when that pass comes first.
+    int preferred_rows() const override;
 
     // The most rows the filter window held at once (source rows, or rows
     // already resized along the row when that pass comes first).

@@ -45,6 +45,16 @@ void RowFanOut::abort() {
     }
 }
 
+int RowFanOut::preferred_rows() const {
+    int rows = 1;
+    for (const Branch &branch : branches_) {
+        if (branch.live && branch.sink->preferred_rows() > rows) {
+            rows = branch.sink->preferred_rows();
+        }
+    }
+    return rows;
+}
+
 bool RowFanOut::any_live() const {
     for (const Branch &branch : branches_) {
         if (branch.live) {

@@ -21,6 +21,8 @@ class RowFanOut final : public RowSink {
     bool finish() override;
     // Aborts every sink.
     void abort() override;
+    // The most that any sink still fed prefers.
+    int preferred_rows() const override;
 
   private:
     struct Branch {

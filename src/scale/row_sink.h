@@ -32,4 +32,9 @@ class RowSink {
     // The producer failed: whatever the sink holds is dropped, and it
     // produces nothing.
     virtual void abort() = 0;
+
+    // How many rows a put_rows call had best hand at once, known after
+    // start: a sink that works on blocks of rows takes a whole block from
+    // the producer's buffer without gathering it first. Any count works.
+    virtual int preferred_rows() const { return 1; }
 };

@@ -113,11 +113,12 @@ TEST(BandResizer, SameBytesAsScaleInto) {
         {10, 10, 2, 5, 5},                     // two channels: the passes write zeros
         {10, 10, 2, 10, 10},                   // two channels, equal sizes: a copy
     };
-    // One row at a time, uneven chunks from a padded buffer, all at once.
+    // One row at a time, uneven chunks from a padded buffer, the blocks the
+    // resizer prefers, all at once.
     const struct {
         std::vector<int> chunks;
         size_t padding;
-    } feeds[] = {{{1}, 0}, {{3, 1, 7, 2, 16, 9}, 5}, {{1 << 30}, 0}};
+    } feeds[] = {{{1}, 0}, {{3, 1, 7, 2, 16, 9}, 5}, {{0}, 0}, {{1 << 30}, 0}};
     unsigned seed = 1;
     for (const Shape &shape : shapes) {
         const Picture source = random_picture(shape.width, shape.height, shape.channels, ++seed);
@@ -266,7 +267,7 @@ TEST(RowFanOut, FeedsEveryBranch) {
     BandResizer unstartable(&neverStarted, 0, 0, kFilterBox);
     RowFanOut fanOut(
         {&thumbnailResizer, nullptr, &reencodeResizer, &whole, &refusingResizer, &unstartable});
-    ASSERT_TRUE(row_feed::feed(&fanOut, source, {4, 1}));
+    ASSERT_TRUE(row_feed::feed(&fanOut, source, {4, 1, 0}));
     EXPECT_TRUE(refusing.aborted);
     const struct {
         PictureSink *sink;

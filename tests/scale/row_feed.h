@@ -13,9 +13,8 @@
 namespace row_feed {
 
 // Feeds `rows` rows of `picture` (all by default) in chunks whose sizes
-// cycle through `chunks`; stops at the first refusal. Returns the last
-// call's result, finish included when every row went in and `finish` is
-// set.
+// cycle through `chunks` (0: the sink's preferred_rows); stops at the first refusal. Returns the
+// last call's result, finish included when every row went in and `finish` is set.
 inline bool feed(RowSink *sink, const Picture &picture, const std::vector<int> &chunks,
                  size_t padding = 0, int rows = -1, bool finish = true) {
     if (!sink->start(picture.width, picture.height, picture.channels)) {
@@ -27,7 +26,8 @@ inline bool feed(RowSink *sink, const Picture &picture, const std::vector<int> &
     std::vector<uint8_t> chunk;
     size_t next = 0;
     for (int y = 0; y < total;) {
-        const int count = std::min(chunks[next++ % chunks.size()], total - y);
+        const int size = chunks[next++ % chunks.size()];
+        const int count = std::min(size > 0 ? size : sink->preferred_rows(), total - y);
         chunk.assign(stride * count, 0xEE);
         for (int r = 0; r < count; ++r) {
             std::memcpy(chunk.data() + r * stride, picture.data.get() + (y + r) * rowBytes,
