@@ -2,8 +2,10 @@
 // thumbnail (50 x 50) and a re-encode size (1024 x 768): milliseconds of
 // each on one thread and the bytes each holds besides the source. The band
 // resizer takes the rows one at a time, or the blocks it prefers, as a
-// decoder's scanlines come, and needs no decoded picture at all; scale_into needs the whole source
-// plus its intermediate picture. Before timing, each case checks the bytes.
+// decoder's scanlines come, and needs no decoded picture at all;
+// scale_into needs the whole source plus its intermediate picture. A
+// portrait photo's thumbnail takes the vertical pass first. Before timing,
+// each case checks the bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -4,16 +4,25 @@
 // results wait in the row window until the vertical pass has every row of
 // an output row's window, and leave once no later output row reads them.
 // The passes' own kernels do the arithmetic, on the same rows with the same
-// weights, so every sample is summed exactly as scale_into sums it.
+// weights, so every sample is summed exactly as scale_into sums it. When
+// the vertical pass comes first and reduces strongly, its window would
+// hold hundreds of full-width source rows; running sums, to which each
+// block of source rows adds its terms in the same order, hold a few rows.
 #include "scale/band_resize.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "picture/picture.h"
 #include "scale/filters.h"
+#include "scale/vertical_sums.h"
 
 namespace {
+
+// Source rows added to the running sums at once: each sum is loaded and
+// stored once per block.
+constexpr int kSumBlockRows = 16;
 
 bool filtered_channels(int channels) {
     return channels == 1 || channels == 3 || channels == 4;
@@ -33,6 +42,7 @@ BandResizer::BandResizer(RowSink *output, int newWidth, int newHeight, int kind,
 bool BandResizer::start(int width, int height, int channels) {
     release();
     bytesHeld_ = 0;
+    sumRows_ = 0;
     if (!build(width, height, channels) || !allocate_buffers()) {
         return fail();
     }
@@ -117,15 +127,8 @@ bool BandResizer::allocate_buffers() {
             bandTable_.lineLength = blockRows_;
         }
         const bool horizontalFirst = mode_ == Mode::HorizontalFirst;
-        if (horizontalFirst || vertical_.lineLength > 0) {
-            // Half as much again as needed, so that the kept rows move up
-            // only once every so many rows; never more than the picture.
-            const int64_t needed = window_rows_needed();
-            const int64_t capacity = needed + needed / 2 + 1;
-            if (!window_.allocate(static_cast<int>(capacity < height_ ? capacity : height_),
-                                  horizontalFirst ? outputRow : sourceRow)) {
-                return false;
-            }
+        if (!allocate_window_or_sums(sourceRow, outputRow)) {
+            return false;
         }
         const bool blockNeeded = !horizontalFirst || horizontal_.lineLength > 0;
         const size_t blockBytes = blockNeeded ? sourceRow * blockRows_ : 0;
@@ -146,12 +149,128 @@ bool BandResizer::allocate_buffers() {
                             ? (sourceRow / channels_ * kHorizontalBufferLanes + 4) * sizeof(double)
                             : 0;
         }
-        bytesHeld_ = window_.bytes() + blockBytes + outputBlockBytes + workBytes +
-                     table_bytes(horizontal_) + table_bytes(vertical_) +
+        bytesHeld_ = window_.bytes() + static_cast<size_t>(sumRows_) * sourceRow * sizeof(double) +
+                     (sourceBlock_ ? kSumBlockRows * sourceRow : 0) + blockBytes +
+                     outputBlockBytes + workBytes + table_bytes(horizontal_) +
+                     table_bytes(vertical_) +
                      static_cast<size_t>(bandTable_.lineLength) * sizeof(WeightsRow) +
                      (firstNeeded_ ? static_cast<size_t>(newHeight_) * sizeof(int) : 0);
     } catch (const std::bad_alloc &) {
         return false;
+    }
+    return true;
+}
+
+// The most output rows of the vertical pass whose sums are open at once
+// when the source rows are added a block at a time: from the first row
+// that reads the block (or a row above) to the last row not yet handed on.
+int BandResizer::sum_rows_needed() const {
+    int most = 1;
+    int opened = 0;
+    int done = 0;
+    for (int first = 0; first < height_; first += kSumBlockRows) {
+        const int last = std::min(first + kSumBlockRows, height_) - 1;
+        while (opened < newHeight_ && firstNeeded_[opened] <= last) {
+            ++opened;
+        }
+        most = std::max(most, opened - done);
+        while (done < newHeight_ && vertical_.rows[done].right <= last) {
+            ++done;
+        }
+    }
+    return most;
+}
+
+// The row window, or the running sums when the vertical pass comes first
+// and they hold fewer bytes (a sum takes eight bytes, a sample one; a
+// strong reduction keeps many source rows but few sums open).
+bool BandResizer::allocate_window_or_sums(size_t sourceRow, size_t outputRow) {
+    const bool horizontalFirst = mode_ == Mode::HorizontalFirst;
+    if (!horizontalFirst && vertical_.lineLength == 0) {
+        return true;
+    }
+    // Half as much again as needed, so that the kept rows move up only
+    // once every so many rows; never more than the picture.
+    const int64_t needed = window_rows_needed();
+    const int64_t capacity = std::min<int64_t>(needed + needed / 2 + 1, height_);
+    if (!horizontalFirst) {
+        const int64_t sumRows = sum_rows_needed();
+        if (sumRows * static_cast<int64_t>(sizeof(double)) + kSumBlockRows < capacity) {
+            sums_ =
+                std::make_unique_for_overwrite<double[]>(static_cast<size_t>(sumRows) * sourceRow);
+            sourceBlock_ = std::make_unique_for_overwrite<uint8_t[]>(kSumBlockRows * sourceRow);
+            sumRows_ = static_cast<int>(sumRows);
+            return true;
+        }
+    }
+    return window_.allocate(static_cast<int>(capacity), horizontalFirst ? outputRow : sourceRow);
+}
+
+double *BandResizer::sum_row(int row) {
+    return sums_.get() +
+           static_cast<size_t>(row % sumRows_) * static_cast<size_t>(width_) * channels_;
+}
+
+// Source rows for the running sums, gathered into blocks unless whole
+// blocks come at once.
+bool BandResizer::put_summed(const uint8_t *rows, size_t stride, int count) {
+    const size_t sourceRow = static_cast<size_t>(width_) * channels_;
+    int done = 0;
+    while (done < count) {
+        const uint8_t *next = rows + static_cast<size_t>(done) * stride;
+        const int left = count - done;
+        if (sourceBlockFilled_ == 0 && left >= kSumBlockRows) {
+            if (!sum_source_rows(next, stride, kSumBlockRows)) {
+                return false;
+            }
+            done += kSumBlockRows;
+            continue;
+        }
+        const int taken = std::min(left, kSumBlockRows - sourceBlockFilled_);
+        for (int r = 0; r < taken; ++r) {
+            std::memcpy(sourceBlock_.get() + (sourceBlockFilled_ + r) * sourceRow,
+                        next + r * stride, sourceRow);
+        }
+        sourceBlockFilled_ += taken;
+        done += taken;
+        if (sourceBlockFilled_ == kSumBlockRows) {
+            sourceBlockFilled_ = 0;
+            if (!sum_source_rows(sourceBlock_.get(), sourceRow, kSumBlockRows)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Adds the block of source rows from rowsJoined_ on to every open sum that
+// reads them, opening the sums that start in it, and hands on the sums it
+// completes.
+bool BandResizer::sum_source_rows(const uint8_t *rows, size_t stride, int count) {
+    const size_t samples = static_cast<size_t>(width_) * channels_;
+    const int first = rowsJoined_;
+    const int last = first + count - 1;
+    while (sumsOpened_ < newHeight_ && firstNeeded_[sumsOpened_] <= last) {
+        std::fill_n(sum_row(sumsOpened_), samples, 0.0);
+        ++sumsOpened_;
+    }
+    for (int y = nextRow_; y < sumsOpened_; ++y) {
+        const WeightsRow &weights = vertical_.rows[y];
+        const int from = std::max(weights.left, first);
+        const int to = std::min(weights.right, last);
+        if (from <= to) {
+            kernels_.sums(sum_row(y), rows + static_cast<size_t>(from - first) * stride, stride,
+                          weights.weights + (from - weights.left), to - from + 1, samples);
+        }
+    }
+    rowsJoined_ += count;
+    while (nextRow_ < newHeight_ && vertical_.rows[nextRow_].right < rowsJoined_) {
+        round_sums(sum_row(nextRow_), block_.get() + blockFilled_ * samples, samples);
+        ++blockFilled_;
+        ++nextRow_;
+        if (blockFilled_ == blockRows_ && !flush_block()) {
+            return false;
+        }
     }
     return true;
 }
@@ -306,6 +425,9 @@ bool BandResizer::emit_ready_rows() {
 // has all of its rows; those rows gather in the block for the horizontal
 // kernel.
 bool BandResizer::put_vertical_first(const uint8_t *rows, size_t stride, int count) {
+    if (sums_ != nullptr) {
+        return put_summed(rows, stride, count);
+    }
     const size_t sourceRow = static_cast<size_t>(width_) * channels_;
     for (int r = 0; r < count; ++r) {
         const uint8_t *row = rows + static_cast<size_t>(r) * stride;
@@ -398,6 +520,14 @@ bool BandResizer::finish_rows() {
             }
             return nextRow_ == newHeight_;
         case Mode::VerticalFirst:
+            if (sourceBlockFilled_ > 0) {
+                const int filled = sourceBlockFilled_;
+                sourceBlockFilled_ = 0;
+                if (!sum_source_rows(sourceBlock_.get(), static_cast<size_t>(width_) * channels_,
+                                     filled)) {
+                    return false;
+                }
+            }
             return flush_block() && nextRow_ == newHeight_;
         default:
             return false;
@@ -415,6 +545,9 @@ bool BandResizer::emit_zero_rows() {
 }
 
 int BandResizer::preferred_rows() const {
+    if (sums_ != nullptr) {
+        return kSumBlockRows;
+    }
     return mode_ == Mode::HorizontalFirst && horizontal_.lineLength > 0 ? blockRows_ : 1;
 }
 
@@ -435,6 +568,10 @@ void BandResizer::release() {
     remove_weights_table(&bandTable_);
     firstNeeded_.reset();
     window_.release();
+    sums_.reset();
+    sumsOpened_ = 0;
+    sourceBlock_.reset();
+    sourceBlockFilled_ = 0;
     block_.reset();
     outputBlock_.reset();
     workBuffer_.reset();

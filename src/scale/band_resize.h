@@ -10,6 +10,7 @@
 #include "scale/pass_jobs.h"
 #include "scale/row_sink.h"
 #include "scale/row_window.h"
+#include "scale/vertical_sums.h"
 #include "scale/weights.h"
 
 // The inner loops the resizer runs: by default the widest this processor
@@ -17,6 +18,8 @@
 struct BandKernels {
     void (*horizontal)(const HorizontalJob &) = run_horizontal_job;
     void (*vertical)(const VerticalJob &) = run_vertical_job;
+    void (*sums)(double *, const uint8_t *, size_t, const double *, int,
+                 size_t) = add_weighted_rows;
 };
 
 // Resizes the picture handed to it to newWidth x newHeight with filter
@@ -38,14 +41,17 @@ class BandResizer final : public RowSink {
     bool put_rows(const uint8_t *rows, size_t stride, int count) override;
     bool finish() override;
     void abort() override;
-    // A block of the horizontal kernel when that pass comes first.
+    // A block of the horizontal kernel when that pass comes first, a block
+    // of the running sums when they are used.
     int preferred_rows() const override;
 
     // The most rows the filter window held at once (source rows, or rows
-    // already resized along the row when that pass comes first).
-    int peak_rows_held() const { return window_.peak(); }
-    // Bytes of every buffer the resizer holds for the picture (row window,
-    // row blocks, work buffer, weights tables); fixed at start.
+    // already resized along the row when that pass comes first), or the
+    // rows of running sums when those take the window's place.
+    int peak_rows_held() const { return sumRows_ > 0 ? sumRows_ : window_.peak(); }
+    // Bytes of every buffer the resizer holds for the picture (row window
+    // or running sums, row blocks, work buffer, weights tables); fixed at
+    // start.
     size_t bytes_held() const { return bytesHeld_; }
 
   private:
@@ -54,6 +60,11 @@ class BandResizer final : public RowSink {
     bool build(int width, int height, int channels);
     bool allocate_buffers();
     int window_rows_needed() const;
+    int sum_rows_needed() const;
+    bool allocate_window_or_sums(size_t sourceRow, size_t outputRow);
+    double *sum_row(int row);
+    bool put_summed(const uint8_t *rows, size_t stride, int count);
+    bool sum_source_rows(const uint8_t *rows, size_t stride, int count);
     int first_source_row(int row) const;
     int last_source_row(int row) const;
     void horizontal_rows(const uint8_t *source, size_t sourceStride, int count,
@@ -91,6 +102,16 @@ class BandResizer final : public RowSink {
     // The vertical rows of a few output rows, re-indexed to the window.
     WeightsTable bandTable_;
     RowWindow window_;
+    // Running sums of the vertical pass, when it comes first and they take
+    // less room than a window of source rows (a strong reduction): sumRows_
+    // rows width_ wide, output row y in row y % sumRows_; the output rows
+    // below sumsOpened_ have theirs open or done.
+    std::unique_ptr<double[]> sums_;
+    int sumRows_ = 0;
+    int sumsOpened_ = 0;
+    // Source rows gathered for the sums, which take them a block at a time.
+    std::unique_ptr<uint8_t[]> sourceBlock_;
+    int sourceBlockFilled_ = 0;
     // blockRows_ rows width_ wide: source rows gathered for the horizontal
     // kernel, or the vertical pass's rows when it comes first.
     std::unique_ptr<uint8_t[]> block_;

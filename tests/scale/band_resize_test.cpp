@@ -47,11 +47,12 @@ struct KernelChoice {
 std::vector<KernelChoice> kernel_choices() {
     std::vector<KernelChoice> list = {
         {"dispatched", BandKernels{}},
-        {"generic", {horizontal_rows_generic, vertical_rows_generic}}};
+        {"generic", {horizontal_rows_generic, vertical_rows_generic, add_weighted_rows_generic}}};
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) {
-        list.push_back({"avx2", {horizontal_rows_avx2, vertical_rows_avx2}});
+        list.push_back(
+            {"avx2", {horizontal_rows_avx2, vertical_rows_avx2, add_weighted_rows_avx2}});
     }
 #endif
     return list;
@@ -102,7 +103,9 @@ TEST(BandResizer, SameBytesAsScaleInto) {
         {1, 40, 3, 1, 7},     // one column, heights only
         {40, 30, 3, 7, 5},    // horizontal first, both reduced
         {40, 30, 3, 90, 11},  // vertical first: wider, lower
-        {30, 200, 1, 29, 3},  // vertical first, strong vertical reduction
+        {30, 200, 1, 29, 3},  // vertical first, strong vertical reduction:
+        {30, 200, 3, 29, 3},  // running sums rather than a window of rows
+        {25, 301, 4, 24, 4}, {11, 120, 3, 11, 1},
         {40, 30, 3, 40, 9},   // equal widths: the horizontal pass copies
         {40, 30, 3, 13, 30},  // equal heights: the vertical pass copies
         {20, 30, 3, 45, 30},  // equal heights, vertical first
@@ -173,12 +176,16 @@ TEST(BandResizer, HoldsOnlyTheFilterWindow) {
             EXPECT_TRUE(same_bytes(actual, expected));
         }
     }
-    // A photo's thumbnail holds a small part of the photo.
-    const Picture photo = random_picture(2000, 1500, 3, 9);
-    RecordingSink sink;
-    BandResizer resizer(&sink, 50, 38, kFilterLanczos);
-    ASSERT_TRUE(row_feed::feed(&resizer, photo, {16}));
-    EXPECT_LT(resizer.bytes_held(), picture_byte_count(2000, 1500, 3) / 10);
+    // A photo's thumbnail holds a small part of the photo, in either pass
+    // order (the portrait's comes vertical first).
+    for (const Shape &shape : {Shape{2000, 1500, 3, 50, 38}, Shape{1500, 2000, 3, 38, 50}}) {
+        SCOPED_TRACE(describe(shape, kFilterLanczos));
+        const Picture photo = random_picture(shape.width, shape.height, 3, 9);
+        RecordingSink sink;
+        BandResizer resizer(&sink, shape.newWidth, shape.newHeight, kFilterLanczos);
+        ASSERT_TRUE(row_feed::feed(&resizer, photo, {16}));
+        EXPECT_LT(resizer.bytes_held(), picture_byte_count(shape.width, shape.height, 3) / 10);
+    }
 }
 
 // However the stream goes wrong, the output is aborted and never finished;
