@@ -13,8 +13,9 @@
 namespace row_feed {
 
 // Feeds `rows` rows of `picture` (all by default) in chunks whose sizes
-// cycle through `chunks` (0: the sink's preferred_rows); stops at the first refusal. Returns the
-// last call's result, finish included when every row went in and `finish` is set.
+// cycle through `chunks` (0: the sink's preferred_rows); stops at the
+// first refusal. Returns the last call's result, finish included when
+// every row went in and `finish` is set.
 inline bool feed(RowSink *sink, const Picture &picture, const std::vector<int> &chunks,
                  size_t padding = 0, int rows = -1, bool finish = true) {
     if (!sink->start(picture.width, picture.height, picture.channels)) {
