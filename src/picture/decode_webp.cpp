@@ -139,6 +139,42 @@ bool read_picture_chunks(const DecodeInput &input, WebpPicture &picture) {
     return true;
 }
 
+// Bytes of data handed to the decoder at a time, between two looks at the
+// decode's stop.
+constexpr size_t kDecodeSlice = size_t{256} << 10;
+
+struct IncrementalDecoderDelete {
+    void operator()(WebPIDecoder *decoder) const { WebPIDelete(decoder); }
+};
+
+// Decodes the picture in `bytes` as RGB into `output` (rows `stride` bytes
+// apart), through libwebp's incremental decoder a slice of the data at a
+// time, so that a stop asked for during a large picture is seen between
+// slices. The pixels are those of a decode in one call. False when the
+// data is broken or cut short, or the decode was stopped.
+bool decode_rgb_into(const uint8_t *bytes, size_t size, uint8_t *output, size_t output_size,
+                     size_t stride) {
+    std::unique_ptr<WebPIDecoder, IncrementalDecoderDelete> decoder(
+        WebPINewRGB(MODE_RGB, output, output_size, static_cast<int>(stride)));
+    if (decoder == nullptr) {
+        return false;
+    }
+    for (size_t fed = 0; fed < size;) {
+        if (decode_cancelled()) {
+            return false;
+        }
+        fed = size - fed > kDecodeSlice ? fed + kDecodeSlice : size;
+        const VP8StatusCode status = WebPIUpdate(decoder.get(), bytes, fed);
+        if (status == VP8_STATUS_OK) {
+            return true;
+        }
+        if (status != VP8_STATUS_SUSPENDED) {
+            return false;
+        }
+    }
+    return false;
+}
+
 struct DemuxCloser {
     void operator()(WebPDemuxer *demuxer) const { WebPDemuxDelete(demuxer); }
 };
@@ -173,10 +209,8 @@ DecodeStatus decode_first_frame(const WebpPicture &file, Picture *picture) {
     }
     const size_t stride = size_t{width} * 3;
     const size_t offset = size_t(iterator.y_offset) * stride + size_t(iterator.x_offset) * 3;
-    if (decode_cancelled() ||
-        WebPDecodeRGBInto(iterator.fragment.bytes, iterator.fragment.size,
-                          picture->data.get() + offset, stride * height - offset,
-                          static_cast<int>(stride)) == nullptr) {
+    if (!decode_rgb_into(iterator.fragment.bytes, iterator.fragment.size,
+                         picture->data.get() + offset, stride * height - offset, stride)) {
         report_library_text("WebP", "the first frame is broken");
         return DecodeStatus::bad_data;
     }
@@ -205,10 +239,7 @@ DecodeStatus decode_webp(const DecodeInput &input, Picture *picture) {
         return allocated;
     }
     const size_t stride = size_t(picture->width) * 3;
-    // libwebp decodes a still picture in one call; a stop comes before it.
-    if (decode_cancelled() ||
-        WebPDecodeRGBInto(bytes, size, picture->data.get(), stride * picture->height,
-                          static_cast<int>(stride)) == nullptr) {
+    if (!decode_rgb_into(bytes, size, picture->data.get(), stride * picture->height, stride)) {
         report_library_text("WebP", "the picture data is broken");
         return DecodeStatus::bad_data;
     }
