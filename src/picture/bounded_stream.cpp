@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t kReadBuffer = size_t{64} << 10;
+
 ssize_t read_bounded(void *cookie, char *buffer, size_t count) {
     BoundedSource *source = static_cast<BoundedSource *>(cookie);
     if (source->position >= source->size) {
@@ -56,5 +58,9 @@ BoundedStream open_bounded_stream(int descriptor, uint64_t size) {
     bounded.source = std::make_unique<BoundedSource>(BoundedSource{descriptor, size, 0});
     const cookie_io_functions_t functions{read_bounded, nullptr, seek_bounded, close_bounded};
     bounded.stream.reset(::fopencookie(bounded.source.get(), "rb", functions));
+    if (bounded.stream != nullptr) {
+        // Fewer, larger reads than stdio's default buffer gives.
+        std::setvbuf(bounded.stream.get(), nullptr, _IOFBF, kReadBuffer);
+    }
     return bounded;
 }

@@ -229,6 +229,30 @@ std::string animated_webp(int canvas_width, int canvas_height, int frame_width, 
     return riff(chunk("VP8X", vp8x) + chunk("ANIM", anim) + frames);
 }
 
+std::string png_header_only(int width, int height) {
+    // Signature and IHDR (its CRC over type and data), then the file ends.
+    std::string ihdr = "IHDR";
+    for (const int value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            ihdr += static_cast<char>(value >> shift & 0xFF);
+        }
+    }
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : ihdr) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+    }
+    crc ^= 0xFFFFFFFFu;
+    std::string bytes = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12) + ihdr;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes += static_cast<char>(crc >> shift & 0xFF);
+    }
+    return bytes;
+}
+
 std::string still_webp(int width, int height) {
     return riff(chunk("VP8L", lossless_payload(width, height, false)));
 }
@@ -250,6 +274,7 @@ std::vector<HostileFile> hostile_folder_files(int copies) {
         {"empty_scans_15000.jpg", empty_scans_jpeg(15000, 15000, 999)},
         {"gif_screen_37837.gif", gif_with_screen(37837, 37837, 1, 1)},
         {"gif_screen_15000.gif", gif_with_screen(15000, 15000, 1, 1)},
+        {"png_header_15000.png", png_header_only(15000, 15000)},
         {"tall_tiles_15000.tif", tall_tile_tiff(16000, 15000, 16, 15008)},
         {"tall_tiles_60000.tif", tall_tile_tiff(60000, 60000, 16, 60000)},
         {"animated_canvas_16383.webp", animated_webp(16383, 15000, 1, 1, 0, 0)},

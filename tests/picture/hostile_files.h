@@ -30,6 +30,9 @@ std::string tall_tile_tiff(int width, int height, int tile_width, int tile_heigh
 std::string animated_webp(int canvas_width, int canvas_height, int frame_width, int frame_height,
                           int x, int y);
 
+// A PNG of an RGB IHDR declaring width x height and nothing after it.
+std::string png_header_only(int width, int height);
+
 // A still lossless WebP of width x height (a colour ramp).
 std::string still_webp(int width, int height);
 

@@ -171,6 +171,11 @@ std::vector<HostileCase> hostile_cases() {
         // The frames cover more than 1/64 of the screen: decoded as before.
         {"gif_screen_covered.gif", [] { return gif_with_screen(5000, 4000, 1000, 400); }, cap, true,
          false, 96 * kMiB},
+        // A header promising 675 MB of pixels, then nothing.
+        {"png_header_15000.png", [] { return png_header_only(15000, 15000); }, cap, false, false,
+         32 * kMiB},
+        {"png_header_65535.png", [] { return png_header_only(65535, 65535); }, cap, false, true,
+         32 * kMiB},
         // 9.4 GB before a byte was read: now only what the first tile's
         // data fills (a page of the band for each of its rows) is taken
         // before the second tile is found missing.
