@@ -341,8 +341,8 @@ void Hooks::WORKER_SIGNAL_hook() {
         bridge.finishEndedWorker();
         app_.WI_MainWindow->OB_GENERATE->setEnabled(true);
         app_.WI_Conv->hide();
-        if (const char *message = state.errorString.exchange(nullptr)) {
-            app_.Error(QString::fromUtf8(message));
+        if (const char *text = state.errorString.exchange(nullptr)) {
+            app_.Error(GenerationBridge::boxText({text, state.errorFile, state.errorReason}));
         }
         return;
     }

@@ -61,8 +61,8 @@ int run_gallery(CliOptions &options, bool showProgress,
     Generate(settings, list, state);
     stopTarget = nullptr;
     bar.finish();
-    if (const char *error = state.errorString) {
-        print_cli_message(stderr, error);
+    if (state.errorString != nullptr) {
+        print_cli_message(stderr, message_line(ending_message(state)));
         return kExitFailed;
     }
     if (state.tQuit == 1) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -22,6 +23,16 @@
 #include "gallery/picture_pool.h"
 #include "gallery/write_order.h"
 
+WorkerMessage ending_message(const GenerationState &state) {
+    WorkerMessage message;
+    if (const char *text = state.errorString) {
+        message.text = text;
+        message.file = state.errorFile;
+        message.reason = state.errorReason;
+    }
+    return message;
+}
+
 int computePages(int files, int columns, int rows) {
     const long long perPage =
         static_cast<long long>(std::max(1, columns)) * static_cast<long long>(std::max(1, rows));
@@ -36,7 +47,8 @@ namespace {
 class DirectoryLock {
   public:
     explicit DirectoryLock(const std::string &path)
-        : fd_(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+        : fd_(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          error_(fd_ < 0 ? errno : 0) {}
     ~DirectoryLock() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -45,9 +57,12 @@ class DirectoryLock {
     DirectoryLock(const DirectoryLock &) = delete;
     DirectoryLock &operator=(const DirectoryLock &) = delete;
     bool held() const { return fd_ >= 0; }
+    // Why it is not held: the system's reason; empty when held.
+    std::string reason() const { return system_reason(error_); }
 
   private:
     int fd_;
+    int error_;
 };
 
 // Creates destination/sub with its missing parents, but only when the
@@ -111,7 +126,16 @@ class GenerationRun {
     void run();
 
   private:
-    void fail(int message) { state_.errorString = localeptr[static_cast<size_t>(message)]; }
+    // Ends the run on `message`, about `file` (named relative to the
+    // destination) for `reason` where they are known.
+    void fail(int message, const std::string &file = {}, std::string reason = {}) {
+        state_.errorFile = path_in_destination(file, settings_.tDstName);
+        state_.errorReason = std::move(reason);
+        state_.errorString = localeptr[static_cast<size_t>(message)];
+    }
+    void fail_on_page(const IndexPageWriter &pages) {
+        fail(MSG_CANNOT_CREATE_FILE, pages.failed_page(), take_failure_reason());
+    }
     void signal() {
         if (state_.signalWindow) {
             state_.signalWindow();
@@ -324,7 +348,7 @@ void GenerationRun::run() {
     }
     const DirectoryLock sourceLock(settings_.tSrcName);
     if (!sourceLock.held()) {
-        fail(MSG_COULD_NOT_LOCK);
+        fail(MSG_COULD_NOT_LOCK, settings_.tSrcName, sourceLock.reason());
         return;
     }
     if (!prepare_entries()) {
@@ -338,7 +362,7 @@ void GenerationRun::run() {
     IndexPageWriter pages(settings_, state_.pages,
                           [this](const std::string &path) { return may_replace(path, -1); });
     if (!pages.open_first()) {
-        fail(MSG_CANNOT_CREATE_FILE);
+        fail_on_page(pages);
         return;
     }
     state_.fileNr = 0;
@@ -354,14 +378,14 @@ void GenerationRun::run() {
             break;
         }
         if (!commit(index, *outcome, pages)) {
-            fail(MSG_CANNOT_CREATE_FILE);
+            fail_on_page(pages);
             return;
         }
     }
     // A last page the disk cut short is no written gallery: said as for a
     // page that could not be created.
     if (!pages.finish()) {
-        fail(MSG_CANNOT_CREATE_FILE);
+        fail_on_page(pages);
     }
 }
 
@@ -371,6 +395,8 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
               const PicturePipeline &pipeline) {
     state.tIsWorking = 1;
     state.unwrittenOutputs = 0;
+    state.errorFile.clear();
+    state.errorReason.clear();
     try {
         GenerationRun(settings, list, state, pipeline).run();
     } catch (const std::bad_alloc &) {

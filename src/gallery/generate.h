@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "gallery/file_list.h"
 #include "gallery/picture_work.h"
@@ -24,6 +25,12 @@ struct GenerationState {
     int jobs = 1;
     // An entry of localeptr, or nullptr: why the worker ended.
     std::atomic<const char *> errorString{nullptr};
+    // The file and the reason behind errorString, where it has them (an
+    // index page that cannot be created, a source folder that cannot be
+    // opened); else empty. Written before errorString, so a caller that has
+    // seen errorString set reads them whole.
+    std::string errorFile;
+    std::string errorReason;
     // Outputs of the run (thumbnails, pictures, picture pages) that could
     // not be written, each one shown as a message. A run that ends without
     // an errorString but with a count here left the gallery incomplete.
@@ -38,6 +45,10 @@ struct GenerationState {
     // worker waits meanwhile. May be empty (the message is dropped).
     std::function<void(const WorkerMessage &)> showMessage;
 };
+
+// The message of the worker's end: errorString with errorFile and
+// errorReason; its text is empty when errorString is not set.
+WorkerMessage ending_message(const GenerationState &state);
 
 // Number of index pages for `files` pictures at columns x rows per page:
 // rounded up, at least 1. Counts below 1 are taken as 1.

@@ -2,8 +2,10 @@
 #include "gallery/index_page.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
+#include "file/debug_output.h"
 #include "file/path_join.h"
 #include "gallery/html_escape.h"
 #include "gallery/page_common.h"
@@ -156,12 +158,17 @@ IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages, Wri
 bool IndexPageWriter::open_page(int index) {
     const std::string path = AddPart(settings_.tDstName, page_name(index, settings_.tHtmlName));
     if (mayWrite_ && !mayWrite_(path)) {
+        failedPage_ = path;
+        report_failure(path, "it would replace a source picture");
         return false;
     }
     file_ = create_output_file(path);
     if (file_ == nullptr) {
+        failedPage_ = path;
+        report_failure(path, system_reason(errno));
         return false;
     }
+    openPage_ = path;
     index_ = index;
     write(index_page_head(settings_, pages_, index));
     column_ = 0;
@@ -175,6 +182,9 @@ bool IndexPageWriter::open_first() {
 
 void IndexPageWriter::write(const std::string &text) {
     if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {
+        if (!writeFailed_) {
+            writeError_ = errno;
+        }
         writeFailed_ = true;
     }
 }
@@ -183,7 +193,12 @@ void IndexPageWriter::write(const std::string &text) {
 // the whole page reached the disk.
 bool IndexPageWriter::close_page() {
     const bool closed = std::fclose(file_.release()) == 0;
+    const int closeError = errno;
     const bool whole = closed && !writeFailed_;
+    if (!whole) {
+        failedPage_ = openPage_;
+        report_failure(openPage_, system_reason(writeFailed_ ? writeError_ : closeError));
+    }
     writeFailed_ = false;
     return whole;
 }

@@ -54,6 +54,11 @@ class IndexPageWriter {
     // could not be written whole.
     bool finish();
 
+    // The path of the page that could not be created or written whole
+    // after one of the calls above returned false; its reason is reported
+    // (take_failure_reason).
+    const std::string &failed_page() const { return failedPage_; }
+
   private:
     bool open_page(int index);
     bool close_page();
@@ -66,6 +71,9 @@ class IndexPageWriter {
     long long perPage_;
     OutputFile file_;
     bool writeFailed_ = false;  // a write to the open page fell short
+    int writeError_ = 0;        // errno of the first write that fell short
+    std::string openPage_;      // the open page's path
+    std::string failedPage_;
     int index_ = 0;
     long long column_ = 0;
     long long onPage_ = 0;

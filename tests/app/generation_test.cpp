@@ -234,6 +234,23 @@ TEST_F(GenerationTest, AnUnwrittenThumbnailIsShownWithItsFileAndReason) {
     EXPECT_TRUE(QFile::exists(out + "/pic/red.png"));
 }
 
+// The message the run ends on, shown when the worker has ended, names
+// the file too.
+TEST_F(GenerationTest, TheEndingMessageNamesThePageThatCannotBeCreated) {
+    start();
+    QTemporaryDir source;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QDir(source.path()).filePath("blue.png")));
+    listDirectory(source.path());
+    const QString out = scratch.path() + "/gallery";
+    QDir().mkpath(out + "/index.html/in the way");
+    w->OB_DSTDIR->setText(out);
+    generateAndWait();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Cannot create file!\nindex.html: File exists");
+}
+
 TEST_F(WindowTest, TheMessageBoxShowsTheTextVerbatim) {
     start();
     QString title, text;

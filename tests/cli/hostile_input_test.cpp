@@ -172,7 +172,8 @@ TEST_F(HostileCli, ADestinationBehindALinkLoopFailsWithItsMessage) {
     const auto before = record(root / "src");
     const Outcome outcome = run({"--quiet", (root / "src").string(), (root / "loop/dst").string()});
     EXPECT_EQ(outcome.status, 1) << outcome.err;
-    EXPECT_NE(outcome.err.find("Cannot create file!"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err,
+              "tessarine-cli: Cannot create file! index.html: Too many levels of symbolic links\n");
     EXPECT_TRUE(record(root / "src") == before);
 }
 
@@ -191,7 +192,9 @@ TEST_F(HostileCli, AFullDestinationIsReportedNotPassedOffAsWritten) {
         EXPECT_EQ(outcome.status, 1) << outcome.err;
         EXPECT_NE(outcome.err.find("Cannot write desantion file!"), std::string::npos)
             << outcome.err;
-        EXPECT_NE(outcome.err.find("Cannot create file!"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("Cannot create file! index.html: File too large\n"),
+                  std::string::npos)
+            << outcome.err;
         EXPECT_FALSE(fs::exists(dst / "pic/p0.jpg")) << "a cut copy was kept";
         EXPECT_TRUE(record(root / "src") == before);
         fs::remove_all(dst);

@@ -128,6 +128,7 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
     Generate(settings, list, state, fake_pipeline());
     report.error = state.errorString;
     report.unwritten = state.unwrittenOutputs;
+    report.ending = message_line(ending_message(state));
     report.isWorkingAtEnd = state.tIsWorking;
     return report;
 }

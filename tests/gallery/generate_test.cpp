@@ -141,6 +141,40 @@ TEST(GenerateMessages, DirectoriesThatCannotBeOpened) {
     }
 }
 
+// The message a run ends on names the file it is about and the reason,
+// after the text as it stands.
+TEST(GenerateMessages, TheEndingMessageNamesTheFileAndTheReason) {
+    struct Case {
+        const char *what;
+        void (*prepare)(Album &);
+        std::string ending;  // after the album's folder is put for "DIR"
+    };
+    const Case cases[] = {
+        {"no source folder", [](Album &album) { album.settings.tSrcName = album.dir / "gone"; },
+         "Could not lock the directory! DIR/gone: No such file or directory"},
+        {"no destination folder",
+         [](Album &album) { album.settings.tDstName = album.dir / "missing/deeper"; },
+         "Cannot create file! index.html: No such file or directory"},
+        {"a later index page in the way",
+         [](Album &album) { fs::create_directories(album.dst("0index.html/full")); },
+         "Cannot create file! 0index.html: File exists"},
+        {"nothing wrong", [](Album &) {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Album album({"a.jpg", "b.jpg"});
+        album.settings.picsColumns = 1;
+        album.settings.tColumnsOnPage = 1;
+        c.prepare(album);
+        FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg"});
+        std::string expected = c.ending;
+        if (const size_t at = expected.find("DIR"); at != std::string::npos) {
+            expected.replace(at, 3, album.dir.path().string());
+        }
+        EXPECT_EQ(run_generate(album.settings, list).ending, expected);
+    }
+}
+
 TEST(GenerateMessages, LaterIndexPageThatCannotBeCreated) {
     Album album({"a.jpg", "b.jpg", "c.jpg"});
     album.settings.picsColumns = 1;
