@@ -7,12 +7,13 @@ TSAN_BUILD  ?= build-tsan
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?=
 CMAKE_FLAGS ?=
+WERROR      ?=
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export ASAN_OPTIONS := detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build test test-plain test-asan fuzz fuzz-smoke fuzz-long \
+.PHONY: all deps build programs test test-plain test-asan fuzz fuzz-smoke fuzz-long \
         run sample bench tsan screenshots clean format
 
 all: build
@@ -21,8 +22,17 @@ deps:
 	@./scripts/deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only what make run and make sample use: the window, the CLI and the
+# sample maker (the tests, fuzz replays and benchmarks wait for make test).
+programs: deps
+	cmake -S . -B $(BUILD) -G Ninja $(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target tessarine tessarine-cli tessarine-sample
+
+# The project's own runs know their compilers: a warning is an error there.
+test test-plain test-asan fuzz-smoke test-package: WERROR := -DTESSARINE_WERROR=ON
 
 test: deps test-plain test-asan fuzz-smoke
 
@@ -31,13 +41,13 @@ test-plain: build
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTESSARINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-	    -DCMAKE_CXX_FLAGS=-O1 $(CMAKE_FLAGS)
+	    -DCMAKE_CXX_FLAGS=-O1 $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
 
 fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DTESSARINE_FUZZ=ON \
-	    -DTESSARINE_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	    -DTESSARINE_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Each fuzzer for its default time (see scripts/run-fuzzers.sh), in parallel.
@@ -60,7 +70,7 @@ tsan: deps
 SAMPLE_ALBUM   ?= $(BUILD)/sample-album
 SAMPLE_GALLERY ?= sample-gallery
 
-sample: build
+sample: programs
 	rm -rf $(SAMPLE_ALBUM) $(SAMPLE_GALLERY)
 	$(BUILD)/src/cli/tessarine-sample $(SAMPLE_ALBUM)
 	$(BUILD)/src/cli/tessarine-cli --title "Tessarine sample album" \

@@ -10,9 +10,12 @@ std::string progress_line(int done, int total) {
     const int percent =
         total <= 0 ? 100 : static_cast<int>(std::clamp(100LL * done / total, 0LL, 100LL));
     const int filled = percent * kWidth / 100;
-    return "[" + std::string(static_cast<size_t>(filled), '#') +
-           std::string(static_cast<size_t>(kWidth - filled), '.') + "] " + std::to_string(done) +
-           " / " + std::to_string(total) + "  " + std::to_string(percent) + "%";
+    std::string line(1, '[');
+    line.append(static_cast<size_t>(filled), '#');
+    line.append(static_cast<size_t>(kWidth - filled), '.');
+    line += "] " + std::to_string(done) + " / " + std::to_string(total) + "  " +
+            std::to_string(percent) + "%";
+    return line;
 }
 
 void ProgressBar::show(int done, int total) {

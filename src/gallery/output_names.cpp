@@ -19,7 +19,7 @@ std::string as_path_component(const std::string &name) {
         }
     }
     if (component == "." || component == "..") {
-        component.insert(0, "_");
+        return std::string(1, '_') + component;
     }
     return component;
 }

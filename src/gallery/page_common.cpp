@@ -22,7 +22,11 @@ std::string component_hex(int value) {
 }
 
 std::string color_value(const ColorTriple &color) {
-    return "#" + component_hex(color.red) + component_hex(color.green) + component_hex(color.blue);
+    std::string value(1, '#');
+    value += component_hex(color.red);
+    value += component_hex(color.green);
+    value += component_hex(color.blue);
+    return value;
 }
 
 }  // namespace

@@ -41,18 +41,28 @@ std::string navigation_cells(const PicturePageFields &fields) {
            "\" > Back to main </a> " + "<td></td>\n" + neighbour_cell(fields.next, "Next");
 }
 
+// `text` after one space and before `end`. Built by appending: GCC 12's
+// -Wrestrict misreads the insert of a literal before a string (" " + name).
+std::string spaced_line(const std::string &text, const char *end) {
+    std::string line(1, ' ');
+    line += text;
+    line += end;
+    return line;
+}
+
 std::string text_under_picture(const PicturePageFields &fields) {
     const std::string name = html_escape(fields.name);
     if (fields.textMode == 0) {
-        return " " + name + " \n";
+        return spaced_line(name, " \n");
     }
     if (fields.textMode == 1) {
-        return fields.comment.empty() ? std::string() : " " + html_escape(fields.comment) + "\n";
+        return fields.comment.empty() ? std::string()
+                                      : spaced_line(html_escape(fields.comment), "\n");
     }
     if (fields.comment.empty()) {
-        return " " + name + " \n";
+        return spaced_line(name, " \n");
     }
-    return " " + name + " <BR> " + html_escape(fields.comment) + " \n";
+    return spaced_line(name + " <BR> " + html_escape(fields.comment), " \n");
 }
 
 }  // namespace

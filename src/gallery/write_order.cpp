@@ -41,7 +41,8 @@ class FileKeys {
             id = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
         } else {
             std::error_code error;
-            id = "?" + fs::absolute(text, error).lexically_normal().string();
+            id.push_back('?');
+            id += fs::absolute(text, error).lexically_normal().string();
         }
         ids_.emplace(text, id);
         return id;

@@ -37,6 +37,14 @@ inline bool waitFor(const std::function<bool()> &done, int milliseconds = 60000)
     return true;
 }
 
+// "p<number>.jpg". Built by appending: GCC 12 at -O3 gives a false
+// -Wrestrict alarm for a literal inserted before a string ("p" + text).
+inline std::string numberedPicture(int number) {
+    std::string name(1, 'p');
+    name += std::to_string(number) + ".jpg";
+    return name;
+}
+
 // Creates `count` small files named by `names` (or file1.jpg ...) in `folder`.
 inline void makeFiles(const QString &folder, const std::vector<std::string> &names) {
     for (const std::string &name : names) {

@@ -66,7 +66,7 @@ class GenerationTest : public WindowTest {
         start(worker.body());
         std::vector<std::string> names;
         for (int i = 1; i <= pictures; ++i) {
-            names.push_back("p" + std::to_string(i) + ".jpg");
+            names.push_back(numberedPicture(i));
         }
         makeFiles(scratch.path(), names);
         listDirectory(scratch.path());

@@ -403,7 +403,7 @@ TEST_F(WindowTest, AStaleScanIsDropped) {
     QTemporaryDir big;
     std::vector<std::string> many;
     for (int i = 0; i < 3000; ++i) {
-        many.push_back("p" + std::to_string(i) + ".jpg");
+        many.push_back(numberedPicture(i));
     }
     makeFiles(big.path(), many);
     makeFiles(scratch.path(), {"only.jpg"});

@@ -27,6 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "p<i>.jpg", appended piece by piece: GCC 12 at -O3 gives a false
+// -Wrestrict alarm for a literal inserted before a string ("p" + text).
+std::string numbered_jpeg(int i) {
+    std::string name(1, 'p');
+    name += std::to_string(i) + ".jpg";
+    return name;
+}
+
 struct Outcome {
     int status = -1;  // exit status; -1 when it had to be killed
     std::string err;
@@ -115,7 +123,7 @@ class HostileCli : public testing::Test {
             for (size_t j = 0; j < rgb.size(); ++j) {
                 rgb[j] = static_cast<unsigned char>((j * 31 + i * 7) % 253);
             }
-            const std::string name = (root / "src" / ("p" + std::to_string(i) + ".jpg")).string();
+            const std::string name = (root / "src" / numbered_jpeg(i)).string();
             ASSERT_EQ(write_JPEG_file(rgb.data(), name.c_str(), 90, 64, 48), 0);
         }
     }
@@ -315,7 +323,7 @@ TEST_F(HostileCli, AHostileNameInAMessageIsShownEscaped) {
 TEST_F(HostileCli, AnInterruptFinishesThePictureInHandAndSaysSo) {
     const fs::path src = root / "src";
     for (int i = 3; i < 40; ++i) {
-        fs::copy_file(src / "p0.jpg", src / ("p" + std::to_string(i) + ".jpg"));
+        fs::copy_file(src / "p0.jpg", src / numbered_jpeg(i));
     }
     const auto before = record(src);
     for (const int signalNumber : {SIGINT, SIGTERM}) {

@@ -51,7 +51,9 @@ TEST_P(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
     fs::create_directory(scratch / "src");
     std::vector<std::string> names;
     for (int i = 0; i < kPictures; ++i) {
-        names.push_back("p" + std::to_string(i) + ".jpg");
+        std::string name(1, 'p');
+        name += std::to_string(i) + ".jpg";
+        names.push_back(name);
         write_fake_picture(scratch / ("src/" + names.back()), 40, 30);
     }
     GallerySettings settings;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gallery/interface_texts.h"
 #include "gallery_test_support.h"
@@ -56,27 +58,27 @@ std::string cell_of(const std::string &name) {
 }  // namespace
 
 TEST(GenerateMessages, MissingNamesInCheckOrder) {
+    using Name = std::string GallerySettings::*;
     const struct {
         const char *what;
-        void (*change)(GallerySettings &);
+        std::vector<std::pair<Name, std::string>> names;
         int message;
     } cases[] = {
-        {"source", [](GallerySettings &s) { s.tSrcName = "/"; }, MSG_NO_SOURCE},
-        {"destination A", [](GallerySettings &s) { s.tDstName = "A"; }, MSG_NO_DESTINATION},
-        {"html name", [](GallerySettings &s) { s.tHtmlName = "x"; }, MSG_NO_HTML_NAME},
-        {"preview dir", [](GallerySettings &s) { s.tPreviewDir = ""; }, MSG_NO_PREVIEW_DIR},
-        {"picture dir", [](GallerySettings &s) { s.tPictureDir = "p"; }, MSG_NO_PICTURE_DIR},
+        {"source", {{&GallerySettings::tSrcName, "/"}}, MSG_NO_SOURCE},
+        {"destination A", {{&GallerySettings::tDstName, "A"}}, MSG_NO_DESTINATION},
+        {"html name", {{&GallerySettings::tHtmlName, "x"}}, MSG_NO_HTML_NAME},
+        {"preview dir", {{&GallerySettings::tPreviewDir, ""}}, MSG_NO_PREVIEW_DIR},
+        {"picture dir", {{&GallerySettings::tPictureDir, "p"}}, MSG_NO_PICTURE_DIR},
         {"both html and picture dir",
-         [](GallerySettings &s) {
-             s.tHtmlName = "";
-             s.tPictureDir = "";
-         },
+         {{&GallerySettings::tHtmlName, ""}, {&GallerySettings::tPictureDir, ""}},
          MSG_NO_HTML_NAME},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Album album({"a.jpg"});
-        c.change(album.settings);
+        for (const auto &[name, value] : c.names) {
+            album.settings.*name = value;
+        }
         FileList list = gallery_test::make_list(album.settings, {"a.jpg"});
         const auto report = run_generate(album.settings, list);
         EXPECT_EQ(report.error, localeptr[static_cast<size_t>(c.message)]);

@@ -146,7 +146,7 @@ TEST(PicturePage, NameAndCommentEscapedLinksEncoded) {
     fields.name = "\"x\" & <y>.jpg";
     fields.next = "100%.jpg";
     fields.textMode = 2;
-    fields.comment = "\xff";
+    fields.comment = std::string(1, '\xff');
     const std::string page = picture_page_html(fields, GallerySettings{});
     EXPECT_TRUE(contains(page, "<title>&quot;x&quot; &amp; &lt;y&gt;.jpg</title>"));
     EXPECT_TRUE(contains(page, "<img src=%22x%22%20%26%20%3Cy%3E.jpg > "));
