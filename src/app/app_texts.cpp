@@ -14,6 +14,11 @@ constexpr char kCentring[] = "\033c";
 // The language of the built-in texts.
 constexpr char kBuiltInLanguage[] = "en";
 
+QString &loadedLanguage() {
+    static QString language;
+    return language;
+}
+
 // Owns the translated texts that localeptr points at for the program's life.
 std::deque<std::string> &translatedTexts() {
     static std::deque<std::string> texts;
@@ -28,6 +33,7 @@ QString catalog_id(int id) {
 
 bool load_interface_texts(const QStringList &languages) {
     reset_interface_texts();
+    loadedLanguage().clear();
     QTranslator catalog;
     bool found = false;
     for (const QString &language : languages) {
@@ -35,6 +41,7 @@ bool load_interface_texts(const QStringList &languages) {
         name.replace('-', '_');
         if (catalog.load(QStringLiteral("tessarine_") + name, QStringLiteral(":/i18n"))) {
             found = true;
+            loadedLanguage() = name;
             break;
         }
         const QString base = name.section('_', 0, 0);
@@ -44,6 +51,7 @@ bool load_interface_texts(const QStringList &languages) {
         if (base != name &&
             catalog.load(QStringLiteral("tessarine_") + base, QStringLiteral(":/i18n"))) {
             found = true;
+            loadedLanguage() = base;
             break;
         }
     }
@@ -63,6 +71,10 @@ bool load_interface_texts(const QStringList &languages) {
 
 bool load_interface_texts() {
     return load_interface_texts(QLocale().uiLanguages());
+}
+
+QString interface_language() {
+    return loadedLanguage();
 }
 
 QString ui_text(int id) {

@@ -16,6 +16,10 @@ bool load_interface_texts(const QStringList &languages);
 // The same for the user's interface languages (QLocale::uiLanguages()).
 bool load_interface_texts();
 
+// The language of the catalog the last load found, as it was asked for
+// ("de_AT", "de"), or empty when the texts are the built-in English ones.
+QString interface_language();
+
 // The text of string ID `id` without its centring code.
 QString ui_text(int id);
 

@@ -1,25 +1,57 @@
 // Tessarine's window program: start-up, the event loop and the quit path.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
 #include "app_identity.h"
 #include "app_texts.h"
+#include "command_line.h"
+#include "runtime_dir.h"
 #include "signal_pipe.h"
 #include "tessarine_app.h"
+#include "toolkit_texts.h"
+
+namespace {
+
+void name_application() {
+    QCoreApplication::setOrganizationName(QLatin1String(kAppBaseName));
+    QCoreApplication::setApplicationName(QLatin1String(kAppBaseName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARINE_VERSION));
+}
+
+// Our texts and Qt's own in the same language, so the window speaks one.
+void load_all_texts() {
+    load_interface_texts();
+    load_toolkit_texts(interface_language());
+}
+
+// --help and --version need no display: a plain application answers them.
+int answer_information(int argc, char **argv) {
+    QCoreApplication application(argc, argv);
+    name_application();
+    load_all_texts();
+    read_command_line(application);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
+    if (asks_for_information(argc, argv)) {
+        return answer_information(argc, argv);
+    }
     QElapsedTimer sinceStart;
     sinceStart.start();
+    ensure_runtime_dir();
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QLatin1String(kAppBaseName));
-    QApplication::setApplicationName(QLatin1String(kAppBaseName));
+    name_application();
     QApplication::setApplicationDisplayName(QLatin1String(kAppTitle));
-    QApplication::setApplicationVersion(QStringLiteral(TESSARINE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tessarine"));
     // Closing the about or the picture window must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    load_interface_texts();
+    load_all_texts();
+    read_command_line(application);
 
     SignalPipe termination;
     TessarineApp tessarine;

@@ -10,6 +10,7 @@
 #include "app_texts.h"
 #include "file/file_comment.h"
 #include "main_window.h"
+#include "runtime_dir.h"
 #include "side_windows.h"
 #include "tessarine_app.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char **argv) {
     // Defaults only: a configuration folder of our own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    ensure_runtime_dir();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarine"));
     QApplication::setOrganizationName(QStringLiteral("Tessarine"));

@@ -12,6 +12,7 @@
 #include "app_texts.h"
 #include "hooks.h"
 #include "main_window.h"
+#include "runtime_dir.h"
 #include "side_windows.h"
 #include "tessarine_app.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    ensure_runtime_dir();
     QApplication application(argc, argv);
     load_interface_texts();
     TessarineApp tessarine(workerOfSignals);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app_texts.h"
+#include "runtime_dir.h"
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -13,6 +14,7 @@ int main(int argc, char **argv) {
     }
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    ensure_runtime_dir();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessarine"));
     QApplication::setApplicationName(QStringLiteral("Tessarine"));
