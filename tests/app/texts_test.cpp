@@ -41,18 +41,29 @@ TEST(InterfaceTexts, TheFirstOfTheUsersLanguagesWithTextsWins) {
     load_interface_texts(QStringList{QStringLiteral("en")});
 }
 
-TEST(InterfaceTexts, TheGermanCatalogChangesOnlyItsTexts) {
-    ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("de-AT")}));
-    const std::set<int> translated = {0, 3, 10, 34, 43, 64};
+TEST(InterfaceTexts, APartialCatalogChangesOnlyItsTexts) {
+    // tessarine_eo (the tests' own) translates IDs 10 and 34 alone.
+    ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("eo")}));
+    EXPECT_EQ(interface_language().toStdString(), "eo");
     for (int id = 0; id < kAppStringCount; ++id) {
-        if (translated.count(id) != 0) {
+        if (id == 10 || id == 34) {
             EXPECT_STRNE(localeptr[id], AppStrings[id]) << id;
         } else {
             EXPECT_STREQ(localeptr[id], AppStrings[id]) << id;
         }
     }
-    EXPECT_STREQ(localeptr[34], "Erzeugen");
-    EXPECT_STREQ(localeptr[10], "\033cQuellverzeichnis") << "keeps its centring code";
+    EXPECT_STREQ(localeptr[34], "Generi");
+    EXPECT_STREQ(localeptr[10], "\033cFonta dosierujo") << "keeps its centring code";
+    load_interface_texts(QStringList{QStringLiteral("en")});
+    EXPECT_TRUE(interface_language().isEmpty());
+}
+
+TEST(InterfaceTexts, TheCatalogsLanguageIsTheOneFound) {
+    ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("de-AT")}));
+    // Qt's lookup takes tessarine_de for tessarine_de_AT: the language
+    // stays the one asked for, which Qt's own catalogs look up alike.
+    EXPECT_EQ(interface_language().toStdString(), "de_AT");
+    EXPECT_STREQ(localeptr[10], "\033cQuellverzeichnis");
     load_interface_texts(QStringList{QStringLiteral("en")});
 }
 
@@ -61,9 +72,9 @@ TEST_F(WindowTest, TranslatedTextsReachTheWindow) {
     start();
     EXPECT_EQ(w->OB_GENERATE->text(), "Erzeugen");
     EXPECT_EQ(w->pages->tabText(0), "Hauptseite");
-    EXPECT_EQ(w->pages->tabText(2), "HTML page");
+    EXPECT_EQ(w->pages->tabText(2), "HTML-Seite");
     EXPECT_EQ(w->menu.quit->text(), "Beenden");
-    EXPECT_EQ(w->OB_ALL->text(), "Select all files");
+    EXPECT_EQ(w->OB_ALL->text(), "Alle Dateien wählen");
     EXPECT_EQ(w->OB_CHANGE_TYPE->itemText(1), "ShowGirls gallery");
     load_interface_texts(QStringList{QStringLiteral("en")});
 }

@@ -7,25 +7,349 @@
         <source>Project</source>
         <translation>Projekt</translation>
     </message>
+    <message id="tessarine_1">
+        <source>About...</source>
+        <translation>Über...</translation>
+    </message>
+    <message id="tessarine_2">
+        <source>About MUI...</source>
+        <translation>Über MUI...</translation>
+    </message>
     <message id="tessarine_3">
         <source>Quit</source>
         <translation>Beenden</translation>
+    </message>
+    <message id="tessarine_4">
+        <source>Creating in progress</source>
+        <translation>Erzeugung läuft</translation>
+    </message>
+    <message id="tessarine_5">
+        <source>Source file</source>
+        <translation>Quelldatei</translation>
+    </message>
+    <message id="tessarine_6">
+        <source>Destination file</source>
+        <translation>Zieldatei</translation>
+    </message>
+    <message id="tessarine_7">
+        <source>Tessarine main window</source>
+        <translation>Tessarine-Hauptfenster</translation>
+    </message>
+    <message id="tessarine_8">
+        <source>Site title</source>
+        <translation>Seitentitel</translation>
+    </message>
+    <message id="tessarine_9">
+        <source>Source</source>
+        <translation>Quelle</translation>
     </message>
     <message id="tessarine_10">
         <source><byte value="x1b"/>cSource directory</source>
         <translation><byte value="x1b"/>cQuellverzeichnis</translation>
     </message>
+    <message id="tessarine_11">
+        <source>Please select source dir</source>
+        <translation>Bitte Quellverzeichnis wählen</translation>
+    </message>
+    <message id="tessarine_12">
+        <source>Destination</source>
+        <translation>Ziel</translation>
+    </message>
+    <message id="tessarine_13">
+        <source><byte value="x1b"/>cDirectory</source>
+        <translation><byte value="x1b"/>cVerzeichnis</translation>
+    </message>
+    <message id="tessarine_14">
+        <source>Please select desantion dir</source>
+        <translation>Bitte Zielverzeichnis wählen</translation>
+    </message>
+    <message id="tessarine_15">
+        <source><byte value="x1b"/>cHTML filename</source>
+        <translation><byte value="x1b"/>cHTML-Dateiname</translation>
+    </message>
+    <message id="tessarine_16">
+        <source><byte value="x1b"/>cPicture dir name</source>
+        <translation><byte value="x1b"/>cName des Bildverzeichnisses</translation>
+    </message>
+    <message id="tessarine_17">
+        <source><byte value="x1b"/>cPreview dir name</source>
+        <translation><byte value="x1b"/>cName des Vorschauverzeichnisses</translation>
+    </message>
+    <message id="tessarine_18">
+        <source>HTML settings</source>
+        <translation>HTML-Einstellungen</translation>
+    </message>
+    <message id="tessarine_19">
+        <source>Background color settings</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message id="tessarine_20">
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message id="tessarine_21">
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message id="tessarine_22">
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message id="tessarine_23">
+        <source>Text color settings</source>
+        <translation>Textfarbe</translation>
+    </message>
+    <message id="tessarine_24">
+        <source>Link color settings</source>
+        <translation>Linkfarbe</translation>
+    </message>
+    <message id="tessarine_25">
+        <source>VLink color settings</source>
+        <translation>Farbe besuchter Links</translation>
+    </message>
+    <message id="tessarine_26">
+        <source>Pictures in column:</source>
+        <translation>Bilder pro Zeile:</translation>
+    </message>
+    <message id="tessarine_27">
+        <source>Preview:</source>
+        <translation>Vorschau:</translation>
+    </message>
+    <message id="tessarine_28">
+        <source>Thumbnails</source>
+        <translation>Vorschaubilder</translation>
+    </message>
+    <message id="tessarine_29">
+        <source>Scale:</source>
+        <translation>Skalierung:</translation>
+    </message>
+    <message id="tessarine_30">
+        <source><byte value="x1b"/>cwidth:</source>
+        <translation><byte value="x1b"/>cBreite:</translation>
+    </message>
+    <message id="tessarine_31">
+        <source><byte value="x1b"/>cheight:</source>
+        <translation><byte value="x1b"/>cHöhe:</translation>
+    </message>
+    <message id="tessarine_32">
+        <source><byte value="x1b"/>cSave all files as loaded</source>
+        <translation><byte value="x1b"/>cAlle Dateien wie geladen speichern</translation>
+    </message>
+    <message id="tessarine_33">
+        <source>Output pictures</source>
+        <translation>Ausgabebilder</translation>
+    </message>
     <message id="tessarine_34">
         <source>Generate</source>
         <translation>Erzeugen</translation>
+    </message>
+    <message id="tessarine_35">
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message id="tessarine_36">
+        <source>Only pictures</source>
+        <translation>Nur Bilder</translation>
+    </message>
+    <message id="tessarine_37">
+        <source>Pictures with titles</source>
+        <translation>Bilder mit Titeln</translation>
+    </message>
+    <message id="tessarine_38">
+        <source>Save without scale(JPEG)</source>
+        <translation>Ohne Skalierung speichern (JPEG)</translation>
+    </message>
+    <message id="tessarine_39">
+        <source>Scale in pixels(JPEG)</source>
+        <translation>In Pixeln skalieren (JPEG)</translation>
+    </message>
+    <message id="tessarine_40">
+        <source>Scale in precent(JPEG)</source>
+        <translation>In Prozent skalieren (JPEG)</translation>
+    </message>
+    <message id="tessarine_41">
+        <source>In pixels</source>
+        <translation>In Pixeln</translation>
+    </message>
+    <message id="tessarine_42">
+        <source>In percents</source>
+        <translation>In Prozent</translation>
     </message>
     <message id="tessarine_43">
         <source>Main page</source>
         <translation>Hauptseite</translation>
     </message>
+    <message id="tessarine_44">
+        <source>HTML page</source>
+        <translation>HTML-Seite</translation>
+    </message>
+    <message id="tessarine_45">
+        <source>Output page</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message id="tessarine_46">
+        <source>Cannot write desantion file!</source>
+        <translation>Zieldatei kann nicht geschrieben werden!</translation>
+    </message>
+    <message id="tessarine_47">
+        <source>Cannot find source file!</source>
+        <translation>Quelldatei nicht gefunden!</translation>
+    </message>
+    <message id="tessarine_48">
+        <source>Cannot allocate memory for bitmap!</source>
+        <translation>Kein Speicher für die Bitmap!</translation>
+    </message>
+    <message id="tessarine_49">
+        <source>Cannot allocate memory!</source>
+        <translation>Kein Speicher frei!</translation>
+    </message>
+    <message id="tessarine_50">
+        <source>Directory is a file!</source>
+        <translation>Verzeichnis ist eine Datei!</translation>
+    </message>
+    <message id="tessarine_51">
+        <source>Could not examine!</source>
+        <translation>Untersuchen fehlgeschlagen!</translation>
+    </message>
+    <message id="tessarine_52">
+        <source>Cannot create file!</source>
+        <translation>Datei kann nicht angelegt werden!</translation>
+    </message>
+    <message id="tessarine_53">
+        <source>Could not lock the directory!</source>
+        <translation>Verzeichnis kann nicht gesperrt werden!</translation>
+    </message>
+    <message id="tessarine_54">
+        <source>There is no name in picture dir!</source>
+        <translation>Kein Name für das Bildverzeichnis!</translation>
+    </message>
+    <message id="tessarine_55">
+        <source>There is no name in preview dir!</source>
+        <translation>Kein Name für das Vorschauverzeichnis!</translation>
+    </message>
+    <message id="tessarine_56">
+        <source>There is no name in html file name!</source>
+        <translation>Kein Name für die HTML-Datei!</translation>
+    </message>
+    <message id="tessarine_57">
+        <source>There is no name in destination directory!</source>
+        <translation>Kein Name für das Zielverzeichnis!</translation>
+    </message>
+    <message id="tessarine_58">
+        <source>There is no name in source directory!</source>
+        <translation>Kein Name für das Quellverzeichnis!</translation>
+    </message>
+    <message id="tessarine_59">
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message id="tessarine_60">
+        <source>Select all files</source>
+        <translation>Alle Dateien wählen</translation>
+    </message>
+    <message id="tessarine_61">
+        <source>Toggle</source>
+        <translation>Umkehren</translation>
+    </message>
+    <message id="tessarine_62">
+        <source>Keep aspect</source>
+        <translation>Seitenverhältnis halten</translation>
+    </message>
+    <message id="tessarine_63">
+        <source>Scale Mode</source>
+        <translation>Skalierungsart</translation>
+    </message>
     <message id="tessarine_64">
         <source>Files page</source>
         <translation>Dateien</translation>
+    </message>
+    <message id="tessarine_65">
+        <source>Configuration</source>
+        <translation>Konfiguration</translation>
+    </message>
+    <message id="tessarine_66">
+        <source>Load...</source>
+        <translation>Laden...</translation>
+    </message>
+    <message id="tessarine_67">
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message id="tessarine_68">
+        <source>Page details</source>
+        <translation>Seitendetails</translation>
+    </message>
+    <message id="tessarine_69">
+        <source>Only filename</source>
+        <translation>Nur Dateiname</translation>
+    </message>
+    <message id="tessarine_70">
+        <source>Only comment</source>
+        <translation>Nur Kommentar</translation>
+    </message>
+    <message id="tessarine_71">
+        <source>Filename and comment</source>
+        <translation>Dateiname und Kommentar</translation>
+    </message>
+    <message id="tessarine_72">
+        <source>Text under picture (main page):</source>
+        <translation>Text unter dem Bild (Übersicht):</translation>
+    </message>
+    <message id="tessarine_73">
+        <source>Text under picture (subpage):</source>
+        <translation>Text unter dem Bild (Bildseite):</translation>
+    </message>
+    <message id="tessarine_74">
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message id="tessarine_75">
+        <source>Internal Picshow</source>
+        <translation>Interne Bildanzeige</translation>
+    </message>
+    <message id="tessarine_76">
+        <source>Columns on page:</source>
+        <translation>Zeilen pro Seite:</translation>
+    </message>
+    <message id="tessarine_77">
+        <source>Load Colors...</source>
+        <translation>Farben laden...</translation>
+    </message>
+    <message id="tessarine_78">
+        <source>Save Colors...</source>
+        <translation>Farben speichern...</translation>
+    </message>
+    <message id="tessarine_79">
+        <source>Page menu:</source>
+        <translation>Seitenmenü:</translation>
+    </message>
+    <message id="tessarine_80">
+        <source>On top</source>
+        <translation>Oben</translation>
+    </message>
+    <message id="tessarine_81">
+        <source>On bottom</source>
+        <translation>Unten</translation>
+    </message>
+    <message id="tessarine_82">
+        <source>Both</source>
+        <translation>Beide</translation>
+    </message>
+    <message id="tessarine_83">
+        <source>Same width with aspect</source>
+        <translation>Gleiche Breite, Seitenverhältnis halten</translation>
+    </message>
+    <message id="tessarine_84">
+        <source>Same height with aspect</source>
+        <translation>Gleiche Höhe, Seitenverhältnis halten</translation>
+    </message>
+    <message id="tessarine_85">
+        <source>Change type:</source>
+        <translation>Quellenart:</translation>
+    </message>
+    <message id="tessarine_86">
+        <source>Fast thumbnails</source>
+        <translation>Schnelle Vorschaubilder</translation>
     </message>
 </context>
 </TS>
