@@ -16,7 +16,8 @@ namespace {
 using Apply = std::function<bool(CliOptions &, const std::string &, std::string &)>;
 
 // One option: its name, its argument ("" for a switch), its help line
-// (after the name column) and what it does.
+// (its meaning, then its default in brackets where it has one; the help
+// text lays both out in columns) and what it does.
 struct OptionSpec {
     const char *name;
     const char *argument;
@@ -105,18 +106,16 @@ Apply flag(std::function<void(CliOptions &)> set) {
 // The option table: one row per option, in the order --help lists them.
 const std::vector<OptionSpec> &option_table() {
     static const std::vector<OptionSpec> table = {
-        {"title", "TEXT", "site title                      (Tessarine Gallery)",
+        {"title", "TEXT", "site title (Tessarine Gallery)",
          text_field(&GallerySettings::tSiteTitle)},
-        {"html-name", "NAME", "first index page                (index.html)",
+        {"html-name", "NAME", "first index page (index.html)",
          text_field(&GallerySettings::tHtmlName)},
-        {"picture-dir", "NAME", "picture directory               (pic)",
+        {"picture-dir", "NAME", "picture directory (pic)",
          text_field(&GallerySettings::tPictureDir)},
-        {"preview-dir", "NAME", "thumbnail directory             (prev)",
+        {"preview-dir", "NAME", "thumbnail directory (prev)",
          text_field(&GallerySettings::tPreviewDir)},
-        {"columns", "N", "thumbnails per row              (5)",
-         count_field(&GallerySettings::picsColumns)},
-        {"rows", "N", "rows per index page             (5)",
-         count_field(&GallerySettings::tColumnsOnPage)},
+        {"columns", "N", "thumbnails per row (5)", count_field(&GallerySettings::picsColumns)},
+        {"rows", "N", "rows per index page (5)", count_field(&GallerySettings::tColumnsOnPage)},
         {"menu", "top|bottom|both", "where the navigation goes (top)",
          choice({"top", "bottom", "both"}, [](CliOptions &o, int i) { o.settings.tPageMenu = i; })},
         {"thumb-text", "none|filename|comment|both", "text under thumbnails (none)",
@@ -133,9 +132,8 @@ const std::vector<OptionSpec> &option_table() {
         {"thumb-scale", "pixels|percent|width|height", "thumbnail size mode (pixels)",
          choice({"pixels", "percent", "width", "height"},
                 [](CliOptions &o, int i) { o.settings.tScaleprv = i; })},
-        {"thumb-width", "N", "thumbnail width                 (50)",
-         size_field(&GallerySettings::tPreviewWidth)},
-        {"thumb-height", "N", "thumbnail height                (50)",
+        {"thumb-width", "N", "thumbnail width (50)", size_field(&GallerySettings::tPreviewWidth)},
+        {"thumb-height", "N", "thumbnail height (50)",
          size_field(&GallerySettings::tPreviewHeight)},
         {"copy", "", "copy pictures byte for byte (the default)",
          flag([](CliOptions &o) { o.settings.tJpeg = 1; })},
@@ -148,20 +146,15 @@ const std::vector<OptionSpec> &option_table() {
         {"fast-thumbnails", "",
          "copied JPEGs: thumbnails from a 1/2..1/8 decode, much faster, slightly different",
          flag([](CliOptions &o) { o.settings.fastThumbnails = true; })},
-        {"width", "N", "re-encoded picture width        (50)",
-         size_field(&GallerySettings::tWidth)},
-        {"height", "N", "re-encoded picture height       (50)",
-         size_field(&GallerySettings::tHeight)},
+        {"width", "N", "re-encoded picture width (50)", size_field(&GallerySettings::tWidth)},
+        {"height", "N", "re-encoded picture height (50)", size_field(&GallerySettings::tHeight)},
         {"filter", "box|bilinear|bicubic|catmul|lanczos|spline|blackman", "resize filter (box)",
          choice({"box", "bilinear", "bicubic", "catmul", "lanczos", "spline", "blackman"},
                 [](CliOptions &o, int i) { o.settings.scaleMode = i; })},
-        {"background", "RRGGBB", "page background                 (0083c1)",
-         color_field(&GallerySettings::col1)},
-        {"text-color", "RRGGBB", "text colour                     (ffffff)",
-         color_field(&GallerySettings::col4)},
-        {"link-color", "RRGGBB", "link colour                     (c0dcc0)",
-         color_field(&GallerySettings::col2)},
-        {"vlink-color", "RRGGBB", "visited link colour             (a6caf0)",
+        {"background", "RRGGBB", "page background (0083c1)", color_field(&GallerySettings::col1)},
+        {"text-color", "RRGGBB", "text colour (ffffff)", color_field(&GallerySettings::col4)},
+        {"link-color", "RRGGBB", "link colour (c0dcc0)", color_field(&GallerySettings::col2)},
+        {"vlink-color", "RRGGBB", "visited link colour (a6caf0)",
          color_field(&GallerySettings::col3)},
         // Options that read other picture sources or settings files go here.
         {"project", "FILE", "start from a project file's settings and selection",
@@ -174,7 +167,7 @@ const std::vector<OptionSpec> &option_table() {
              o.galleryPath = value;
              return true;
          }},
-        {"album", "N", "with --gallery: only the N-th album; 0 all  (0)",
+        {"album", "N", "with --gallery: only the N-th album; 0 all (0)",
          [](CliOptions &o, const std::string &value, std::string &error) {
              if (value.empty() || value.size() > 9 ||
                  value.find_first_not_of("0123456789") != std::string::npos) {
@@ -190,7 +183,7 @@ const std::vector<OptionSpec> &option_table() {
              o.listAlbumsPath = value;
              return true;
          }},
-        {"jobs", "N", "threads making the pictures     (all cores)",
+        {"jobs", "N", "threads making the pictures (all cores)",
          [](CliOptions &o, const std::string &value, std::string &error) {
              if (value.empty() || value.size() > 4 ||
                  value.find_first_not_of("0123456789") != std::string::npos ||
@@ -271,6 +264,75 @@ std::string name_option(OutputNameField field) {
             return "--preview-dir";
     }
     return "";
+}
+
+// The columns of the option list: the option from column 2, its meaning
+// from kMeaningColumn, its default from kDefaultColumn, all within
+// kLineWidth. A meaning too long for its room wraps at spaces.
+constexpr size_t kMeaningColumn = 27;
+constexpr size_t kDefaultColumn = 59;
+constexpr size_t kLineWidth = 79;
+
+// `text` broken at spaces into lines of at most `width` characters (a
+// word longer than that keeps a line of its own).
+std::vector<std::string> wrapped(const std::string &text, size_t width) {
+    std::vector<std::string> lines(1);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+            lines.emplace_back();
+        }
+        if (!lines.back().empty()) {
+            lines.back() += ' ';
+        }
+        lines.back() += word;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The help lines of one option, laid out in the columns above.
+std::string help_rows(const OptionSpec &option) {
+    std::string meaning = option.help;
+    std::string fallback;
+    const size_t open = meaning.rfind(" (");
+    if (!meaning.empty() && meaning.back() == ')' && open != std::string::npos) {
+        fallback = meaning.substr(open + 1);
+        meaning.resize(open);
+    }
+    std::string head(2, ' ');
+    head += "--";
+    head += option.name;
+    if (option.argument[0] != '\0') {
+        head += ' ';
+        head += option.argument;
+    }
+    const size_t room = (fallback.empty() ? kLineWidth : kDefaultColumn - 1) - kMeaningColumn;
+    std::vector<std::string> lines = wrapped(meaning, room);
+    std::string rows;
+    if (head.size() + 1 > kMeaningColumn) {
+        rows = head + "\n";
+        head.clear();
+    }
+    for (std::string &line : lines) {
+        head.resize(kMeaningColumn, ' ');
+        line.insert(line.begin(), head.begin(), head.end());
+        head.clear();
+    }
+    if (!fallback.empty()) {
+        lines.back().resize(kDefaultColumn, ' ');
+        lines.back() += fallback;
+    }
+    for (const std::string &line : lines) {
+        rows += line;
+        rows += '\n';
+    }
+    return rows;
 }
 
 }  // namespace
@@ -382,16 +444,7 @@ std::string cli_help_text() {
         "Files that are not pictures are skipped. Exit status: 0 written, 1 the\n"
         "generation failed (the reason is printed), 2 usage error.\n\nOptions:\n";
     for (const OptionSpec &option : option_table()) {
-        std::string left = std::string("  --") + option.name;
-        if (option.argument[0] != '\0') {
-            left += std::string(" ") + option.argument;
-        }
-        if (left.size() < 26) {
-            left.resize(26, ' ');
-        } else {
-            left += "\n" + std::string(26, ' ');
-        }
-        text += left + " " + option.help + "\n";
+        text += help_rows(option);
     }
     return text;
 }
