@@ -14,7 +14,8 @@ export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: all deps build programs test test-plain test-asan fuzz fuzz-smoke fuzz-long \
-        run sample bench tsan screenshots clean format
+        run sample bench tsan screenshots clean format install uninstall package \
+        test-package
 
 all: build
 
@@ -34,10 +35,14 @@ programs: deps
 # The project's own runs know their compilers: a warning is an error there.
 test test-plain test-asan fuzz-smoke test-package: WERROR := -DTESSARINE_WERROR=ON
 
-test: deps test-plain test-asan fuzz-smoke
+test: deps test-plain test-package test-asan fuzz-smoke
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 900
+
+# The Debian package of the Release build, unpacked and run from a scratch root.
+test-package: package
+	./scripts/check-package.sh $(BUILD)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTESSARINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
@@ -95,6 +100,23 @@ screenshots: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The programs, their desktop entry, icons, metainfo, manuals and completion
+# into PREFIX (DESTDIR for a staging root); uninstall removes what the last
+# install wrote.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+install:
+	cmake --build $(BUILD) -j $(JOBS) --target tessarine tessarine-cli
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -fv -- < $(BUILD)/install_manifest.txt
+
+# A Debian package of the build (CPack; dependencies from dpkg-shlibdeps).
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

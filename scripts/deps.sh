@@ -7,6 +7,8 @@ packages="build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-d
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libgif-dev libwebp-dev
   libtiff-dev libheif-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  qt6-translations-l10n qt6-qpa-plugins
+  desktop-file-utils appstream dpkg-dev file
   xauth xvfb"
 missing=""
 for p in $packages; do
