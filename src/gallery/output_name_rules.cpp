@@ -117,7 +117,12 @@ std::string folder_key(const std::string &folder) {
         if (part.empty() || part == ".") {
             continue;
         }
-        key += (key.empty() ? "" : "/") + fold_case(part);
+        // Two appends: GCC 12 misreads a literal put before a string
+        // ("/" + part) as overlapping copies (-Wrestrict).
+        if (!key.empty()) {
+            key += '/';
+        }
+        key += fold_case(part);
     }
     return key;
 }
