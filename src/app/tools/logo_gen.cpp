@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/runtime_dir.h"
+
 namespace {
 
 constexpr int kWidth = 560;
@@ -136,6 +138,7 @@ bool writeIcons(const QString &root) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    ensure_runtime_dir();  // a build on a console has no session
     QGuiApplication app(argc, argv);
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--icons")) {
         return writeIcons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
