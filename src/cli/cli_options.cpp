@@ -194,7 +194,7 @@ const std::vector<OptionSpec> &option_table() {
              o.jobs = std::stoi(value);
              return true;
          }},
-        {"max-megapixels", "N", "larger pictures are skipped, 0: no cap  (250)",
+        {"max-megapixels", "N", "larger pictures are skipped, 0: no cap (250)",
          [](CliOptions &o, const std::string &value, std::string &error) {
              if (value.empty() || value.size() > 6 ||
                  value.find_first_not_of("0123456789") != std::string::npos) {
@@ -304,6 +304,9 @@ std::string help_rows(const OptionSpec &option) {
     if (!meaning.empty() && meaning.back() == ')' && open != std::string::npos) {
         fallback = meaning.substr(open + 1);
         meaning.resize(open);
+    }
+    while (!meaning.empty() && meaning.back() == ' ') {
+        meaning.pop_back();  // padding is the layout's business
     }
     std::string head(2, ' ');
     head += "--";
