@@ -45,8 +45,11 @@ struct WebpPicture {
 // The pixels a chunk's first payload bytes declare: the canvas of VP8X, the
 // frame of ANMF, the picture of VP8 or VP8L; 0 when they declare none.
 uint64_t declared_pixels(const uint8_t *header, const uint8_t *payload, uint64_t size) {
-    if ((is_chunk(header, "VP8X") || is_chunk(header, "ANMF")) && size >= 16) {
-        const int at = is_chunk(header, "VP8X") ? 4 : 6;
+    // VP8X: flags and reserved bytes, then the canvas; ANMF: the offset,
+    // then the frame (each less one, in 24 bits).
+    const bool canvas = is_chunk(header, "VP8X");
+    if ((canvas && size >= 10) || (is_chunk(header, "ANMF") && size >= 16)) {
+        const int at = canvas ? 4 : 6;
         return (uint64_t{little_endian(payload + at, 3)} + 1) *
                (uint64_t{little_endian(payload + at + 3, 3)} + 1);
     }

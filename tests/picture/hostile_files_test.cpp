@@ -13,6 +13,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/demux.h>
+#include <webp/encode.h>
 
 #include <atomic>
 #include <cstdio>
@@ -494,6 +495,33 @@ TEST_F(HostileFiles, TheHeaderCostOfNoPictureIsUnknown) {
         EXPECT_FALSE(cost.known);
         EXPECT_EQ(cost.bytes, 0u);
     }
+}
+
+// The size bound on WebP chunks follows the canvas its VP8X chunk
+// declares: a picture whose alpha alone takes megabytes still decodes, and
+// a canvas over the cap is refused before its chunks are read.
+TEST_F(HostileFiles, WebpChunksAreBoundByTheCanvasTheyBelongTo) {
+    const int width = 1200, height = 1000;
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        rgba[i] = static_cast<uint8_t>(noise >> 16);
+    }
+    uint8_t *output = nullptr;
+    const size_t size = WebPEncodeRGBA(rgba.data(), width, height, width * 4, 10, &output);
+    ASSERT_GT(size, 0u);
+    const std::string bytes(reinterpret_cast<const char *>(output), size);
+    WebPFree(output);
+    ASSERT_EQ(bytes.substr(12, 4), "VP8X");
+    ASSERT_GT(bytes.size(), 1200000u) << "the alpha is meant to be larger than 1 MiB";
+    const std::string path = write("alpha.webp", bytes);
+    Picture picture;
+    EXPECT_EQ(LoadDTPicture(path.c_str(), &picture), 0);
+    EXPECT_EQ(picture.width, width);
+    const PixelCapScope scope(width * height - 1);
+    EXPECT_EQ(LoadDTPicture(path.c_str(), &picture), -1);
+    RemoveDTPicture(&picture);
 }
 
 }  // namespace
