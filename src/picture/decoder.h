@@ -58,12 +58,6 @@ constexpr size_t kSniffLength = 64;
 // The format whose sniffer accepts `head`, or null.
 const PictureFormat *find_picture_format(const uint8_t *head, size_t length);
 
-// Reads `count` bytes from the stream's position into `bytes` (for decoders
-// that need them at once). Fails, reading nothing, when the count is 0 or
-// over `limit`; fails too when the stream ends first.
-bool read_input_bytes(FILE *file, uint64_t count, uint64_t limit,
-                      std::unique_ptr<uint8_t[]> &bytes);
-
 DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture);
 DecodeStatus decode_png(const DecodeInput &input, Picture *picture);
 DecodeStatus decode_gif(const DecodeInput &input, Picture *picture);

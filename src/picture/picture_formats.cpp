@@ -138,16 +138,3 @@ DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64
     picture->channels = 3;
     return DecodeStatus::ok;
 }
-
-bool read_input_bytes(FILE *file, uint64_t count, uint64_t limit,
-                      std::unique_ptr<uint8_t[]> &bytes) {
-    if (count == 0 || count > limit || count > std::numeric_limits<uint32_t>::max()) {
-        return false;
-    }
-    const size_t size = static_cast<size_t>(count);
-    bytes = uncleared_bytes(size);
-    if (bytes == nullptr) {
-        return false;
-    }
-    return std::fread(bytes.get(), 1, size, file) == size;
-}
