@@ -16,11 +16,13 @@
 #include "file/path_join.h"
 #include "gallery/index_page.h"
 #include "gallery/interface_texts.h"
+#include "gallery/memory_budget.h"
 #include "gallery/output_file.h"
 #include "gallery/output_name_rules.h"
 #include "gallery/output_plan.h"
 #include "gallery/picture_page.h"
 #include "gallery/picture_pool.h"
+#include "gallery/picture_refusal.h"
 #include "gallery/write_order.h"
 
 WorkerMessage ending_message(const GenerationState &state) {
@@ -153,6 +155,9 @@ class GenerationRun {
     int picture_threads() const;
     std::optional<PictureTask> plan(int index) const;
     PictureOutcome make_picture(int index) const;
+    uint64_t estimate_cost(int index);
+    PoolBudget pool_budget();
+    void report_refusal(int index);
     bool commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
@@ -165,6 +170,8 @@ class GenerationRun {
     int count_ = 0;
     std::vector<std::string> sourcePaths_;
     std::optional<OutputPlan> outputs_;
+    // Each picture's cost, set by the pool just before the picture starts.
+    std::vector<PictureCost> costs_;
     ProtectedFiles sources_;
 };
 
@@ -183,6 +190,7 @@ bool GenerationRun::prepare_entries() {
         state_.pages, computePages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
     outputs_.emplace(settings_, pageCount);
     outputs_->add_pictures(names);
+    costs_.assign(static_cast<size_t>(count_), PictureCost{});
     return !outputs_->blocked();
 }
 
@@ -273,11 +281,55 @@ std::optional<std::string> GenerationRun::neighbour(int index) const {
     return name;
 }
 
+// A picture whose cost the estimate refuses is never decoded; one whose
+// work is cancelled midway takes back what it wrote, so that no cut or
+// unlisted file stays behind.
 PictureOutcome GenerationRun::make_picture(int index) const {
-    if (const auto task = plan(index)) {
-        return make_picture_files(*task, settings_, pipeline_);
+    if (costs_[static_cast<size_t>(index)].refused) {
+        return PictureOutcome();
     }
-    return PictureOutcome();
+    const auto task = plan(index);
+    if (!task) {
+        return PictureOutcome();
+    }
+    const DecodeCancelScope cancelScope(&state_.cancelPictures);
+    PictureOutcome outcome = make_picture_files(*task, settings_, pipeline_);
+    if (state_.cancelPictures) {
+        if (outcome.written) {
+            remove_output_entry(task->thumbnailPath);
+            remove_output_entry(task->picturePath);
+        }
+        return PictureOutcome();
+    }
+    return outcome;
+}
+
+// Picture `index`'s cost for the budget, kept for its work and its commit.
+uint64_t GenerationRun::estimate_cost(int index) {
+    if (outputs_->pictures()[static_cast<size_t>(index)].name.empty()) {
+        return 0;
+    }
+    PictureCost &cost = costs_[static_cast<size_t>(index)];
+    cost = pipeline_.estimateCost(sourcePaths_[static_cast<size_t>(index)].c_str());
+    return cost.refused ? 0 : cost.bytes;
+}
+
+PoolBudget GenerationRun::pool_budget() {
+    PoolBudget budget;
+    budget.limit = state_.memoryBudget != 0 ? state_.memoryBudget : default_memory_budget();
+    budget.cost = [this](int index) { return estimate_cost(index); };
+    debug_printf("Generate: memory budget %llu bytes\n",
+                 static_cast<unsigned long long>(budget.limit));
+    return budget;
+}
+
+// Says which picture was refused and why, in list order.
+void GenerationRun::report_refusal(int index) {
+    WorkerMessage message;
+    message.file = sourcePaths_[static_cast<size_t>(index)];
+    message.reason = refusal_text(costs_[static_cast<size_t>(index)], decode_pixel_limit());
+    debug_printf("Generate: %s: %s\n", message.file.c_str(), message.reason.c_str());
+    show(std::move(message));
 }
 
 // Everything after a picture's files, in list order: its page and cell,
@@ -286,6 +338,9 @@ PictureOutcome GenerationRun::make_picture(int index) const {
 bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages) {
     list_.database[static_cast<size_t>(index)].name =
         outputs_->pictures()[static_cast<size_t>(index)].name;
+    if (costs_[static_cast<size_t>(index)].refused) {
+        report_refusal(index);
+    }
     write_picture_pages(index, outcome, pages);
     signal();
     state_.fileNr = index + 1;
@@ -370,8 +425,9 @@ void GenerationRun::run() {
     // are all finished and written in order before the page gets its end.
     const int threads = picture_threads();
     PicturePool pool(
-        threads, count_, 2 * threads, [this] { return state_.tQuit != 1; },
-        [this](int index) { return make_picture(index); });
+        threads, count_, 2 * threads,
+        [this] { return state_.tQuit != 1 && !state_.cancelPictures; },
+        [this](int index) { return make_picture(index); }, pool_budget());
     for (int index = 0; index < count_; ++index) {
         const std::optional<PictureOutcome> outcome = pool.take(index);
         if (!outcome) {

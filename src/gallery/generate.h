@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,6 +24,14 @@ struct GenerationState {
     // 0 = one per core. Pages, progress and messages stay in list order on
     // the worker's own thread, and the gallery is the same for every count.
     int jobs = 1;
+    // The memory the pictures in flight may hold together, in bytes, by the
+    // estimate of each picture's header; 0 = default_memory_budget(). It
+    // only decides when a picture starts: the gallery stays the same.
+    uint64_t memoryBudget = 0;
+    // Set (after tQuit) to stop the pictures in flight inside their decode:
+    // they leave no file and count like pictures that do not decode. Safe
+    // to set from a signal handler.
+    std::atomic<bool> cancelPictures{false};
     // An entry of localeptr, or nullptr: why the worker ended.
     std::atomic<const char *> errorString{nullptr};
     // The file and the reason behind errorString, where it has them (an

@@ -1,4 +1,5 @@
-// The picture threads: in-order starts, a bounded window, in-order results.
+// The picture threads: in-order starts within a memory budget, a bounded
+// window, in-order results.
 #include "gallery/picture_pool.h"
 
 #include <algorithm>
@@ -14,11 +15,12 @@ int resolve_jobs(int requested) {
 }
 
 PicturePool::PicturePool(int threads, int count, int window, std::function<bool()> mayStart,
-                         Work work)
+                         Work work, PoolBudget budget)
     : count_(std::max(0, count)),
       window_(std::max(1, window)),
       mayStart_(std::move(mayStart)),
       work_(std::move(work)),
+      budget_(std::move(budget)),
       slots_(static_cast<size_t>(window_)) {
     threads_.reserve(static_cast<size_t>(std::max(0, threads)));
     for (int i = 0; i < threads; ++i) {
@@ -56,16 +58,66 @@ bool PicturePool::may_claim_locked() {
     return true;
 }
 
+// Whether a picture of `cost` may join the pictures in flight. Alone it
+// always may: the budget decides when a picture runs, never whether.
+bool PicturePool::fits_locked(uint64_t cost) const {
+    if (budget_.limit == 0 || inFlight_ == 0) {
+        return true;
+    }
+    return inFlightCost_ <= budget_.limit && cost <= budget_.limit - inFlightCost_;
+}
+
+// Whether a thread has something to do for picture nextStart_: ask its
+// cost, or start it.
+bool PicturePool::next_may_start_locked() const {
+    if (nextStart_ >= taken_ + window_ || estimating_) {
+        return false;
+    }
+    return !nextCost_ || fits_locked(*nextCost_);
+}
+
+// The cost of picture `index`; one that cannot be told costs nothing (its
+// work fails as it would anyway).
+uint64_t PicturePool::estimate(int index) {
+    if (!budget_.cost) {
+        return 0;
+    }
+    try {
+        return budget_.cost(index);
+    } catch (...) {
+        return 0;
+    }
+}
+
 void PicturePool::thread_loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] {
-            return stopped_ || nextStart_ >= count_ || nextStart_ < taken_ + window_;
-        });
+        changed_.wait(
+            lock, [this] { return stopped_ || nextStart_ >= count_ || next_may_start_locked(); });
         if (!may_claim_locked()) {
             return;
         }
+        if (!nextCost_) {
+            // The estimate reads the file's header: outside the lock, by one
+            // thread, while the others wait for its answer.
+            const int next = nextStart_;
+            estimating_ = true;
+            lock.unlock();
+            const uint64_t cost = estimate(next);
+            lock.lock();
+            estimating_ = false;
+            nextCost_ = cost;
+            changed_.notify_all();
+            continue;
+        }
+        if (!fits_locked(*nextCost_)) {
+            continue;
+        }
         const int index = nextStart_++;
+        const uint64_t cost = *nextCost_;
+        nextCost_.reset();
+        inFlightCost_ += cost;
+        ++inFlight_;
         lock.unlock();
         Slot result;
         try {
@@ -75,6 +127,8 @@ void PicturePool::thread_loop() {
         }
         result.done = true;
         lock.lock();
+        inFlightCost_ -= cost;
+        --inFlight_;
         slot(index) = std::move(result);
         changed_.notify_all();
     }
@@ -88,6 +142,7 @@ std::optional<PictureOutcome> PicturePool::take(int index) {
         }
         ++nextStart_;
         lock.unlock();
+        estimate(index);  // asked all the same: callers learn the cost from it
         PictureOutcome outcome = work_(index);
         lock.lock();
         taken_ = index + 1;

@@ -7,6 +7,7 @@
 #include "gallery/copy_file.h"
 #include "gallery/settings.h"
 #include "gallery/worker_message.h"
+#include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "picture/picture.h"
@@ -23,6 +24,8 @@ struct PicturePipeline {
     int (*writeJpeg)(const unsigned char *data, const char *path, int quality, int width,
                      int height) = write_JPEG_file;
     int (*copyFile)(const char *source, const char *target) = CopyFile;
+    // What a decode of the file will cost, from its header alone.
+    PictureCost (*estimateCost)(const char *path) = estimate_picture_cost;
 };
 
 // The three files of one picture, already checked for length and for

@@ -11,7 +11,9 @@ std::string message_line(const WorkerMessage &message, const char *separator) {
     if (message.file.empty() && message.reason.empty()) {
         return line;
     }
-    line += separator;
+    if (!line.empty()) {
+        line += separator;
+    }
     line += message.file;
     if (!message.reason.empty()) {
         line += message.file.empty() ? "" : ": ";

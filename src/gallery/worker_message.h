@@ -6,7 +6,8 @@
 
 // One message the worker shows while it goes on.
 struct WorkerMessage {
-    const char *text = "";  // an entry of localeptr, shown as it stands
+    const char *text = "";  // an entry of localeptr, shown as it stands;
+                            // "" when the file and reason say it all
     std::string file;       // the file, relative to the destination when in
                             // it; empty when the message names none
     std::string reason;     // the system's or a library's word on why;
@@ -15,8 +16,8 @@ struct WorkerMessage {
 
 // The message as one text: the interface text first, unchanged, then
 // `separator`, the file and ": " with the reason, e.g. "Cannot write
-// desantion file! pic/x.jpg: No space left on device". A missing file or
-// reason leaves out its part.
+// desantion file! pic/x.jpg: No space left on device". A missing text,
+// file or reason leaves out its part (and the separator with the text).
 std::string message_line(const WorkerMessage &message, const char *separator = " ");
 
 // The message with interface text `id` about `file`, with `reason`.
