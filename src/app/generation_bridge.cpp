@@ -59,6 +59,7 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
         const std::lock_guard<std::mutex> lock(messageMutex_);
         releaseMessages_ = false;
     }
+    state_.cancelPictures = false;
     // Working from here on, so that a second start is refused even before
     // the new thread has run its first line.
     state_.tIsWorking = 1;
@@ -93,7 +94,13 @@ void GenerationBridge::finishEndedWorker() {
 }
 
 void GenerationBridge::stopAndWait() {
-    requestStop();
+    {
+        const std::lock_guard<std::mutex> lock(state_.lock);
+        if (state_.tQuit == 1 && isWorking()) {
+            state_.cancelPictures = true;
+        }
+        state_.tQuit = 1;
+    }
     {
         // Nobody answers message boxes any more: a worker waiting for one
         // goes on, and later messages go to stderr.

@@ -41,7 +41,9 @@ class GenerationBridge : public QObject {
     // Joins a worker that has ended (tIsWorking is 0).
     void finishEndedWorker();
     // The quit path: tQuit = 1, waiting worker messages released, then
-    // wait in steps of 600 ms until the worker has ended, and join it.
+    // wait in steps of 600 ms until the worker has ended, and join it. A
+    // run already stopped (Abort) whose pictures in hand are still being
+    // made is the second stop: they are cancelled instead of waited for.
     void stopAndWait();
 
     // Shows a message handed over by the worker, in the window's thread;

@@ -310,6 +310,7 @@ void Hooks::GENERATES_hook() {
     state.tQuit = 0;
     state.errorString = nullptr;
     state.jobs = 0;  // every core makes pictures
+    state.memoryBudget = stored_memory_budget(*open_state_store());
     state.pages = computePages(app_.fileList.filesInDir, app_.settings.picsColumns,
                                app_.settings.tColumnsOnPage);
     if (!bridge.start(app_.settings, app_.fileList, app_.worker())) {

@@ -67,6 +67,10 @@ int main(int argc, char **argv) {
                      static_cast<long long>(sinceStart.elapsed()));
     }
     QApplication::exec();
+    // The quit path waits for the pictures in hand; a termination signal
+    // meanwhile, the second stop, cancels them instead.
+    termination.setCancelFlag(&tessarine.bridge().state().cancelPictures);
     tessarine.shutDown();
+    termination.setCancelFlag(nullptr);
     return 0;
 }

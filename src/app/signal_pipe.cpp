@@ -11,8 +11,14 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
+std::atomic<std::atomic<bool> *> g_cancelFlag{nullptr};
+
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void on_termination(int) {
+    if (std::atomic<bool> *flag = g_cancelFlag.load()) {
+        flag->store(true);
+    }
     const char byte = 1;
     // Nothing else is safe in a signal handler; a full pipe already wakes us.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
@@ -31,16 +37,21 @@ SignalPipe::SignalPipe(QObject *parent) : QObject(parent) {
     action.sa_handler = on_termination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kTerminationSignals) {
+        sigaction(signal, &action, nullptr);
+    }
+    // A reader that went away is a failed write, not the end of the program.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 SignalPipe::~SignalPipe() {
+    g_cancelFlag = nullptr;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kTerminationSignals) {
+        sigaction(signal, &action, nullptr);
+    }
     delete notifier_;
     for (int &fd : g_pipe) {
         if (fd >= 0) {
@@ -48,6 +59,10 @@ SignalPipe::~SignalPipe() {
             fd = -1;
         }
     }
+}
+
+void SignalPipe::setCancelFlag(std::atomic<bool> *flag) {
+    g_cancelFlag = flag;
 }
 
 void SignalPipe::drain() {

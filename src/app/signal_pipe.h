@@ -1,7 +1,9 @@
-// Turns SIGINT and SIGTERM into a Qt signal in the window's thread (self-pipe trick).
+// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal in the window's thread
+// (self-pipe trick), and ignores SIGPIPE.
 #pragma once
 
 #include <QObject>
+#include <atomic>
 
 class QSocketNotifier;
 
@@ -11,6 +13,12 @@ class SignalPipe : public QObject {
     // Installs the handlers; only one SignalPipe may exist at a time.
     explicit SignalPipe(QObject *parent = nullptr);
     ~SignalPipe() override;
+
+    // From now on every termination signal also sets `*flag` at once, in
+    // the handler, for when the event loop no longer reads the pipe (the
+    // quit path waiting for a run). Null stops it; the flag must outlive
+    // the call that replaces it.
+    void setCancelFlag(std::atomic<bool> *flag);
 
   signals:
     // A termination signal arrived.

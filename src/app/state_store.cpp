@@ -136,3 +136,14 @@ void restore_gadget_state(MainWindow &window, QSettings &store) {
         }
     }
 }
+
+uint64_t stored_memory_budget(QSettings &store) {
+    bool ok = false;
+    const qulonglong megabytes =
+        store.value(QLatin1String(kMemoryBudgetKey)).toString().trimmed().toULongLong(&ok);
+    // At most nine digits, as on the command line.
+    if (!ok || megabytes < 1 || megabytes > 999'999'999) {
+        return 0;
+    }
+    return static_cast<uint64_t>(megabytes) << 20;
+}

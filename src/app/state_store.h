@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSettings>
+#include <cstdint>
 #include <memory>
 
 class MainWindow;
@@ -18,3 +19,12 @@ void save_gadget_state(const MainWindow &window, QSettings &store);
 // like a change by the user, and sets the decoders' pixel cap from key "26".
 // Keys that are absent or malformed are skipped.
 void restore_gadget_state(MainWindow &window, QSettings &store);
+
+// The settings-store key of the picture threads' memory budget, in
+// megabytes: a value with no gadget (edited in the INI file), read by every
+// Generate.
+inline constexpr char kMemoryBudgetKey[] = "27";
+
+// The memory budget kept under kMemoryBudgetKey, in bytes; 0 (the default
+// budget) when it is absent, not a whole number of megabytes, or below 1.
+uint64_t stored_memory_budget(QSettings &store);

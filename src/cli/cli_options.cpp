@@ -204,6 +204,17 @@ const std::vector<OptionSpec> &option_table() {
              o.maxMegapixels = std::stoull(value);
              return true;
          }},
+        {"memory", "MB", "memory of the pictures in hand  (RAM/4, max 2048)",
+         [](CliOptions &o, const std::string &value, std::string &error) {
+             if (value.empty() || value.size() > 9 ||
+                 value.find_first_not_of("0123456789") != std::string::npos ||
+                 std::stoull(value) < 1) {
+                 error = "expects megabytes, 1 or more, not '" + value + "'";
+                 return false;
+             }
+             o.memoryBudget = std::stoull(value) << 20;
+             return true;
+         }},
         {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
         {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
         {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},

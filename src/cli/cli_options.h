@@ -19,6 +19,9 @@ struct CliOptions {
     // leaves only the formats' own size limit. The run sets it for the
     // whole process.
     uint64_t maxMegapixels = kDefaultMaxPixels / 1'000'000;
+    // --memory MB: the memory the pictures in flight may hold together, in
+    // bytes; 0 = the default (a quarter of the memory, at most 2 GB).
+    uint64_t memoryBudget = 0;
     bool help = false;
     bool version = false;
     // --project FILE: the file, and once read, its stored selection (entry

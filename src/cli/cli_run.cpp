@@ -28,7 +28,7 @@ void prepare_destination(const std::string &destination) {
 }
 
 int run_gallery(CliOptions &options, bool showProgress,
-                std::atomic<std::atomic<int> *> &stopTarget) {
+                std::atomic<GenerationState *> &stopTarget) {
     GallerySettings &settings = options.settings;
     prepare_destination(settings.tDstName);
     FileList list;
@@ -47,6 +47,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     set_decode_pixel_limit(options.maxMegapixels * 1'000'000);
     GenerationState state;
     state.jobs = options.jobs;
+    state.memoryBudget = options.memoryBudget;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     ProgressBar bar(stderr, showProgress);
     state.signalWindow = [&] {
@@ -57,7 +58,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     state.showMessage = [&](const WorkerMessage &message) {
         bar.message("tessarine-cli: " + message_line(message));
     };
-    stopTarget = &state.tQuit;
+    stopTarget = &state;
     Generate(settings, list, state);
     stopTarget = nullptr;
     bar.finish();

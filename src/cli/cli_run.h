@@ -5,6 +5,7 @@
 
 #include "cli/cli_options.h"
 #include "gallery/file_list.h"
+#include "gallery/generate.h"
 
 // Exit statuses of tessarine-cli.
 inline constexpr int kExitWritten = 0;
@@ -20,8 +21,8 @@ void prepare_destination(const std::string &destination);
 
 // Runs the generation of `options` with progress (when `showProgress`) and
 // messages on stderr. While the worker runs, `stopTarget` points at its
-// stop request, so that a signal handler can end the run between two
-// pictures. Returns the exit status: kExitFailed when the worker ended on
-// an error, was interrupted, or could not write a file of the gallery.
-int run_gallery(CliOptions &options, bool showProgress,
-                std::atomic<std::atomic<int> *> &stopTarget);
+// state, so that a signal handler can stop the run between two pictures
+// (tQuit) or cancel the pictures in flight (cancelPictures). Returns the
+// exit status: kExitFailed when the worker ended on an error, was
+// interrupted, or could not write a file of the gallery.
+int run_gallery(CliOptions &options, bool showProgress, std::atomic<GenerationState *> &stopTarget);

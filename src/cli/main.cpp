@@ -1,9 +1,9 @@
 // tessarine-cli: writes a picture gallery from a folder, without a window.
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,22 +12,39 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_run.h"
+#include "gallery/generate.h"
 
 namespace {
 
-// The running generation's stop request, for the signal handler.
-std::atomic<std::atomic<int> *> runningQuit{nullptr};
+// The running generation, for the signal handler.
+std::atomic<GenerationState *> runningState{nullptr};
 
-// SIGINT/SIGTERM: the first stops the run after the picture in hand (the
-// pages are closed properly); a second one ends the program at once.
+// SIGINT, SIGTERM and SIGHUP: the first stops the run after the pictures in
+// hand (the pages are closed properly); the second cancels the pictures in
+// flight inside their decode, so that they leave no file and the run ends
+// within moments, pages closed all the same. A third one, or one while no
+// run goes on, ends the program at once: the last resort when something
+// waits where no decode can see the stop (a stalled network file).
 void request_stop(int signal) {
-    std::atomic<int> *quit = runningQuit;
-    if (quit == nullptr || quit->load() == 1) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+    GenerationState *state = runningState;
+    if (state == nullptr || state->cancelPictures.load()) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
         return;
     }
-    quit->store(1);
+    if (state->tQuit.exchange(1) == 1) {
+        state->cancelPictures.store(true);
+    }
+}
+
+void install_stop_handlers() {
+    struct sigaction action {};
+    action.sa_handler = request_stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 // Every picture takes a decode buffer of tens of megabytes. Left to
@@ -43,6 +60,9 @@ void keep_picture_buffers() {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // A reader that went away is a write error of its own, not the end of
+    // the program in the middle of a file.
+    ::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     CliOptions options;
     const CliParseResult parsed = parse_cli_options(arguments, options);
@@ -62,8 +82,7 @@ int main(int argc, char **argv) {
         return kExitWritten;
     }
     keep_picture_buffers();
-    std::signal(SIGINT, request_stop);
-    std::signal(SIGTERM, request_stop);
+    install_stop_handlers();
     const bool progress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
-    return run_gallery(options, progress, runningQuit);
+    return run_gallery(options, progress, runningState);
 }
