@@ -310,9 +310,31 @@ TEST(CliProgram, PicturesOverTheMegapixelCapAreSkipped) {
     // 1.25 megapixels is over a cap of 1, 1 megapixel is not.
     const ProgramRun capped = run_cli({"--max-megapixels", "1", "src", "capped"}, scratch.path);
     EXPECT_EQ(capped.status, 0) << capped.err;
+    EXPECT_EQ(capped.err,
+              "tessarine-cli: src/large.jpg: too large (1250 x 1000 pixels, cap 1 megapixels)\n");
     EXPECT_FALSE(fs::exists(scratch.path / "capped/prev/large.jpg"));
     EXPECT_TRUE(fs::exists(scratch.path / "capped/prev/small.jpg"));
     const ProgramRun plain = run_cli({"src", "plain"}, scratch.path);
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_TRUE(fs::exists(scratch.path / "plain/prev/large.jpg"));
+}
+
+// The memory budget decides only how many pictures are made at once: a
+// budget smaller than any picture makes them one by one, into the same
+// gallery.
+TEST(CliProgram, AMemoryBudgetLeavesTheGalleryAsItIs) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    for (int i = 0; i < 8; ++i) {
+        write_picture(scratch.path / "src" / ("p" + std::to_string(i) + ".jpg"), 300 + 40 * i,
+                      200 + 10 * i);
+    }
+    const ProgramRun plain = run_cli({"--jobs", "4", "src", "plain"}, scratch.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const ProgramRun tight =
+        run_cli({"--jobs", "4", "--memory", "1", "src", "tight"}, scratch.path);
+    ASSERT_EQ(tight.status, 0) << tight.err;
+    EXPECT_EQ(tight.err, "");
+    EXPECT_EQ(snapshot(scratch.path / "tight"), snapshot(scratch.path / "plain"));
+    EXPECT_TRUE(fs::exists(scratch.path / "tight/prev/p7.jpg"));
 }
