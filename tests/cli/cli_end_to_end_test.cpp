@@ -326,8 +326,10 @@ TEST(CliProgram, AMemoryBudgetLeavesTheGalleryAsItIs) {
     Scratch scratch;
     fs::create_directory(scratch.path / "src");
     for (int i = 0; i < 8; ++i) {
-        write_picture(scratch.path / "src" / ("p" + std::to_string(i) + ".jpg"), 300 + 40 * i,
-                      200 + 10 * i);
+        std::string name = "p";
+        name += std::to_string(i);
+        name += ".jpg";
+        write_picture(scratch.path / "src" / name, 300 + 40 * i, 200 + 10 * i);
     }
     const ProgramRun plain = run_cli({"--jobs", "4", "src", "plain"}, scratch.path);
     ASSERT_EQ(plain.status, 0) << plain.err;
