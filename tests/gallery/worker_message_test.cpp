@@ -24,7 +24,9 @@ TEST(WorkerMessage, LineHasTheTextThenTheFileAndTheReasonItHas) {
          " ",
          "Cannot allocate memory! out of memory"},
         {{"There is no name in preview dir!", "", ""}, " ", "There is no name in preview dir!"},
-        {{nullptr, "x", "why"}, " ", " x: why"},
+        // Without a text the line starts with the file, not the separator.
+        {{nullptr, "x", "why"}, " ", "x: why"},
+        {{"", "src/big.jpg", "too large to decode"}, "\n", "src/big.jpg: too large to decode"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(message_line(c.message, c.separator), c.line);
