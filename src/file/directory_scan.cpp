@@ -9,6 +9,7 @@
 
 #include "file/file_comment.h"
 #include "file/path_join.h"
+#include "file/safe_output.h"
 
 namespace {
 
@@ -75,6 +76,11 @@ std::vector<DirectoryEntry> list_plain_files(const std::string &directory, bool 
     fs::directory_iterator it(base, fs::directory_options::skip_permission_denied, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
+        // A run writing into this folder (destination = source) keeps its
+        // files under temporary names until they are whole: never sources.
+        if (is_temporary_output_name(name)) {
+            continue;
+        }
         const std::string full = AddPart(directory, name);
         struct stat info {};
         // A dangling link or an entry gone since the read still counts as a

@@ -1,0 +1,227 @@
+// Link-safe output folders, the destination's run lock and temporary files
+// renamed into place.
+#include "file/safe_output.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <random>
+#include <vector>
+
+#include "file/path_join.h"
+
+namespace {
+
+bool is_name_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A fresh temporary name. The generator is per thread, so picture threads
+// never share its state; O_EXCL settles the rare clash.
+std::string new_temporary_name() {
+    static constexpr char kCharacters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kCharacters - 2);
+    std::string name(kTemporaryPrefix);
+    for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
+        name += kCharacters[pick(generator)];
+    }
+    return name;
+}
+
+bool is_link_at(int folder, const std::string &name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode);
+}
+
+// Opens the folder `name` inside `parent` without following a link,
+// making it first when `create` asks for it and it is missing.
+int open_component(int parent, const std::string &name, bool create) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(parent, name.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT && create) {
+        if (::mkdirat(parent, name.c_str(), 0777) == 0 || errno == EEXIST) {
+            fd = ::openat(parent, name.c_str(), kFlags);
+        }
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool is_temporary_output_name(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporarySuffixLength ||
+        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) {
+        return false;
+    }
+    for (const char c : name.substr(kTemporaryPrefix.size())) {
+        if (!is_name_character(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_single_component(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == name.npos;
+}
+
+DestinationStatus open_destination(const std::string &path, OutputFolder &folder) {
+    const char *where = path.empty() ? "." : path.c_str();
+    FileDescriptor fd(::open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) {
+        return DestinationStatus::missing;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return DestinationStatus::locked;
+    }
+    folder.descriptor = std::move(fd);
+    folder.path = path;
+    return DestinationStatus::opened;
+}
+
+ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, bool create,
+                         OutputFolder &folder, std::string &where) {
+    FileDescriptor current(::fcntl(base.descriptor.get(), F_DUPFD_CLOEXEC, 0));
+    std::string path = base.path;
+    size_t start = 0;
+    while (current.valid() && start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == relative.npos) {
+            end = relative.size();
+        }
+        const std::string component = relative.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".") {
+            continue;
+        }
+        path = AddPart(path, component);
+        const int next = component == ".." ? -1 : open_component(current.get(), component, create);
+        if (next < 0) {
+            where = path;
+            return is_link_at(current.get(), component) ? ReachStatus::link : ReachStatus::failed;
+        }
+        current.reset(next);
+    }
+    if (!current.valid()) {
+        where = base.path;
+        return ReachStatus::failed;
+    }
+    folder.descriptor = std::move(current);
+    folder.path = AddPart(base.path, relative);
+    return ReachStatus::reached;
+}
+
+bool lock_output_folder(const OutputFolder &folder, std::span<const OutputFolder *const> held) {
+    struct stat own {};
+    if (::fstat(folder.descriptor.get(), &own) != 0) {
+        return true;
+    }
+    for (const OutputFolder *other : held) {
+        struct stat info {};
+        if (other != &folder && other->is_open() && ::fstat(other->descriptor.get(), &info) == 0 &&
+            info.st_dev == own.st_dev && info.st_ino == own.st_ino) {
+            return true;
+        }
+    }
+    return ::flock(folder.descriptor.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+int remove_temporary_leftovers(const OutputFolder &folder) {
+    const int listing = ::fcntl(folder.descriptor.get(), F_DUPFD_CLOEXEC, 0);
+    DIR *directory = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (directory == nullptr) {
+        if (listing >= 0) {
+            ::close(listing);
+        }
+        return 0;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent *entry = ::readdir(directory)) {
+        if (is_temporary_output_name(entry->d_name)) {
+            leftovers.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(directory);
+    int removed = 0;
+    for (const std::string &name : leftovers) {
+        struct stat info {};
+        if (::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && ::unlinkat(folder.descriptor.get(), name.c_str(), 0) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {
+    discard();
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = new_temporary_name();
+        const int fd = ::openat(folder.descriptor.get(), name.c_str(), kFlags, mode);
+        if (fd >= 0) {
+            folder_ = folder.descriptor.get();
+            file_.reset(fd);
+            name_ = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+std::FILE *TemporaryOutput::stream() {
+    if (stream_ == nullptr && file_.valid()) {
+        stream_.reset(::fdopen(file_.get(), "w"));
+        if (stream_ != nullptr) {
+            file_.release();
+        }
+    }
+    return stream_.get();
+}
+
+// Closing flushes the stream's last bytes, so only its result tells
+// whether the whole file reached the disk.
+bool TemporaryOutput::close_file() {
+    bool closed = true;
+    if (stream_ != nullptr) {
+        closed = std::fclose(stream_.release()) == 0;
+    }
+    if (file_.valid()) {
+        closed = ::close(file_.release()) == 0 && closed;
+    }
+    return closed;
+}
+
+PublishStatus TemporaryOutput::publish(const std::string &name) {
+    if (name_.empty()) {
+        return PublishStatus::failed;
+    }
+    if (!close_file() || !is_single_component(name) || is_temporary_output_name(name)) {
+        discard();
+        return PublishStatus::failed;
+    }
+    const bool link = is_link_at(folder_, name);
+    if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
+        discard();
+        return PublishStatus::failed;
+    }
+    name_.clear();
+    return link ? PublishStatus::replaced_link : PublishStatus::published;
+}
+
+void TemporaryOutput::discard() {
+    close_file();
+    if (!name_.empty()) {
+        ::unlinkat(folder_, name_.c_str(), 0);
+        name_.clear();
+    }
+}

@@ -1,0 +1,119 @@
+// Output folders and files of one run, reached from the destination's own
+// descriptor without following links, written under temporary names and
+// renamed into place only when whole.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "file/file_descriptor.h"
+
+// Every temporary name is this prefix and six letters or digits. The
+// leading dot keeps it out of listings, and the pattern lets a later run
+// tell its own leftovers from the user's files.
+inline constexpr std::string_view kTemporaryPrefix = ".tessarine-tmp-";
+inline constexpr size_t kTemporarySuffixLength = 6;
+
+// True when `name` has the form of a temporary output name.
+bool is_temporary_output_name(std::string_view name);
+
+// True when `name` is one path component: not empty, no "/", not "." or "..".
+bool is_single_component(std::string_view name);
+
+// A folder of the gallery, open for the *at calls; `path` names it in
+// messages.
+struct OutputFolder {
+    FileDescriptor descriptor;
+    std::string path;
+    bool is_open() const { return descriptor.valid(); }
+};
+
+enum class DestinationStatus {
+    opened,   // open and locked for this run
+    missing,  // no folder that can be opened
+    locked,   // another run holds it
+};
+
+// Opens the destination `path` (empty: the current directory) and takes an
+// exclusive lock on it, held while `folder` keeps the descriptor. A link is
+// followed here: the destination is the user's own choice. A file system
+// that keeps no locks gives an open, unlocked folder.
+DestinationStatus open_destination(const std::string &path, OutputFolder &folder);
+
+enum class ReachStatus {
+    reached,  // `folder` holds the folder
+    link,     // a component is a link, never followed
+    failed,   // a component is missing, no folder, "..", or cannot be made
+};
+
+// Opens the folder `relative` inside `base` one component at a time, each
+// with O_NOFOLLOW | O_DIRECTORY ("" and "." components stay where they
+// are). With `create`, missing components are made (0777 less the umask).
+// On `link` or `failed`, `where` receives the path of the component.
+ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, bool create,
+                         OutputFolder &folder, std::string &where);
+
+// Takes the run's exclusive lock on the output folder `folder` too, so
+// that no other run uses it as its destination meanwhile, unless it is the
+// same folder as one in `held` (already locked by this run; entries that
+// are `folder` itself or not open are passed over). False when another
+// run holds it.
+bool lock_output_folder(const OutputFolder &folder, std::span<const OutputFolder *const> held);
+
+// Removes the regular files in `folder` whose names are temporary output
+// names: what a killed run left. Nothing else is touched. Returns how many
+// were removed.
+int remove_temporary_leftovers(const OutputFolder &folder);
+
+enum class PublishStatus {
+    published,      // the file is in place under its name
+    replaced_link,  // the same, and a link that stood there was replaced
+    failed,         // not in place; the temporary file is gone
+};
+
+// One output being written in an output folder under a temporary name. It
+// reaches its final name only through publish; dropped before, it is
+// removed, so a failed write leaves nothing behind.
+class TemporaryOutput {
+  public:
+    TemporaryOutput() = default;
+    ~TemporaryOutput() { discard(); }
+    TemporaryOutput(const TemporaryOutput &) = delete;
+    TemporaryOutput &operator=(const TemporaryOutput &) = delete;
+
+    // Creates the file in `folder`, which must outlive this object, with
+    // permissions `mode` less the umask. False when it cannot be created.
+    bool create(const OutputFolder &folder, mode_t mode = 0666);
+
+    // The descriptor to write to, or -1 (none, or handed to the stream).
+    int descriptor() const { return file_.get(); }
+
+    // A stdio stream over the file, made on the first call and owning the
+    // descriptor from then on; nullptr when none can be made.
+    std::FILE *stream();
+
+    // Completes the file and renames it over `name` in its folder. A link
+    // at `name` is replaced, never followed. Fails when the last bytes
+    // cannot be written, when `name` is not one component or when the
+    // rename is refused (a folder of that name); the file is removed then.
+    PublishStatus publish(const std::string &name);
+
+    // Removes the file unless it was published.
+    void discard();
+
+  private:
+    struct StreamCloser {
+        void operator()(std::FILE *file) const { std::fclose(file); }
+    };
+    bool close_file();
+
+    int folder_ = -1;
+    FileDescriptor file_;
+    std::unique_ptr<std::FILE, StreamCloser> stream_;
+    std::string name_;
+};

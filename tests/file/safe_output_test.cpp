@@ -1,0 +1,256 @@
+// Safe output files: folders reached without following links, the run lock,
+// temporary files renamed into place and the removal of leftovers.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "file/directory_scan.h"
+#include "file/safe_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SafeOutput : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tessarine-safe-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directory(root / "dst");
+        fs::create_directory(root / "outside");
+        ASSERT_EQ(open_destination((root / "dst").string(), destination),
+                  DestinationStatus::opened);
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+    static std::string read(const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void write(const fs::path &path, const std::string &text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // The names in `folder`, hidden ones too.
+    static std::vector<std::string> names(const fs::path &folder) {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::directory_iterator(folder)) {
+            found.push_back(entry.path().filename().string());
+        }
+        return found;
+    }
+    // Writes `text` into a new temporary file of `folder` and publishes it.
+    static PublishStatus put(const OutputFolder &folder, const std::string &name,
+                             const std::string &text) {
+        TemporaryOutput file;
+        EXPECT_TRUE(file.create(folder));
+        std::fputs(text.c_str(), file.stream());
+        return file.publish(name);
+    }
+    fs::path root;
+    OutputFolder destination;
+};
+
+}  // namespace
+
+TEST(TemporaryNames, OnlyOurOwnPatternCounts) {
+    struct Case {
+        const char *name;
+        bool ours;
+    };
+    const Case cases[] = {
+        {".tessarine-tmp-Ab3xYz", true},
+        {".tessarine-tmp-000000", true},
+        {".tessarine-tmp-Ab3xY", false},
+        {".tessarine-tmp-Ab3xYz9", false},
+        {".tessarine-tmp-Ab3x.z", false},
+        {"x.tessarine-tmp-Ab3xYz", false},
+        {"tessarine-tmp-Ab3xYz", false},
+        {".tessarine-tmp-", false},
+        {"index.html", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(is_temporary_output_name(c.name), c.ours) << c.name;
+    }
+}
+
+// Until it is published the file exists only under its temporary name;
+// published, only under its final one; dropped, nowhere.
+TEST_F(SafeOutput, AFileAppearsUnderItsNameOnlyWhenPublished) {
+    {
+        TemporaryOutput file;
+        ASSERT_TRUE(file.create(destination));
+        std::fputs("whole", file.stream());
+        const std::vector<std::string> during = names(root / "dst");
+        ASSERT_EQ(during.size(), 1u);
+        EXPECT_TRUE(is_temporary_output_name(during[0])) << during[0];
+        EXPECT_EQ(file.publish("page.html"), PublishStatus::published);
+    }
+    EXPECT_EQ(names(root / "dst"), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(read(root / "dst/page.html"), "whole");
+    {
+        TemporaryOutput dropped;
+        ASSERT_TRUE(dropped.create(destination));
+        std::fputs("cut", dropped.stream());
+    }
+    EXPECT_EQ(names(root / "dst"), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(read(root / "dst/page.html"), "whole");
+}
+
+// A link at the final name is replaced by the file, its target untouched;
+// names that are no single component, and a folder in the way, fail and
+// leave no temporary file.
+TEST_F(SafeOutput, PublishingReplacesALinkAndRefusesWhatIsNoName) {
+    write(root / "outside/secret", "keep");
+    fs::create_symlink(root / "outside/secret", root / "dst/a.jpg");
+    EXPECT_EQ(put(destination, "a.jpg", "picture"), PublishStatus::replaced_link);
+    EXPECT_FALSE(fs::is_symlink(root / "dst/a.jpg"));
+    EXPECT_EQ(read(root / "dst/a.jpg"), "picture");
+    EXPECT_EQ(read(root / "outside/secret"), "keep");
+    fs::create_directory(root / "dst/folder");
+    for (const char *name :
+         {"", ".", "..", "../escape", "sub/x", "folder", ".tessarine-tmp-abcdef"}) {
+        EXPECT_EQ(put(destination, name, "x"), PublishStatus::failed) << name;
+    }
+    EXPECT_FALSE(fs::exists(root / "escape"));
+    std::vector<std::string> left = names(root / "dst");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.jpg", "folder"}));
+}
+
+TEST_F(SafeOutput, FoldersAreReachedWithoutFollowingLinks) {
+    fs::create_directories(root / "dst/made");
+    fs::create_directory_symlink(root / "outside", root / "dst/linked");
+    fs::create_directory_symlink(root / "outside", root / "dst/made/inner");
+    write(root / "dst/file", "");
+    struct Case {
+        const char *relative;
+        ReachStatus status;
+        const char *where;  // below dst, for link and failed
+    };
+    const Case cases[] = {
+        {"pic", ReachStatus::reached, ""},
+        {"a/b/c", ReachStatus::reached, ""},
+        {"./made//", ReachStatus::reached, ""},
+        {"", ReachStatus::reached, ""},
+        {"linked", ReachStatus::link, "linked"},
+        {"linked/pic", ReachStatus::link, "linked"},
+        {"made/inner/pic", ReachStatus::link, "made/inner"},
+        {"..", ReachStatus::failed, ".."},
+        {"made/../..", ReachStatus::failed, "made/.."},
+        {"file", ReachStatus::failed, "file"},
+        {"file/pic", ReachStatus::failed, "file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.relative);
+        OutputFolder folder;
+        std::string where;
+        ASSERT_EQ(reach_folder(destination, c.relative, true, folder, where), c.status);
+        if (c.status == ReachStatus::reached) {
+            EXPECT_EQ(put(folder, "x", "in"), PublishStatus::published);
+            EXPECT_EQ(read(root / "dst" / c.relative / "x"), "in");
+        } else {
+            EXPECT_EQ(where, (root / "dst" / c.where).string());
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(root / "outside"));
+    OutputFolder missing;
+    std::string where;
+    EXPECT_EQ(reach_folder(destination, "not/made", false, missing, where), ReachStatus::failed);
+    EXPECT_FALSE(fs::exists(root / "dst/not"));
+}
+
+// One run at a time: a second open of a destination held by a run is
+// refused until the first lets go. The destination itself may be a link,
+// and locking through the link locks the folder it leads to.
+TEST_F(SafeOutput, TheDestinationIsLockedForOneRun) {
+    fs::create_directory_symlink(root / "dst", root / "chosen");
+    OutputFolder second;
+    EXPECT_EQ(open_destination((root / "dst").string(), second), DestinationStatus::locked);
+    EXPECT_EQ(open_destination((root / "chosen").string(), second), DestinationStatus::locked);
+    EXPECT_FALSE(second.is_open());
+    destination.descriptor.reset();
+    EXPECT_EQ(open_destination((root / "chosen").string(), second), DestinationStatus::opened);
+    EXPECT_EQ(open_destination((root / "missing").string(), destination),
+              DestinationStatus::missing);
+    write(root / "file", "");
+    EXPECT_EQ(open_destination((root / "file").string(), destination), DestinationStatus::missing);
+
+    // An output folder of the run is held too; reaching it twice is not a
+    // conflict with itself.
+    OutputFolder pictures;
+    std::string where;
+    ASSERT_EQ(reach_folder(second, "pic", true, pictures, where), ReachStatus::reached);
+    const OutputFolder *held[] = {&second};
+    EXPECT_TRUE(lock_output_folder(pictures, held));
+    OutputFolder again;
+    ASSERT_EQ(reach_folder(second, "pic", true, again, where), ReachStatus::reached);
+    const OutputFolder *both[] = {&second, &pictures};
+    EXPECT_TRUE(lock_output_folder(again, both));
+    OutputFolder other;
+    EXPECT_EQ(open_destination((root / "dst/pic").string(), other), DestinationStatus::locked);
+}
+
+// Leftovers of a killed run go; anything else that merely looks alike, or
+// is no regular file, stays.
+TEST_F(SafeOutput, OnlyOurOwnLeftoversAreRemoved) {
+    const std::vector<std::string> kept = {
+        ".tessarine-tmp-abc", "x.tessarine-tmp-abcdef", ".tessarine-tmp-abcdefg",
+        "index.html",         ".tessarine-tmp-d1r000",  ".tessarine-tmp-l1nk00",
+    };
+    for (const std::string &name : kept) {
+        if (name == ".tessarine-tmp-d1r000") {
+            fs::create_directory(root / "dst" / name);
+        } else if (name == ".tessarine-tmp-l1nk00") {
+            fs::create_symlink(root / "outside/target", root / "dst" / name);
+        } else {
+            write(root / "dst" / name, "user's");
+        }
+    }
+    write(root / "outside/target", "keep");
+    write(root / "dst/.tessarine-tmp-Ab3xYz", "cut");
+    write(root / "dst/.tessarine-tmp-000000", "cut");
+    EXPECT_EQ(remove_temporary_leftovers(destination), 2);
+    std::vector<std::string> left = names(root / "dst");
+    std::vector<std::string> expected = kept;
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(read(root / "outside/target"), "keep");
+}
+
+// A run whose destination is its source keeps its unfinished files in the
+// listed folder: the listing never shows them.
+TEST_F(SafeOutput, ListingsNeverShowTemporaryFiles) {
+    write(root / "dst/a.jpg", "");
+    TemporaryOutput file;
+    ASSERT_TRUE(file.create(destination));
+    const std::vector<DirectoryEntry> listed = list_plain_files((root / "dst").string(), false);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "a.jpg");
+    EXPECT_EQ(names(root / "dst").size(), 2u);
+}
+
+// The mode asked for is what the file gets, less the umask: a copy of a
+// private source stays private.
+TEST_F(SafeOutput, TheFileKeepsTheModeAskedFor) {
+    TemporaryOutput file;
+    ASSERT_TRUE(file.create(destination, 0600));
+    ASSERT_EQ(file.publish("private.jpg"), PublishStatus::published);
+    struct stat info {};
+    ASSERT_EQ(::stat((root / "dst/private.jpg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
