@@ -101,10 +101,14 @@ ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, 
             continue;
         }
         path = AddPart(path, component);
+        errno = EINVAL;
         const int next = component == ".." ? -1 : open_component(current.get(), component, create);
         if (next < 0) {
+            const int error = errno;
             where = path;
-            return is_link_at(current.get(), component) ? ReachStatus::link : ReachStatus::failed;
+            const bool link = is_link_at(current.get(), component);
+            errno = error;
+            return link ? ReachStatus::link : ReachStatus::failed;
         }
         current.reset(next);
     }
@@ -157,6 +161,12 @@ int remove_temporary_leftovers(const OutputFolder &folder) {
         }
     }
     return removed;
+}
+
+bool is_folder_at(const OutputFolder &folder, const std::string &name) {
+    struct stat info {};
+    return ::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(info.st_mode);
 }
 
 bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {

@@ -19,6 +19,12 @@
 inline constexpr std::string_view kTemporaryPrefix = ".tessarine-tmp-";
 inline constexpr size_t kTemporarySuffixLength = 6;
 
+// Why a file of the run stands where a link stood, and why nothing was
+// written into a folder that is a link: the reasons of their messages.
+inline constexpr const char *kReplacedLinkReason =
+    "a link stood at this name; it was replaced, not followed";
+inline constexpr const char *kLinkNotFollowedReason = "a link, not followed";
+
 // True when `name` has the form of a temporary output name.
 bool is_temporary_output_name(std::string_view name);
 
@@ -54,7 +60,8 @@ enum class ReachStatus {
 // Opens the folder `relative` inside `base` one component at a time, each
 // with O_NOFOLLOW | O_DIRECTORY ("" and "." components stay where they
 // are). With `create`, missing components are made (0777 less the umask).
-// On `link` or `failed`, `where` receives the path of the component.
+// On `link` or `failed`, `where` receives the path of the component, and
+// errno tells what the system said of it (EINVAL for a "..").
 ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, bool create,
                          OutputFolder &folder, std::string &where);
 
@@ -69,6 +76,10 @@ bool lock_output_folder(const OutputFolder &folder, std::span<const OutputFolder
 // names: what a killed run left. Nothing else is touched. Returns how many
 // were removed.
 int remove_temporary_leftovers(const OutputFolder &folder);
+
+// True when `name` in `folder` is a folder itself (a link is not
+// followed): no file can be published under that name.
+bool is_folder_at(const OutputFolder &folder, const std::string &name);
 
 enum class PublishStatus {
     published,      // the file is in place under its name

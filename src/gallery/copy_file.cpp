@@ -1,4 +1,5 @@
-// File copy through copy_file_range, falling back to read and write.
+// File copy from an open source through copy_file_range, falling back to
+// pread and write.
 #include "gallery/copy_file.h"
 
 #include <fcntl.h>
@@ -6,30 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "file/debug_output.h"
 #include "gallery/interface_texts.h"
-#include "gallery/output_file.h"
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // Writes all `length` bytes of `data`; false on a write error.
 bool write_all(int fd, const char *data, size_t length) {
@@ -47,11 +31,11 @@ bool write_all(int fd, const char *data, size_t length) {
     return true;
 }
 
-// Copies the rest of `in` to `out` through a buffer.
-bool buffered_copy(int in, int out) {
+// Copies `in` from `offset` to its end into `out` through a buffer.
+bool buffered_copy(int in, off_t offset, int out) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        const ssize_t got = ::pread(in, buffer.data(), buffer.size(), offset);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -64,15 +48,19 @@ bool buffered_copy(int in, int out) {
         if (!write_all(out, buffer.data(), static_cast<size_t>(got))) {
             return false;
         }
+        offset += got;
     }
 }
 
-// Copies `in` to `out` in the kernel; falls back to buffered_copy when the
-// kernel cannot copy between these two files. Both use the descriptors'
-// own offsets, so a fallback goes on from where the kernel stopped.
+// Copies `in` from its first byte into `out` in the kernel; falls back to
+// buffered_copy where the kernel cannot copy between these two files. The
+// source is read at explicit offsets, so whatever its descriptor's offset
+// was after the decode does not matter; a fallback goes on from where the
+// kernel stopped.
 bool kernel_copy(int in, int out) {
+    off_t offset = 0;
     for (;;) {
-        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        const ssize_t copied = ::copy_file_range(in, &offset, out, nullptr, 1 << 30, 0);
         if (copied > 0) {
             continue;
         }
@@ -84,42 +72,35 @@ bool kernel_copy(int in, int out) {
         }
         const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
                                  errno == EOPNOTSUPP || errno == EBADF;
-        return unsupported && buffered_copy(in, out);
+        return unsupported && buffered_copy(in, offset, out);
     }
 }
 
-// Opens `path` for reading only when it is a regular file. The source may
-// have been swapped for a FIFO (whose open would block the worker) or a
-// link to an endless device since it was decoded: opening without blocking
-// and checking the opened file refuses both.
-int open_regular_source(const char *path) {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
+// Empty when `path` still leads to the open regular file `fd`, else why
+// not. A path that now names a FIFO or a device is only looked at, never
+// opened.
+std::string why_not_named(const char *path, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::stat(path, &named) != 0) {
+        return system_reason(errno);
     }
-    return fd;
+    if (!S_ISREG(opened.st_mode) || named.st_dev != opened.st_dev ||
+        named.st_ino != opened.st_ino) {
+        return "no longer the file that was decoded";
+    }
+    return "";
 }
 
 }  // namespace
 
-int CopyFile(const char *source, const char *target) {
-    errno = 0;
-    Descriptor in(open_regular_source(source));
-    if (in.get() < 0) {
-        report_failure(source, errno != 0 ? system_reason(errno) : "not a regular file");
+int CopyFile(int source, const char *sourcePath, int target) {
+    if (const std::string reason = why_not_named(sourcePath, source); !reason.empty()) {
+        report_failure(sourcePath, reason);
         return MSG_CANNOT_FIND_SOURCE;
     }
-    Descriptor out(create_output_descriptor(target));
-    if (out.get() < 0) {
-        report_failure(target, system_reason(errno));
-        return MSG_CANNOT_WRITE_DESTINATION;
-    }
     errno = 0;
-    if (!kernel_copy(in.get(), out.get())) {
-        report_failure(target, system_reason(errno));
-        remove_output_entry(target);
+    if (!kernel_copy(source, target)) {
         return MSG_CANNOT_WRITE_DESTINATION;
     }
     return 0;

@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "file/debug_output.h"
 #include "file/path_join.h"
+#include "file/regular_file.h"
+#include "file/safe_output.h"
 #include "gallery/index_page.h"
 #include "gallery/interface_texts.h"
 #include "gallery/memory_budget.h"
@@ -44,6 +45,9 @@ int computePages(int files, int columns, int rows) {
 
 namespace {
 
+// Why a destination or output folder cannot be locked for the run.
+constexpr const char *kAnotherRunReason = "another run is writing into it";
+
 // A directory held open for reading, standing for a shared lock on it. An
 // empty path is the current directory.
 class DirectoryLock {
@@ -66,17 +70,6 @@ class DirectoryLock {
     int fd_;
     int error_;
 };
-
-// Creates destination/sub with its missing parents, but only when the
-// destination itself exists: it is never created here. Failures are quiet.
-void create_inside(const std::string &destination, const std::string &sub) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(destination.empty() ? fs::path(".") : fs::path(destination), error)) {
-        return;
-    }
-    fs::create_directories(AddPart(destination, sub), error);
-}
 
 // The first missing name setting (shorter than 2 bytes), as its message.
 std::optional<int> missing_name(const GallerySettings &s) {
@@ -151,6 +144,8 @@ class GenerationRun {
         }
     }
     void write_picture_page(const PicturePageFields &fields);
+    bool open_outputs();
+    std::string reach_output(const std::string &relative, OutputFolder &folder);
     bool prepare_entries();
     int picture_threads() const;
     std::optional<PictureTask> plan(int index) const;
@@ -173,7 +168,71 @@ class GenerationRun {
     // Each picture's cost, set by the pool just before the picture starts.
     std::vector<PictureCost> costs_;
     ProtectedFiles sources_;
+    // The destination, open and locked for the run, and the two output
+    // folders reached from it (closed when they could not be reached).
+    OutputFolder destination_;
+    OutputFolder pictureFolder_;
+    OutputFolder thumbnailFolder_;
+    // Why a folder is not open, for its files' messages; empty when it is
+    // open or was reported once as a link.
+    std::string picturesMissing_;
+    std::string thumbnailsMissing_;
 };
+
+// Opens and locks the destination, then makes and opens the picture and
+// thumbnail folders inside it, removing what a killed run left in all
+// three. False (with the failure stored) when the run cannot go on.
+bool GenerationRun::open_outputs() {
+    errno = 0;
+    switch (open_destination(settings_.tDstName, destination_)) {
+        case DestinationStatus::missing:
+            // As the index page that cannot be created there.
+            fail(MSG_CANNOT_CREATE_FILE, outputs_->index_page_paths().front(),
+                 system_reason(errno));
+            return false;
+        case DestinationStatus::locked:
+            fail(MSG_COULD_NOT_LOCK, settings_.tDstName.empty() ? "." : settings_.tDstName,
+                 kAnotherRunReason);
+            return false;
+        case DestinationStatus::opened:
+            break;
+    }
+    remove_temporary_leftovers(destination_);
+    picturesMissing_ = reach_output(settings_.tPictureDir, pictureFolder_);
+    thumbnailsMissing_ = reach_output(settings_.tPreviewDir, thumbnailFolder_);
+    return state_.errorString == nullptr;
+}
+
+// Makes and opens the output folder `relative`. A link on the way is
+// reported once, never followed: nothing is written in it. Another run
+// that holds the folder as its own output ends this one. Returns why the
+// folder is not open, for the messages of the files meant for it: empty
+// when it is open or was reported; a folder that cannot be made is quiet
+// here, as its files then fail one by one with this reason.
+std::string GenerationRun::reach_output(const std::string &relative, OutputFolder &folder) {
+    std::string where;
+    switch (reach_folder(destination_, relative, true, folder, where)) {
+        case ReachStatus::link:
+            show(worker_message(MSG_CANNOT_WRITE_DESTINATION, where, kLinkNotFollowedReason));
+            return "";
+        case ReachStatus::failed: {
+            const std::string reason = system_reason(errno);
+            debug_printf("Generate: cannot make the folder %s: %s\n", where.c_str(),
+                         reason.c_str());
+            return reason.empty() ? "cannot be made" : reason;
+        }
+        case ReachStatus::reached:
+            break;
+    }
+    const OutputFolder *held[] = {&destination_, &pictureFolder_};
+    if (!lock_output_folder(folder, held)) {
+        folder.descriptor.reset();
+        fail(MSG_COULD_NOT_LOCK, folder.path, kAnotherRunReason);
+    } else {
+        remove_temporary_leftovers(folder);
+    }
+    return "";
+}
 
 // The source paths and the output plan. False when the plan is blocked.
 bool GenerationRun::prepare_entries() {
@@ -227,6 +286,11 @@ std::optional<PictureTask> GenerationRun::plan(int index) const {
         return std::nullopt;
     }
     PictureTask task;
+    task.name = planned.name;
+    task.thumbnails = thumbnailFolder_.is_open() ? &thumbnailFolder_ : nullptr;
+    task.pictures = pictureFolder_.is_open() ? &pictureFolder_ : nullptr;
+    task.thumbnailsMissing = thumbnailsMissing_;
+    task.picturesMissing = picturesMissing_;
     task.sourcePath = sourcePaths_[static_cast<size_t>(index)];
     task.thumbnailPath = planned.thumbnailPath;
     task.picturePath = planned.picturePath;
@@ -260,8 +324,9 @@ bool GenerationRun::may_replace(const std::string &path, int ownIndex) const {
     }
     bool picture = ownIndex >= 0 && *source == sourcePaths_[static_cast<size_t>(ownIndex)];
     if (!picture) {
+        const FileDescriptor file(open_regular_descriptor(source->c_str()));
         Picture probe;
-        picture = pipeline_.load(source->c_str(), &probe) == 0;
+        picture = file.valid() && pipeline_.load(file.get(), source->c_str(), &probe) == 0;
     }
     if (picture) {
         debug_printf("Generate: %s would replace the source %s, not written\n", path.c_str(),
@@ -371,14 +436,26 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
     pages.add_cell(entry.name, entry.comment);
 }
 
-// The picture's page; one that cannot be written is counted and shown.
+// The picture's page; one that cannot be written is counted and shown,
+// unless its folder is a link already reported. A page that replaced a
+// link is said too.
 void GenerationRun::write_picture_page(const PicturePageFields &fields) {
-    take_failure_reason();
-    if (gen(fields, settings_) != 0) {
-        const std::string path =
-            picture_page_path(settings_.tDstName, settings_.tPictureDir, fields.name);
-        show(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, take_failure_reason()));
+    const std::string path =
+        picture_page_path(settings_.tDstName, settings_.tPictureDir, fields.name);
+    if (!pictureFolder_.is_open()) {
         ++state_.unwrittenOutputs;
+        if (!picturesMissing_.empty()) {
+            show(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, picturesMissing_));
+        }
+        return;
+    }
+    take_failure_reason();
+    const auto written = gen(fields, settings_, pictureFolder_);
+    if (written == PublishStatus::failed) {
+        ++state_.unwrittenOutputs;
+        show(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, take_failure_reason()));
+    } else if (written == PublishStatus::replaced_link) {
+        show(worker_message(-1, path, kReplacedLinkReason));
     }
 }
 
@@ -411,11 +488,14 @@ void GenerationRun::run() {
         fail(MSG_CANNOT_CREATE_FILE);
         return;
     }
-    create_inside(settings_.tDstName, settings_.tPictureDir);
-    create_inside(settings_.tDstName, settings_.tPreviewDir);
+    if (!open_outputs()) {
+        return;
+    }
 
-    IndexPageWriter pages(settings_, state_.pages,
-                          [this](const std::string &path) { return may_replace(path, -1); });
+    IndexPageWriter pages(
+        settings_, state_.pages, [this](const std::string &path) { return may_replace(path, -1); },
+        destination_,
+        [this](const std::string &path) { show(worker_message(-1, path, kReplacedLinkReason)); });
     if (!pages.open_first()) {
         fail_on_page(pages);
         return;

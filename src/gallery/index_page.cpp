@@ -148,24 +148,53 @@ std::string last_page_end(const GallerySettings &settings, int index) {
     return out + footer_and_close();
 }
 
-IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages, WriteGuard mayWrite)
+IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages, WriteGuard mayWrite,
+                                 const OutputFolder &destination,
+                                 std::function<void(const std::string &path)> onReplacedLink)
     : settings_(settings),
       mayWrite_(std::move(mayWrite)),
       pages_(pages),
       perRow_(std::max(1, settings.picsColumns)),
-      perPage_(perRow_ * std::max(1, settings.tColumnsOnPage)) {}
+      perPage_(perRow_ * std::max(1, settings.tColumnsOnPage)),
+      destination_(destination),
+      onReplacedLink_(std::move(onReplacedLink)) {}
 
 bool IndexPageWriter::open_page(int index) {
-    const std::string path = AddPart(settings_.tDstName, page_name(index, settings_.tHtmlName));
+    const std::string name = page_name(index, settings_.tHtmlName);
+    const std::string path = AddPart(settings_.tDstName, name);
     if (mayWrite_ && !mayWrite_(path)) {
         failedPage_ = path;
         report_failure(path, "it would replace a source picture");
         return false;
     }
-    file_ = create_output_file(path);
-    if (file_ == nullptr) {
+    // A name with a folder in it is reached inside the destination like
+    // any output folder, without following a link and without making it.
+    const OutputFolder *folder = &destination_;
+    const size_t slash = name.rfind('/');
+    pageName_ = slash == name.npos ? name : name.substr(slash + 1);
+    errno = 0;
+    if (slash != name.npos) {
+        std::string where;
+        if (reach_folder(destination_, name.substr(0, slash), false, pageFolder_, where) !=
+            ReachStatus::reached) {
+            failedPage_ = path;
+            report_failure(path, system_reason(errno));
+            return false;
+        }
+        folder = &pageFolder_;
+    }
+    // A folder under the page's name would refuse the page only at its
+    // end: it cannot be created, as the open of the page itself would say.
+    if (is_folder_at(*folder, pageName_)) {
+        errno = EISDIR;
+        stream_ = nullptr;
+    } else {
+        stream_ = file_.create(*folder) ? file_.stream() : nullptr;
+    }
+    if (stream_ == nullptr) {
         failedPage_ = path;
         report_failure(path, system_reason(errno));
+        file_.discard();
         return false;
     }
     openPage_ = path;
@@ -181,7 +210,7 @@ bool IndexPageWriter::open_first() {
 }
 
 void IndexPageWriter::write(const std::string &text) {
-    if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {
+    if (stream_ != nullptr && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
         if (!writeFailed_) {
             writeError_ = errno;
         }
@@ -189,18 +218,30 @@ void IndexPageWriter::write(const std::string &text) {
     }
 }
 
-// Closing flushes the last buffered bytes, so only its result tells whether
-// the whole page reached the disk.
+// A page reaches its name only when every byte of it was written: a page
+// cut short by a full disk is dropped rather than left looking whole.
+// Closing flushes the last buffered bytes, so the publish tells too.
 bool IndexPageWriter::close_page() {
-    const bool closed = std::fclose(file_.release()) == 0;
-    const int closeError = errno;
-    const bool whole = closed && !writeFailed_;
-    if (!whole) {
-        failedPage_ = openPage_;
-        report_failure(openPage_, system_reason(writeFailed_ ? writeError_ : closeError));
-    }
+    stream_ = nullptr;
+    const bool cut = writeFailed_;
     writeFailed_ = false;
-    return whole;
+    if (cut) {
+        file_.discard();
+        failedPage_ = openPage_;
+        report_failure(openPage_, system_reason(writeError_));
+        return false;
+    }
+    errno = 0;
+    const PublishStatus status = file_.publish(pageName_);
+    if (status == PublishStatus::failed) {
+        failedPage_ = openPage_;
+        report_failure(openPage_, system_reason(errno));
+        return false;
+    }
+    if (status == PublishStatus::replaced_link && onReplacedLink_) {
+        onReplacedLink_(openPage_);
+    }
+    return true;
 }
 
 void IndexPageWriter::add_cell(const std::string &name, const std::string &comment) {
@@ -220,7 +261,7 @@ bool IndexPageWriter::count_picture(bool picturesRemain) {
 }
 
 bool IndexPageWriter::finish() {
-    if (file_ == nullptr) {
+    if (stream_ == nullptr) {
         return true;
     }
     write(last_page_end(settings_, index_));

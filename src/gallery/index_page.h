@@ -1,7 +1,11 @@
 // The index pages: tables of thumbnails spread over numbered pages.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
+
+#include "file/safe_output.h"
 
 #include "gallery/output_file.h"
 #include "gallery/settings.h"
@@ -33,9 +37,14 @@ std::string footer_and_close();
 // the open page, its index and the row and page counters.
 class IndexPageWriter {
   public:
-    // Pages go to settings.tDstName; a page whose path `mayWrite` refuses
-    // cannot be created.
-    IndexPageWriter(const GallerySettings &settings, int pages, WriteGuard mayWrite);
+    // Pages go into `destination`, the run's open settings.tDstName, which
+    // outlives the writer; a page whose path `mayWrite` refuses cannot be
+    // created. Each page is written under a temporary name and renamed into
+    // place when it is closed whole; `onReplacedLink` (may be empty) hears
+    // of every page that replaced a link standing at its name.
+    IndexPageWriter(const GallerySettings &settings, int pages, WriteGuard mayWrite,
+                    const OutputFolder &destination,
+                    std::function<void(const std::string &path)> onReplacedLink = {});
 
     // Opens page 0 and writes its head. False when it cannot be created.
     bool open_first();
@@ -69,10 +78,15 @@ class IndexPageWriter {
     int pages_;
     long long perRow_;
     long long perPage_;
-    OutputFile file_;
-    bool writeFailed_ = false;  // a write to the open page fell short
-    int writeError_ = 0;        // errno of the first write that fell short
-    std::string openPage_;      // the open page's path
+    const OutputFolder &destination_;
+    std::function<void(const std::string &path)> onReplacedLink_;
+    OutputFolder pageFolder_;  // the folder of a page name with a "/"
+    TemporaryOutput file_;
+    std::FILE *stream_ = nullptr;  // file_'s stream while a page is open
+    std::string pageName_;         // the open page's name in its folder
+    bool writeFailed_ = false;     // a write to the open page fell short
+    int writeError_ = 0;           // errno of the first write that fell short
+    std::string openPage_;         // the open page's path
     std::string failedPage_;
     int index_ = 0;
     long long column_ = 0;

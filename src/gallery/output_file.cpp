@@ -1,31 +1,7 @@
-// Output files created fresh, and the guard that keeps sources unchanged.
+// The guard that keeps sources unchanged: the files a run must not replace.
 #include "gallery/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-void remove_output_entry(const std::string &path) {
-    ::unlink(path.c_str());
-}
-
-int create_output_descriptor(const std::string &path) {
-    remove_output_entry(path);
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
-OutputFile create_output_file(const std::string &path) {
-    const int descriptor = create_output_descriptor(path);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    std::FILE *file = ::fdopen(descriptor, "w");
-    if (file == nullptr) {
-        ::close(descriptor);
-        return nullptr;
-    }
-    return OutputFile(file);
-}
 
 void ProtectedFiles::add(const std::string &path) {
     struct stat info {};

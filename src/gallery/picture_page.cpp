@@ -87,27 +87,30 @@ std::string picture_page_html(const PicturePageFields &fields, const GallerySett
     return out + "</tr>" + "</table> \n <br> \n" + "</body>\n</html>\n";
 }
 
-int gen(const PicturePageFields &fields, const GallerySettings &colors,
-        const WriteGuard &mayWrite) {
+std::optional<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
+                                 const OutputFolder &folder, const WriteGuard &mayWrite) {
     const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
     if (mayWrite && !mayWrite(path)) {
-        return 0;
+        return std::nullopt;
     }
-    OutputFile file = create_output_file(path);
-    if (file == nullptr) {
+    errno = 0;
+    TemporaryOutput file;
+    std::FILE *stream = file.create(folder) ? file.stream() : nullptr;
+    if (stream == nullptr) {
         report_failure(path, system_reason(errno));
-        return -1;
+        return PublishStatus::failed;
     }
     const std::string page = picture_page_html(fields, colors);
-    // A page cut short by a full disk is removed: the same as a page that
+    // A page cut short by a full disk is dropped: the same as a page that
     // could not be created, rather than a broken page that looks written.
-    const bool whole = std::fwrite(page.data(), 1, page.size(), file.get()) == page.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!closed || !whole) {
-        report_failure(path, system_reason(whole ? errno : writeError));
-        remove_output_entry(path);
-        return -1;
+    if (std::fwrite(page.data(), 1, page.size(), stream) != page.size()) {
+        report_failure(path, system_reason(errno));
+        return PublishStatus::failed;
     }
-    return 0;
+    errno = 0;
+    const PublishStatus status = file.publish(fields.name + ".html");
+    if (status == PublishStatus::failed) {
+        report_failure(path, system_reason(errno));
+    }
+    return status;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "file/safe_output.h"
 #include "gallery/output_file.h"
 #include "gallery/settings.h"
 
@@ -27,12 +28,14 @@ int back_link_depth(const std::string &pictureDir);
 // The whole page of `fields`, with the body tag of `colors`.
 std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors);
 
-// Writes the page to destination/pictureDir/name.html, unless `mayWrite`
-// (when given) refuses that path. Returns 0 when written or refused, -1
-// when the page cannot be created or written whole (nothing is left under
-// its name then, and the reason is reported: take_failure_reason).
-int gen(const PicturePageFields &fields, const GallerySettings &colors,
-        const WriteGuard &mayWrite = {});
+// Writes the page as name.html into `folder` (the run's open
+// destination/pictureDir, which outlives the call), unless
+// `mayWrite` (when given) refuses its path: nullopt then. The page is
+// written under a temporary name and renamed into place when whole, so a
+// page that cannot be written is simply missing: `failed`, with the reason
+// reported (take_failure_reason).
+std::optional<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
+                                 const OutputFolder &folder, const WriteGuard &mayWrite = {});
 
 // Path of the page file of the picture `name`.
 std::string picture_page_path(const std::string &destination, const std::string &pictureDir,

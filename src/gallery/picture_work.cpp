@@ -2,12 +2,14 @@
 // re-encoded picture.
 #include "gallery/picture_work.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
 #include "file/debug_output.h"
+#include "file/regular_file.h"
 #include "gallery/interface_texts.h"
-#include "gallery/output_file.h"
 #include "gallery/picture_sizes.h"
 
 namespace {
@@ -27,33 +29,82 @@ void note_unwritten(PictureOutcome &outcome, int message, const std::string &fil
     ++outcome.unwritten;
 }
 
-// Writes `picture` as JPEG at `path` when it has pixels, replacing the
-// entry there. A write that fails is noted in `outcome`.
-void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const std::string &path,
+// Publishes `file` as `name`. A link that stood there was replaced, never
+// followed, and is said; a failed rename is noted as unwritten.
+bool publish(TemporaryOutput &file, const std::string &name, const std::string &path,
+             PictureOutcome &outcome) {
+    errno = 0;
+    switch (file.publish(name)) {
+        case PublishStatus::published:
+            return true;
+        case PublishStatus::replaced_link:
+            outcome.messages.push_back(worker_message(-1, path, kReplacedLinkReason));
+            return true;
+        case PublishStatus::failed:
+            break;
+    }
+    note_unwritten(outcome, MSG_CANNOT_WRITE_DESTINATION, path, errno);
+    return false;
+}
+
+// A file meant for `folder` that is not open: counted, and said with
+// `why` unless the folder itself was reported (`why` empty).
+bool folder_open(const OutputFolder *folder, const std::string &why, const std::string &path,
+                 PictureOutcome &outcome) {
+    if (folder != nullptr) {
+        return true;
+    }
+    ++outcome.unwritten;
+    if (!why.empty()) {
+        outcome.messages.push_back(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, why));
+    }
+    return false;
+}
+
+// Writes `picture` as JPEG named `name` in `folder` when it has pixels,
+// under a temporary name first. A write that fails is noted in `outcome`
+// and leaves nothing behind.
+void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const OutputFolder *folder,
+                const std::string &whyMissing, const std::string &name, const std::string &path,
                 PictureOutcome &outcome) {
-    if (picture.data == nullptr) {
+    if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
         return;
     }
     take_failure_reason();
     errno = 0;
-    if (pipeline.writeJpeg(picture.data.get(), path.c_str(), kJpegQuality, picture.width,
-                           picture.height) != 0) {
+    TemporaryOutput file;
+    std::FILE *stream = file.create(*folder) ? file.stream() : nullptr;
+    if (stream == nullptr || pipeline.writeJpeg(picture.data.get(), stream, path.c_str(),
+                                                kJpegQuality, picture.width, picture.height) != 0) {
         note_unwritten(outcome, MSG_CANNOT_WRITE_DESTINATION, path, errno);
+        return;
     }
+    publish(file, name, path, outcome);
 }
 
-// Copies the source as the picture file; a failed copy is noted in
+// Copies the open source as the picture file, into a file no more readable
+// than the source (0666 and the source's mode). A failed copy is noted in
 // `outcome`, with the source's path when that was what failed.
-void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
+void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline, int source,
                        PictureOutcome &outcome) {
+    if (!folder_open(task.pictures, task.picturesMissing, task.picturePath, outcome)) {
+        return;
+    }
     take_failure_reason();
     errno = 0;
-    const int message = pipeline.copyFile(task.sourcePath.c_str(), task.picturePath.c_str());
+    struct stat info {};
+    const mode_t mode = ::fstat(source, &info) == 0 ? (0666 & info.st_mode) : 0600;
+    TemporaryOutput file;
+    const int message = file.create(*task.pictures, mode)
+                            ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
+                            : MSG_CANNOT_WRITE_DESTINATION;
     if (message != 0) {
-        const std::string &file =
+        const std::string &path =
             message == MSG_CANNOT_FIND_SOURCE ? task.sourcePath : task.picturePath;
-        note_unwritten(outcome, message, file, errno);
+        note_unwritten(outcome, message, path, errno);
+        return;
     }
+    publish(file, task.name, task.picturePath, outcome);
 }
 
 // The picture file when it is re-encoded: resized by tScale first.
@@ -65,26 +116,27 @@ void reencode_picture(const PictureTask &task, const GallerySettings &settings,
     if (const auto size = picture_size(settings, loaded.width, loaded.height)) {
         pipeline.resizePicture(&loaded, size->width, size->height, settings.scaleMode);
     }
-    remove_output_entry(task.picturePath);
-    write_jpeg(pipeline, loaded, task.picturePath, outcome);
+    write_jpeg(pipeline, loaded, task.pictures, task.picturesMissing, task.name, task.picturePath,
+               outcome);
 }
 
-// Decodes the source into `loaded` and gives the full picture's size in
-// `full`: a copied picture serves only its thumbnail, so with fast
+// Decodes the open source into `loaded` and gives the full picture's size
+// in `full`: a copied picture serves only its thumbnail, so with fast
 // thumbnails a reduced decode does, sized by the thumbnail of the full
 // picture. Returns the loader's result.
 int load_source(const PictureTask &task, const GallerySettings &settings,
-                const PicturePipeline &pipeline, Picture &loaded, PictureSize &full) {
+                const PicturePipeline &pipeline, int source, Picture &loaded, PictureSize &full) {
     full = PictureSize{-1, -1};
     int result = 0;
+    const char *path = task.sourcePath.c_str();
     if (settings.fastThumbnails && settings.tJpeg == 1) {
-        result = pipeline.loadForSize(task.sourcePath.c_str(), &loaded, [&](int width, int height) {
+        result = pipeline.loadForSize(source, path, &loaded, [&](int width, int height) {
             full = PictureSize{width, height};
             const PictureSize thumbnail = thumbnail_size(settings, width, height);
             return LoadHint{std::max(0, thumbnail.width), std::max(0, thumbnail.height)};
         });
     } else {
-        result = pipeline.load(task.sourcePath.c_str(), &loaded);
+        result = pipeline.load(source, path, &loaded);
     }
     if (full.width < 0) {
         full = PictureSize{loaded.width, loaded.height};
@@ -97,9 +149,15 @@ int load_source(const PictureTask &task, const GallerySettings &settings,
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
                                   const PicturePipeline &pipeline) {
     PictureOutcome outcome;
+    // Opened once: the decode and the copy read this one file.
+    const FileDescriptor source(open_regular_descriptor(task.sourcePath.c_str()));
+    if (!source.valid()) {
+        debug_printf("Cannot open picture %s!\n", task.sourcePath.c_str());
+        return outcome;
+    }
     Picture loaded;
     PictureSize full;
-    if (load_source(task, settings, pipeline, loaded, full) != 0) {
+    if (load_source(task, settings, pipeline, source.get(), loaded, full) != 0) {
         return outcome;
     }
     const PictureSize size = thumbnail_size(settings, full.width, full.height);
@@ -125,11 +183,11 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     if (thumb.width < 1 || thumb.height < 1) {
         return outcome;
     }
-    remove_output_entry(task.thumbnailPath);
-    write_jpeg(pipeline, thumb, task.thumbnailPath, outcome);
+    write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
+               task.thumbnailPath, outcome);
     thumb = Picture();
     if (settings.tJpeg == 1) {
-        copy_picture_file(task, pipeline, outcome);
+        copy_picture_file(task, pipeline, source.get(), outcome);
     } else {
         reencode_picture(task, settings, pipeline, loaded, outcome);
     }

@@ -1,8 +1,11 @@
 // The work of one picture: decode, thumbnail, and the picture's own file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "file/safe_output.h"
 
 #include "gallery/copy_file.h"
 #include "gallery/settings.h"
@@ -14,26 +17,40 @@
 #include "scale/resize.h"
 
 // The picture operations the worker calls. The defaults are the program's
-// pipeline; tests put their own in its place.
+// pipeline; tests put their own in its place. The source is opened once:
+// `load` decodes the open file (`path` names it) and `copyFile` copies that
+// same file, so a source swapped between the two is never published. The
+// writers write into files the worker created under temporary names;
+// `path` names the file in reports.
 struct PicturePipeline {
-    int (*load)(const char *path, Picture *picture) = LoadDTPicture;
-    int (*loadForSize)(const char *path, Picture *picture,
-                       const LoadHintRule &rule) = load_picture_for_size;
+    int (*load)(int source, const char *path, Picture *picture) = load_open_picture;
+    int (*loadForSize)(int source, const char *path, Picture *picture,
+                       const LoadHintRule &rule) = load_open_picture_for_size;
     int (*resizeThumbnail)(Picture *picture, int width, int height, int kind) = Convert;
     int (*resizePicture)(Picture *picture, int width, int height, int kind) = ScalePicture;
-    int (*writeJpeg)(const unsigned char *data, const char *path, int quality, int width,
-                     int height) = write_JPEG_file;
-    int (*copyFile)(const char *source, const char *target) = CopyFile;
+    int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
+                     int width, int height) = write_JPEG_file;
+    int (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
     // What a decode of the file will cost, from its header alone.
     PictureCost (*estimateCost)(const char *path) = estimate_picture_cost;
 };
 
 // The three files of one picture, already checked for length and for
-// not being a source.
+// not being a source. The paths name them in messages; the files are made
+// as `name` in the two folders, which outlive the task. A null folder
+// could not be reached: what goes there is not written.
 struct PictureTask {
     std::string sourcePath;
     std::string thumbnailPath;
     std::string picturePath;
+    std::string name;
+    const OutputFolder *thumbnails = nullptr;
+    const OutputFolder *pictures = nullptr;
+    // Why a folder is not open, for the messages of the files meant for
+    // it; empty when the folder itself was reported once for the whole run
+    // (a link), and its files are counted without a message of their own.
+    std::string thumbnailsMissing;
+    std::string picturesMissing;
 };
 
 // What became of one picture.
@@ -54,5 +71,8 @@ struct PictureOutcome {
 // parallel. A source that does not decode, or a thumbnail below 1 pixel,
 // gives an outcome that is not written. A thumbnail or picture that cannot
 // be written is counted and gets a message with its file and the reason.
+// Each file is written under a temporary name and renamed into place when
+// whole; a link at its name is replaced and reported, never followed; a
+// copy is no more readable than its source.
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
                                   const PicturePipeline &pipeline);

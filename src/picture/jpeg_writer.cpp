@@ -68,32 +68,19 @@ std::string fatal_error_reason(const WriterErrors &errors) {
 
 // Everything between setjmp and a possible longjmp lives in this frame, which
 // holds only plain C objects: nothing here has a destructor to skip.
-int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
-                     int height) {
+int compress_to_stream(const unsigned char *data, FILE *file, const char *label, int quality,
+                       int width, int height) {
     jpeg_compress_struct info = {};
     WriterErrors errors = {};
     info.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = recover_from_fatal_error;
     errors.standard.output_message = report_library_message;
-    FILE *volatile file = nullptr;
-    volatile bool regular = false;
     if (setjmp(errors.recovery) != 0) {
-        report_failure(path, fatal_error_reason(errors));
+        report_failure(label, fatal_error_reason(errors));
         jpeg_destroy_compress(&info);
-        if (file != nullptr) {
-            std::fclose(file);
-            remove_partial_file(path, regular);
-        }
         return -1;
     }
     jpeg_create_compress(&info);
-    file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        report_failure(path, system_reason(errno));
-        jpeg_destroy_compress(&info);
-        return -1;
-    }
-    regular = is_regular_file(file);
     jpeg_stdio_dest(&info, file);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
@@ -107,12 +94,27 @@ int compress_to_file(const unsigned char *data, const char *path, int quality, i
         JSAMPROW row = const_cast<JSAMPROW>(data + info.next_scanline * rowBytes);
         jpeg_write_scanlines(&info, &row, 1);
     }
+    // Finishing flushes the stream and checks it for write errors.
     jpeg_finish_compress(&info);
-    FILE *written = file;
-    file = nullptr;
-    const int closed = std::fclose(written);
-    const int closeError = errno;
     jpeg_destroy_compress(&info);
+    return 0;
+}
+
+int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
+                     int height) {
+    FILE *file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        report_failure(path, system_reason(errno));
+        return -1;
+    }
+    const bool regular = is_regular_file(file);
+    const int written = compress_to_stream(data, file, path, quality, width, height);
+    const int closed = std::fclose(file);
+    const int closeError = errno;
+    if (written != 0) {
+        remove_partial_file(path, regular);
+        return -1;
+    }
     if (closed != 0) {
         // The last buffered bytes did not reach the disk: the file is cut.
         report_failure(path, system_reason(closeError));
@@ -131,4 +133,13 @@ int write_JPEG_file(const unsigned char *data, const char *path, int quality, in
     }
     const ReportSubject subject(path);
     return compress_to_file(data, path, quality, width, height);
+}
+
+int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
+                    int width, int height) {
+    if (data == nullptr) {
+        return 0;
+    }
+    const ReportSubject subject(label);
+    return compress_to_stream(data, file, label, quality, width, height);
 }

@@ -1,6 +1,8 @@
 // Baseline JPEG output of 3-channel RGB buffers.
 #pragma once
 
+#include <cstdio>
+
 // Writes width x height RGB pixels to `path` as a baseline JPEG of the given
 // quality, replacing any file there. Returns 0 when written (and when `data`
 // is null: nothing is done), -1 when the file cannot be created or the
@@ -11,3 +13,11 @@
 // debug output.
 int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width,
                     int height);
+
+// The same into the open stream `file`, which stays open: the caller owns
+// the file and decides what becomes of it; `label` names it in reports.
+// Returns 0 when written (or `data` is null) and every byte was handed on
+// and flushed, -1 when the library fails or a write falls short (the reason
+// reported as above).
+int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
+                    int width, int height);

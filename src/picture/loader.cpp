@@ -2,6 +2,10 @@
 // bytes and hands it to that format's decoder, reporting failures.
 #include "picture/loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "file/debug_output.h"
@@ -73,6 +77,28 @@ int load_file(const char *path, Picture *picture, const LoadHint *hint,
     return load_stream(bounded.stream.get(), size, path, picture, hint, rule);
 }
 
+// Decodes through a stream of its own over a duplicate of `fd`, so the
+// caller's descriptor outlives the stream.
+int load_descriptor(int fd, const char *label, Picture *picture, const LoadHintRule *rule) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return fail_cannot_open(label, picture);
+    }
+    const int duplicate = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    FileStream stream(duplicate < 0 ? nullptr : ::fdopen(duplicate, "rb"));
+    if (stream == nullptr) {
+        if (duplicate >= 0) {
+            ::close(duplicate);
+        }
+        return fail_cannot_open(label, picture);
+    }
+    if (std::fseek(stream.get(), 0, SEEK_SET) != 0) {
+        return fail_cannot_open(label, picture);
+    }
+    return load_stream(stream.get(), static_cast<uint64_t>(info.st_size), label, picture, nullptr,
+                       rule);
+}
+
 }  // namespace
 
 void RemoveDTPicture(Picture *picture) {
@@ -91,6 +117,15 @@ int LoadDTPicture(const char *path, Picture *picture, const LoadHint &hint) {
 
 int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule &rule) {
     return load_file(path, picture, nullptr, rule ? &rule : nullptr);
+}
+
+int load_open_picture(int fd, const char *label, Picture *picture) {
+    return load_descriptor(fd, label, picture, nullptr);
+}
+
+int load_open_picture_for_size(int fd, const char *label, Picture *picture,
+                               const LoadHintRule &rule) {
+    return load_descriptor(fd, label, picture, rule ? &rule : nullptr);
 }
 
 int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,

@@ -37,6 +37,16 @@ using LoadHintRule = std::function<LoadHint(int full_width, int full_height)>;
 // results as above. A format decoded at full size never calls `rule`.
 int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule &rule);
 
+// Decodes the open file `fd` from its first byte, as LoadDTPicture would
+// decode its path; `label` names it in debug lines. The descriptor stays
+// open (its offset is moved). A descriptor of no regular file is refused.
+int load_open_picture(int fd, const char *label, Picture *picture);
+
+// load_open_picture with the hint that `rule` gives, as
+// load_picture_for_size.
+int load_open_picture_for_size(int fd, const char *label, Picture *picture,
+                               const LoadHintRule &rule);
+
 // Decodes a picture held in memory (the same decoders as the file entry;
 // `label` names it in debug lines). `hint` may be null. Results as above.
 int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,

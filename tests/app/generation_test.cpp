@@ -248,7 +248,7 @@ TEST_F(GenerationTest, TheEndingMessageNamesThePageThatCannotBeCreated) {
     w->OB_DSTDIR->setText(out);
     generateAndWait();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Cannot create file!\nindex.html: File exists");
+    EXPECT_EQ(messages[0], "Cannot create file!\nindex.html: Is a directory");
 }
 
 TEST_F(WindowTest, TheMessageBoxShowsTheTextVerbatim) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,12 +17,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "file/safe_output.h"
 #include "picture/jpeg_writer.h"
+#include "picture/loader.h"
 
 namespace fs = std::filesystem;
 
@@ -355,3 +359,115 @@ TEST_F(HostileCli, AnInterruptFinishesThePictureInHandAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Faults found in the files under final names below `destination`: each
+// picture must be the bytes of a source (copied) or a JPEG that ends with
+// its end marker and decodes (re-encoded), so must each thumbnail, and each
+// page must end with its closing tag.
+std::vector<std::string> cut_files(const fs::path &destination, const fs::path &source,
+                                   bool copied) {
+    std::vector<std::string> faults;
+    const auto bytes = [](const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const auto decodes = [](const fs::path &path) {
+        Picture picture;
+        return LoadDTPicture(path.c_str(), &picture) == 0;
+    };
+    std::error_code error;
+    for (const auto &entry : fs::recursive_directory_iterator(destination, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || is_temporary_output_name(name)) {
+            continue;
+        }
+        const std::string folder = entry.path().parent_path().filename().string();
+        bool whole = true;
+        if (name.ends_with(".html")) {
+            whole = bytes(entry.path()).ends_with("</html>\n");
+        } else if (folder == "pic" && copied) {
+            const std::string content = bytes(entry.path());
+            whole = false;
+            for (const auto &picture : fs::directory_iterator(source)) {
+                whole = whole || bytes(picture.path()) == content;
+            }
+        } else {
+            whole = bytes(entry.path()).ends_with("\xff\xd9") && decodes(entry.path());
+        }
+        if (!whole) {
+            faults.push_back(entry.path().string());
+        }
+    }
+    return faults;
+}
+
+bool holds_temporary(const fs::path &destination) {
+    std::error_code error;
+    for (const auto &entry : fs::recursive_directory_iterator(destination, error)) {
+        if (is_temporary_output_name(entry.path().filename().string())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A run killed at a random moment leaves only whole files under final
+// names (a cut file can only stand under a temporary name), and the next
+// run clears those temporary files away.
+TEST_F(HostileCli, AKillAtAnyMomentLeavesOnlyWholeFilesUnderFinalNames) {
+    const fs::path src = root / "src";
+    for (int i = 3; i < 60; ++i) {
+        fs::copy_file(src / ("p" + std::to_string(i % 3) + ".jpg"),
+                      src / ("p" + std::to_string(i) + ".jpg"));
+    }
+    std::mt19937 random(std::random_device{}());
+    bool killedMidRun = false;
+    for (int round = 0; round < 8; ++round) {
+        const bool copied = round % 2 == 0;
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::string> arguments = {"--quiet", "--columns", "4", "--rows", "3"};
+        if (!copied) {
+            arguments.insert(arguments.end(),
+                             {"--reencode", "pixels", "--width", "320", "--height", "240"});
+        }
+        const fs::path dst = root / (copied ? "dst" : "dst-reencoded");
+        arguments.insert(arguments.end(), {src.string(), dst.string()});
+        const int delay = std::uniform_int_distribution<int>(0, 60)(random);
+        const Outcome killed = run_cli(arguments, root / "stderr.txt", 60, 0, delay, SIGKILL);
+        killedMidRun = killedMidRun || killed.status == -1;
+        for (const std::string &fault : cut_files(dst, src, copied)) {
+            ADD_FAILURE() << "cut under its final name after a kill at " << delay
+                          << " ms: " << fault;
+        }
+    }
+    const Outcome next = run({"--quiet", src.string(), (root / "dst").string()});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(holds_temporary(root / "dst"));
+    EXPECT_TRUE(cut_files(root / "dst", src, true).empty());
+    if (!killedMidRun) {
+        std::fprintf(stderr, "every run ended before its kill: only whole runs were checked\n");
+    }
+}
+
+// While a run holds the destination (here: its lock held by this test), a
+// second one refuses at once with the lock message naming the destination.
+TEST_F(HostileCli, ASecondRunIntoAHeldDestinationRefusesAtOnce) {
+    fs::create_directory(root / "dst");
+    const int held = open((root / "dst").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const Outcome refused = run({"--quiet", (root / "src").string(), (root / "dst").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Could not lock the directory! " + (root / "dst").string()),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(fs::is_empty(root / "dst"));
+    close(held);
+    EXPECT_EQ(run({"--quiet", (root / "src").string(), (root / "dst").string()}).status, 0);
+}

@@ -1,11 +1,14 @@
-// CopyFile: exact bytes, replacing targets safely, and its two failures.
+// CopyFile: every byte of the open source, and its two failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <filesystem>
 
+#include <filesystem>
 #include <random>
 
+#include "file/file_descriptor.h"
 #include "gallery/copy_file.h"
 #include "gallery/interface_texts.h"
 #include "gallery_test_support.h"
@@ -25,29 +28,31 @@ std::string random_bytes(size_t size) {
     return bytes;
 }
 
-}  // namespace
-
-TEST(CopyFile, CopiesEveryByteAndReplacesTheTarget) {
-    gallery_test::ScratchDir dir;
-    const std::string content = random_bytes(3 * 1024 * 1024 + 17);
-    write_text(dir / "source.bin", content);
-    write_text(dir / "target.bin", std::string(10 * 1024 * 1024, 'x'));
-    EXPECT_EQ(CopyFile((dir / "source.bin").c_str(), (dir / "target.bin").c_str()), 0);
-    EXPECT_EQ(read_text(dir / "target.bin"), content);
-    write_text(dir / "empty", "");
-    EXPECT_EQ(CopyFile((dir / "empty").c_str(), (dir / "empty copy").c_str()), 0);
-    EXPECT_EQ(read_text(dir / "empty copy"), "");
+FileDescriptor open_read(const std::string &path) {
+    return FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-TEST(CopyFile, ALinkAtTheTargetIsReplacedNotFollowed) {
+FileDescriptor create_write(const std::string &path) {
+    return FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+}
+
+}  // namespace
+
+// The decode leaves the source's offset anywhere; the copy starts at byte 0.
+TEST(CopyFile, CopiesEveryByteFromTheStartWhereverTheDecodeLeftOff) {
     gallery_test::ScratchDir dir;
-    write_text(dir / "source", "new");
-    write_text(dir / "elsewhere", "keep");
-    fs::create_symlink(dir / "elsewhere", dir / "target");
-    EXPECT_EQ(CopyFile((dir / "source").c_str(), (dir / "target").c_str()), 0);
-    EXPECT_FALSE(fs::is_symlink(dir / "target"));
-    EXPECT_EQ(read_text(dir / "target"), "new");
-    EXPECT_EQ(read_text(dir / "elsewhere"), "keep");
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{3 * 1024 * 1024 + 17}}) {
+        SCOPED_TRACE(size);
+        const std::string content = random_bytes(size);
+        write_text(dir / "source.bin", content);
+        FileDescriptor source = open_read(dir / "source.bin");
+        ::lseek(source.get(), static_cast<off_t>(size / 2), SEEK_SET);
+        fs::remove(dir / "target.bin");
+        FileDescriptor target = create_write(dir / "target.bin");
+        EXPECT_EQ(CopyFile(source.get(), (dir / "source.bin").c_str(), target.get()), 0);
+        target.reset();
+        EXPECT_EQ(read_text(dir / "target.bin"), content);
+    }
 }
 
 TEST(CopyFile, AcrossFileSystems) {
@@ -58,17 +63,62 @@ TEST(CopyFile, AcrossFileSystems) {
     const std::string content = random_bytes(256 * 1024);
     write_text(dir / "source", content);
     const std::string target = "/dev/shm/tessarine-copy-test-" + std::to_string(::getpid());
-    EXPECT_EQ(CopyFile((dir / "source").c_str(), target.c_str()), 0);
+    FileDescriptor source = open_read(dir / "source");
+    FileDescriptor out = create_write(target);
+    EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), out.get()), 0);
+    out.reset();
     EXPECT_EQ(read_text(target), content);
     fs::remove(target);
 }
 
-TEST(CopyFile, Failures) {
+// A path that no longer names the open file: gone, replaced by another
+// file, by a link to a private file, by a FIFO. Nothing is copied, and the
+// FIFO is never opened (the copy would block on it).
+TEST(CopyFile, RefusesASourcePathThatNoLongerNamesTheOpenFile) {
     gallery_test::ScratchDir dir;
-    write_text(dir / "source", "x");
-    EXPECT_EQ(CopyFile((dir / "missing").c_str(), (dir / "target").c_str()),
-              MSG_CANNOT_FIND_SOURCE);
-    EXPECT_FALSE(fs::exists(dir / "target"));
-    EXPECT_EQ(CopyFile((dir / "source").c_str(), (dir / "no-dir/target").c_str()),
+    write_text(dir / "private", "secret");
+    const std::function<void(const std::string &)> swaps[] = {
+        [](const std::string &path) { fs::remove(path); },
+        [](const std::string &path) {
+            fs::remove(path);
+            write_text(path, "other");
+        },
+        [&](const std::string &path) {
+            fs::remove(path);
+            fs::create_symlink(dir / "private", path);
+        },
+        [](const std::string &path) {
+            fs::remove(path);
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        },
+    };
+    int round = 0;
+    for (const auto &swap : swaps) {
+        SCOPED_TRACE(round++);
+        const std::string path = dir / "source";
+        write_text(path, "picture");
+        FileDescriptor source = open_read(path);
+        swap(path);
+        fs::remove(dir / "target");
+        FileDescriptor target = create_write(dir / "target");
+        EXPECT_EQ(CopyFile(source.get(), path.c_str(), target.get()), MSG_CANNOT_FIND_SOURCE);
+        target.reset();
+        EXPECT_EQ(read_text(dir / "target"), "");
+        fs::remove(path);
+    }
+}
+
+TEST(CopyFile, ATargetThatCannotBeWrittenIsReported) {
+    gallery_test::ScratchDir dir;
+    write_text(dir / "source", "picture");
+    FileDescriptor source = open_read(dir / "source");
+    write_text(dir / "read-only", "");
+    FileDescriptor target = open_read(dir / "read-only");
+    EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), target.get()),
               MSG_CANNOT_WRITE_DESTINATION);
+    FileDescriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+    if (full.valid()) {
+        EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), full.get()),
+                  MSG_CANNOT_WRITE_DESTINATION);
+    }
 }

@@ -40,16 +40,16 @@ struct DecodeLog {
     static inline int plainLoads = 0;
     static inline int width = 0;
     static inline int height = 0;
-    static int sized(const char *path, Picture *picture, const LoadHintRule &rule) {
+    static int sized(int source, const char *path, Picture *picture, const LoadHintRule &rule) {
         ++sizedLoads;
-        const int result = load_picture_for_size(path, picture, rule);
+        const int result = load_open_picture_for_size(source, path, picture, rule);
         width = picture->width;
         height = picture->height;
         return result;
     }
-    static int plain(const char *path, Picture *picture) {
+    static int plain(int source, const char *path, Picture *picture) {
         ++plainLoads;
-        const int result = LoadDTPicture(path, picture);
+        const int result = load_open_picture(source, path, picture);
         width = picture->width;
         height = picture->height;
         return result;

@@ -5,6 +5,7 @@
 // source byte as it was and write nothing outside the destination.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -67,20 +68,6 @@ class FaultRun : public testing::Test {
 bool mount_small_tmpfs(const std::string &path, int kilobytes) {
     const std::string options = "size=" + std::to_string(kilobytes) + "k";
     return ::mount("tessarine-test", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
-// Makes `path` read-only from now on by mounting it read-only over itself;
-// files opened before stay writable, as on a disk remounted read-only
-// under a running program. False when this process may not mount.
-bool remount_read_only(const std::string &path) {
-    if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-        return false;
-    }
-    if (::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-        ::umount2(path.c_str(), MNT_DETACH);
-        return false;
-    }
-    return true;
 }
 
 // Unmounts whatever the test mounted at `path` when it goes out of scope.
@@ -175,26 +162,34 @@ TEST_F(FaultRun, ADestinationThatTurnsReadOnlyMidRunEndsWithCannotCreateFile) {
     settings.picsColumns = 2;
     settings.tColumnsOnPage = 1;
     FileList list = list_of_directory(settings);
-    MountGuard mounted{destination()};
-    const bool root = ::geteuid() == 0;
+    // The run writes through the folders it opened at its start, so a
+    // read-only mount laid over the path later would not reach it; the
+    // folders' own permissions do. Root ignores those, so the worker's
+    // thread (the one picture thread here) gives up root's file rights:
+    // a thread's file-system user is its own, and leaving 0 drops them.
+    // The sources stay readable to that user.
+    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
     bool madeReadOnly = false;
     const RunResult run = run_worker(settings, list, [&](int done) {
         if (done != 3) {
             return;
         }
-        if (root) {
-            madeReadOnly = remount_read_only(destination());
-            mounted.layers = madeReadOnly ? 1 : 0;
-        } else {
-            madeReadOnly = true;
-            for (const char *sub : {"/pic", "/prev", ""}) {
-                fs::permissions(destination() + sub, fs::perms::owner_read | fs::perms::owner_exec);
-            }
+        for (const char *sub : {"/pic", "/prev", ""}) {
+            fs::permissions(destination() + sub, fs::perms::owner_read | fs::perms::owner_exec);
         }
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+        }
+        madeReadOnly = ::geteuid() != 0 || ::setfsuid(static_cast<uid_t>(-1)) == 65534;
     });
+    for (const char *sub : {"", "/pic", "/prev"}) {
+        fs::permissions(destination() + sub, fs::perms::owner_all);
+    }
     if (!madeReadOnly) {
-        GTEST_SKIP() << "running as root without the right to mount: permissions would not "
-                        "hold, so the read-only destination is not tried";
+        GTEST_SKIP() << "running as root without the right to change the file-system user: "
+                        "permissions would not hold, so the read-only destination is not tried";
     }
     EXPECT_EQ(run.isWorkingAtEnd, 0);
     EXPECT_STREQ(run.error, "Cannot create file!");
@@ -212,11 +207,6 @@ TEST_F(FaultRun, ADestinationThatTurnsReadOnlyMidRunEndsWithCannotCreateFile) {
         EXPECT_TRUE(decodes(destination() + "/prev/" + name)) << name;
     }
     EXPECT_FALSE(fs::exists(destination() + "/pic/p003.jpg"));
-    if (!root) {
-        fs::permissions(destination(), fs::perms::owner_all);
-        fs::permissions(destination() + "/pic", fs::perms::owner_all);
-        fs::permissions(destination() + "/prev", fs::perms::owner_all);
-    }
     expectNothingLostOrStray();
 }
 
@@ -267,8 +257,8 @@ TEST_F(FaultRun, SourcesChangedDuringTheRunAreSkippedWithoutHanging) {
 int swap_after_load_target = 0;  // 0: FIFO, 1: link to /dev/zero
 std::string swap_after_load_path;
 
-int load_then_swap(const char *path, Picture *picture) {
-    const int result = LoadDTPicture(path, picture);
+int load_then_swap(int source, const char *path, Picture *picture) {
+    const int result = load_open_picture(source, path, picture);
     if (result == 0 && swap_after_load_path == path) {
         fs::remove(path);
         if (swap_after_load_target == 0) {

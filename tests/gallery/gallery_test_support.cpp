@@ -51,16 +51,14 @@ void write_fake_picture(const std::string &path, int width, int height) {
 
 namespace {
 
-int fake_load(const char *path, Picture *picture) {
+// Reads the open source from its first byte, as the real loader does.
+int fake_load(int source, const char *, Picture *picture) {
     RemoveDTPicture(picture);
     int width = 0;
     int height = 0;
-    std::FILE *file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return -1;
-    }
-    const int got = std::fscanf(file, "PIC %d %d", &width, &height);
-    std::fclose(file);
+    char text[64] = {};
+    const ssize_t length = ::pread(source, text, sizeof text - 1, 0);
+    const int got = length > 0 ? std::sscanf(text, "PIC %d %d", &width, &height) : 0;
     if (got != 2 || new_picture(picture, width, height, 3) == nullptr) {
         return -1;
     }
@@ -77,14 +75,9 @@ int fake_resize(Picture *picture, int width, int height, int) {
     return 1;
 }
 
-int fake_write(const unsigned char *, const char *path, int quality, int width, int height) {
-    std::FILE *file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return -1;
-    }
-    std::fprintf(file, "JPEG %d %d q%d", width, height, quality);
-    std::fclose(file);
-    return 0;
+int fake_write(const unsigned char *, std::FILE *file, const char *, int quality, int width,
+               int height) {
+    return std::fprintf(file, "JPEG %d %d q%d", width, height, quality) > 0 ? 0 : -1;
 }
 
 }  // namespace

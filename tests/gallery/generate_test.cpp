@@ -159,7 +159,7 @@ TEST(GenerateMessages, TheEndingMessageNamesTheFileAndTheReason) {
          "Cannot create file! index.html: No such file or directory"},
         {"a later index page in the way",
          [](Album &album) { fs::create_directories(album.dst("0index.html/full")); },
-         "Cannot create file! 0index.html: File exists"},
+         "Cannot create file! 0index.html: Is a directory"},
         {"nothing wrong", [](Album &) {}, ""},
     };
     for (const Case &c : cases) {
@@ -208,10 +208,12 @@ TEST(GenerateMessages, CopyFailuresAreShownAndTheRunGoesOn) {
 TEST(GenerateMessages, SourceGoneBeforeTheCopy) {
     Album album;
     PicturePipeline pipeline = gallery_test::fake_pipeline();
-    // Decodes without opening the file, so the copy finds no source.
-    pipeline.load = [](const char *, Picture *picture) {
+    // Decodes, then removes the source, so the copy finds it gone.
+    pipeline.load = [](int, const char *path, Picture *picture) {
+        std::filesystem::remove(path);
         return new_picture(picture, 8, 8, 3) != nullptr ? 0 : -1;
     };
+    write_text(album.src("ghost.jpg"), "PIC 8 8");
     FileList list = gallery_test::make_list(album.settings, {"ghost.jpg"});
     GenerationState state;
     std::vector<WorkerMessage> shown;

@@ -146,6 +146,7 @@ RunResult run_worker(const GallerySettings &settings, FileList &list,
     };
     state.showMessage = [&](const WorkerMessage &message) {
         result.shown.emplace_back(message.text);
+        result.lines.push_back(message_line(message));
     };
     std::promise<void> ended;
     std::future<void> end = ended.get_future();
@@ -161,6 +162,8 @@ RunResult run_worker(const GallerySettings &settings, FileList &list,
     result.error = state.errorString;
     result.isWorkingAtEnd = state.tIsWorking;
     result.finished = state.fileNr;
+    result.errorFile = state.errorFile;
+    result.unwritten = state.unwrittenOutputs;
     return result;
 }
 

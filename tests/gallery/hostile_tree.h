@@ -46,9 +46,12 @@ FileList list_of_directory(GallerySettings &settings);
 
 struct RunResult {
     std::vector<std::string> shown;  // message boxes, in order
+    std::vector<std::string> lines;  // the same with file and reason
     const char *error = nullptr;     // errorString at the end
     int isWorkingAtEnd = -1;
-    int finished = 0;  // fileNr at the end
+    int finished = 0;       // fileNr at the end
+    std::string errorFile;  // what the error is about
+    int unwritten = 0;      // outputs that could not be written
 };
 
 // Runs Generate (the real pipeline unless `pipeline` is given); `onPicture`

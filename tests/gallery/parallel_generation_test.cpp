@@ -223,7 +223,7 @@ struct Instrumented {
         loaded.clear();
         threads.clear();
     }
-    static int load(const char *path, Picture *picture) {
+    static int load(int source, const char *path, Picture *picture) {
         const int now = ++inHand;
         int most = mostInHand;
         while (now > most && !mostInHand.compare_exchange_weak(most, now)) {
@@ -236,18 +236,17 @@ struct Instrumented {
         }
         const std::string name = fs::path(path).filename().string();
         std::this_thread::sleep_for(std::chrono::microseconds((name[0] * 37 % 7) * 300));
-        const int result = gallery_test::fake_pipeline().load(path, picture);
+        const int result = gallery_test::fake_pipeline().load(source, path, picture);
         if (result != 0) {
             --inHand;
         }
         return result;
     }
-    static int copy(const char *source, const char *target) {
-        const int result = CopyFile(source, target);
+    static int copy(int source, const char *path, int target) {
+        const int result = CopyFile(source, path, target);
         --inHand;
         // Names beginning with "x" stand for copies that fail.
-        return fs::path(source).filename().string()[0] == 'x' ? MSG_CANNOT_WRITE_DESTINATION
-                                                              : result;
+        return fs::path(path).filename().string()[0] == 'x' ? MSG_CANNOT_WRITE_DESTINATION : result;
     }
     static PicturePipeline pipeline() {
         PicturePipeline p = gallery_test::fake_pipeline();
