@@ -2,9 +2,7 @@
 // bytes and hands it to that format's decoder, reporting failures.
 #include "picture/loader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -77,26 +75,20 @@ int load_file(const char *path, Picture *picture, const LoadHint *hint,
     return load_stream(bounded.stream.get(), size, path, picture, hint, rule);
 }
 
-// Decodes through a stream of its own over a duplicate of `fd`, so the
-// caller's descriptor outlives the stream.
+// Decodes the open file `fd` through a bounded stream of its own, which
+// reads at positions and leaves the descriptor as it was, ending at the
+// size the file has now, as load_file does.
 int load_descriptor(int fd, const char *label, Picture *picture, const LoadHintRule *rule) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return fail_cannot_open(label, picture);
     }
-    const int duplicate = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    FileStream stream(duplicate < 0 ? nullptr : ::fdopen(duplicate, "rb"));
-    if (stream == nullptr) {
-        if (duplicate >= 0) {
-            ::close(duplicate);
-        }
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    const BoundedStream bounded = open_bounded_stream(fd, size);
+    if (bounded.stream == nullptr) {
         return fail_cannot_open(label, picture);
     }
-    if (std::fseek(stream.get(), 0, SEEK_SET) != 0) {
-        return fail_cannot_open(label, picture);
-    }
-    return load_stream(stream.get(), static_cast<uint64_t>(info.st_size), label, picture, nullptr,
-                       rule);
+    return load_stream(bounded.stream.get(), size, label, picture, nullptr, rule);
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ using LoadHintRule = std::function<LoadHint(int full_width, int full_height)>;
 int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule &rule);
 
 // Decodes the open file `fd` from its first byte, as LoadDTPicture would
-// decode its path; `label` names it in debug lines. The descriptor stays
-// open (its offset is moved). A descriptor of no regular file is refused.
+// decode its path, reading no further than its size now; `label` names it
+// in debug lines. The descriptor stays open and its offset unmoved. A
+// descriptor of no regular file is refused.
 int load_open_picture(int fd, const char *label, Picture *picture);
 
 // load_open_picture with the hint that `rule` gives, as
