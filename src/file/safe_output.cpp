@@ -169,6 +169,12 @@ bool is_folder_at(const OutputFolder &folder, const std::string &name) {
            S_ISDIR(info.st_mode);
 }
 
+void remove_output(const OutputFolder &folder, const std::string &name) {
+    if (is_single_component(name)) {
+        ::unlinkat(folder.descriptor.get(), name.c_str(), 0);
+    }
+}
+
 bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {
     discard();
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;

@@ -81,6 +81,10 @@ int remove_temporary_leftovers(const OutputFolder &folder);
 // followed): no file can be published under that name.
 bool is_folder_at(const OutputFolder &folder, const std::string &name);
 
+// Removes the file or link `name` in `folder` (never what a link leads
+// to, never a folder): an output taken back. A missing one is no error.
+void remove_output(const OutputFolder &folder, const std::string &name);
+
 enum class PublishStatus {
     published,      // the file is in place under its name
     replaced_link,  // the same, and a link that stood there was replaced

@@ -361,8 +361,11 @@ PictureOutcome GenerationRun::make_picture(int index) const {
     PictureOutcome outcome = make_picture_files(*task, settings_, pipeline_);
     if (state_.cancelPictures) {
         if (outcome.written) {
-            remove_output_entry(task->thumbnailPath);
-            remove_output_entry(task->picturePath);
+            for (const OutputFolder *folder : {task->thumbnails, task->pictures}) {
+                if (folder != nullptr) {
+                    remove_output(*folder, task->name);
+                }
+            }
         }
         return PictureOutcome();
     }

@@ -38,20 +38,20 @@ bool wait_for_cancel() {
 
 // A decode of a "slow" picture that runs until cancelled, and then fails
 // as a cancelled decode does.
-int blocking_load(const char *path, Picture *picture) {
+int blocking_load(int source, const char *path, Picture *picture) {
     if (is_slow(path) && wait_for_cancel()) {
         return -1;
     }
-    return fake_pipeline().load(path, picture);
+    return fake_pipeline().load(source, path, picture);
 }
 
 // A copy of a "slow" picture that starts once the work is cancelled: the
 // thumbnail and the picture are written all the same, and must go again.
-int blocking_copy(const char *source, const char *target) {
-    if (is_slow(source)) {
+int blocking_copy(int source, const char *path, int target) {
+    if (is_slow(path)) {
         wait_for_cancel();
     }
-    return fake_pipeline().copyFile(source, target);
+    return fake_pipeline().copyFile(source, path, target);
 }
 
 TEST(SecondStop, PicturesInFlightLeaveNoFilesAndTheRunEndsAsInterrupted) {

@@ -275,7 +275,7 @@ PictureCost fake_estimate(const char *path) {
 
 // The stand-in loader, noting every file it is asked to decode; it never
 // decodes a picture the estimate refuses (it would take gigabytes).
-int noting_load(const char *path, Picture *picture) {
+int noting_load(int source, const char *path, Picture *picture) {
     {
         const std::lock_guard<std::mutex> lock(loadedMutex);
         loadedPaths.insert(fs::path(path).filename().string());
@@ -283,7 +283,7 @@ int noting_load(const char *path, Picture *picture) {
     if (fake_estimate(path).refused) {
         return -1;
     }
-    return fake_pipeline().load(path, picture);
+    return fake_pipeline().load(source, path, picture);
 }
 
 std::map<std::string, std::string> tree_of(const fs::path &root) {
