@@ -423,8 +423,7 @@ bool holds_temporary(const fs::path &destination) {
 TEST_F(HostileCli, AKillAtAnyMomentLeavesOnlyWholeFilesUnderFinalNames) {
     const fs::path src = root / "src";
     for (int i = 3; i < 60; ++i) {
-        fs::copy_file(src / ("p" + std::to_string(i % 3) + ".jpg"),
-                      src / ("p" + std::to_string(i) + ".jpg"));
+        fs::copy_file(src / numbered_jpeg(i % 3), src / numbered_jpeg(i));
     }
     std::mt19937 random(std::random_device{}());
     bool killedMidRun = false;
