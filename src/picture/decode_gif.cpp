@@ -207,8 +207,6 @@ bool screen_size(const GifFileType *gif, uint64_t *width, uint64_t *height) {
            (cap == 0 || uint64_t(frame.Width) * uint64_t(frame.Height) <= cap);
 }
 
-}  // namespace
-
 DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
     GifHandle gif = open_at_first_frame(input.file);
     uint64_t width = 0, height = 0;
@@ -263,3 +261,12 @@ bool cost_gif(const DecodeInput &input, PictureCost *cost) {
     }
     return true;
 }
+
+bool sniff_gif(const uint8_t *head, size_t length) {
+    return head_starts_with(head, length, "GIF87a", 6) ||
+           head_starts_with(head, length, "GIF89a", 6);
+}
+
+}  // namespace
+
+const PictureFormat kGifFormat = {"GIF", sniff_gif, decode_gif, cost_gif};

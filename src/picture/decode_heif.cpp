@@ -75,8 +75,6 @@ DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
     return DecodeStatus::ok;
 }
 
-}  // namespace
-
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     HeifStream stream{input.file, input.size};
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
@@ -135,3 +133,16 @@ bool cost_heif(const DecodeInput &input, PictureCost *cost) {
     cost->bytes = cost->width * cost->height * 8 + (uint64_t{4} << 20);
     return true;
 }
+
+bool sniff_heif(const uint8_t *head, size_t length) {
+    if (length < 12 || std::memcmp(head + 4, "ftyp", 4) != 0) {
+        return false;
+    }
+    // Brands libheif knows but calls unsupported (such as image sequences)
+    // still go to it: their primary picture may decode.
+    return heif_check_filetype(head, static_cast<int>(length)) != heif_filetype_no;
+}
+
+}  // namespace
+
+const PictureFormat kHeifFormat = {"HEIF", sniff_heif, decode_heif, cost_heif};

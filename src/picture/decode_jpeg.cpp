@@ -283,8 +283,6 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     return DecodeStatus::ok;
 }
 
-}  // namespace
-
 DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
     JpegSession session;
     session.cinfo.err = jpeg_std_error(&session.error.base);
@@ -293,8 +291,6 @@ DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
     session.progress.base.progress_monitor = on_progress;
     return run_decode(session, input, picture);
 }
-
-namespace {
 
 // A source for reading the header only: markers it does not keep are
 // skipped by seeking, so a file of large APP markers costs no reads.
@@ -368,8 +364,6 @@ bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
     return true;
 }
 
-}  // namespace
-
 bool cost_jpeg(const DecodeInput &input, PictureCost *cost) {
     JpegSession session;
     session.cinfo.err = jpeg_std_error(&session.error.base);
@@ -377,3 +371,12 @@ bool cost_jpeg(const DecodeInput &input, PictureCost *cost) {
     session.error.base.output_message = on_output_message;
     return read_header_cost(session, input.file, cost);
 }
+
+// Every JPEG starts with a start-of-image marker and the next marker's 0xFF.
+bool sniff_jpeg(const uint8_t *head, size_t length) {
+    return head_starts_with(head, length, "\xFF\xD8\xFF", 3);
+}
+
+}  // namespace
+
+const PictureFormat kJpegFormat = {"JPEG", sniff_jpeg, decode_jpeg, cost_jpeg};

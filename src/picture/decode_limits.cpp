@@ -1,7 +1,10 @@
-// The per-thread decode stop and the header-only cost estimate.
+// The process's pixel cap, the per-thread decode stop and the header-only
+// cost estimate.
 #include "picture/decode_limits.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "file/regular_file.h"
 #include "picture/bounded_stream.h"
@@ -9,9 +12,25 @@
 
 namespace {
 
+std::atomic<uint64_t> pixel_limit{kDefaultMaxPixels};
 thread_local const std::atomic<bool> *cancel_flag = nullptr;
 
 }  // namespace
+
+void set_decode_pixel_limit(uint64_t max_pixels) {
+    pixel_limit = max_pixels;
+}
+
+uint64_t decode_pixel_limit() {
+    return pixel_limit;
+}
+
+uint64_t decoder_memory_limit() {
+    const uint64_t cap = pixel_limit;
+    // Without a cap the formats' own limit holds: 32-bit RGB buffers.
+    const uint64_t pixels = cap != 0 ? cap : std::numeric_limits<uint32_t>::max() / 3;
+    return std::max<uint64_t>(uint64_t{64} << 20, pixels * 4);
+}
 
 DecodeCancelScope::DecodeCancelScope(const std::atomic<bool> *flag) : previous_(cancel_flag) {
     cancel_flag = flag;

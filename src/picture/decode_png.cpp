@@ -131,8 +131,6 @@ DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *
     return DecodeStatus::ok;
 }
 
-}  // namespace
-
 DecodeStatus decode_png(const DecodeInput &input, Picture *picture) {
     PngSession session;
     session.png =
@@ -163,3 +161,11 @@ bool cost_png(const DecodeInput &input, PictureCost *cost) {
     cost->bytes = cost->width * 16 + (uint64_t{1} << 20);
     return true;
 }
+
+bool sniff_png(const uint8_t *head, size_t length) {
+    return head_starts_with(head, length, "\x89PNG\r\n\x1A\n", 8);
+}
+
+}  // namespace
+
+const PictureFormat kPngFormat = {"PNG", sniff_png, decode_png, cost_png};

@@ -173,8 +173,6 @@ DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation)
     return DecodeStatus::ok;
 }
 
-}  // namespace
-
 DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
     std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file));
     if (tif == nullptr) {
@@ -234,3 +232,14 @@ bool cost_tiff(const DecodeInput &input, PictureCost *cost) {
         uint64_t{width} * band_height * sizeof(uint32_t) + unit_bytes(tif.get()) + width * 3;
     return true;
 }
+
+bool sniff_tiff(const uint8_t *head, size_t length) {
+    // Classic TIFF (42) and BigTIFF (43), either byte order.
+    return head_starts_with(head, length, "II*\0", 4) ||
+           head_starts_with(head, length, "MM\0*", 4) ||
+           head_starts_with(head, length, "II+\0", 4) || head_starts_with(head, length, "MM\0+", 4);
+}
+
+}  // namespace
+
+const PictureFormat kTiffFormat = {"TIFF", sniff_tiff, decode_tiff, cost_tiff};

@@ -220,8 +220,6 @@ DecodeStatus decode_first_frame(const WebpPicture &file, Picture *picture) {
     return DecodeStatus::ok;
 }
 
-}  // namespace
-
 DecodeStatus decode_webp(const DecodeInput &input, Picture *picture) {
     WebpPicture file;
     if (!read_picture_chunks(input, file)) {
@@ -279,3 +277,12 @@ bool cost_webp(const DecodeInput &input, PictureCost *cost) {
     cost->bytes = pixels * (is_chunk(chunk, "VP8 ") ? 1 : 4) + (uint64_t{1} << 20);
     return true;
 }
+
+bool sniff_webp(const uint8_t *head, size_t length) {
+    return length >= 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+           std::memcmp(head + 8, "WEBP", 4) == 0;
+}
+
+}  // namespace
+
+const PictureFormat kWebpFormat = {"WebP", sniff_webp, decode_webp, cost_webp};

@@ -1,14 +1,16 @@
 // What the loader and the per-format decoders share: the decode request,
-// its outcomes, the size limits and the table of formats.
+// its outcomes, the format entries and the table of formats.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "picture/decode_limits.h"
 #include "picture/loader.h"
 #include "picture/picture.h"
+#include "picture/picture_buffers.h"
 
 // One opened picture file (or a memory stream standing in for one).
 struct DecodeInput {
@@ -25,18 +27,6 @@ enum class DecodeStatus {
     bad_data,        // the pixel data is broken
     no_temp_buffer,  // a working row of the palette path cannot be allocated
 };
-
-// Width and height 1 to 65535 and width x height x 3 within 32 bits (and
-// within the pixel cap of decode_limits.h, when one is set).
-bool picture_size_allowed(uint64_t width, uint64_t height);
-
-// Gives `picture` its zero-filled RGB buffer after the size check.
-DecodeStatus allocate_rgb(Picture *picture, uint64_t width, uint64_t height);
-
-// The same for a decoder that writes every byte of the buffer before it
-// reports success: the buffer is not cleared first (a failed decode drops
-// it), and a large one is backed by huge pages where the system has them.
-DecodeStatus allocate_rgb_for_overwrite(Picture *picture, uint64_t width, uint64_t height);
 
 using SniffFunction = bool (*)(const uint8_t *head, size_t length);
 using DecodeFunction = DecodeStatus (*)(const DecodeInput &input, Picture *picture);
@@ -58,16 +48,17 @@ constexpr size_t kSniffLength = 64;
 // The format whose sniffer accepts `head`, or null.
 const PictureFormat *find_picture_format(const uint8_t *head, size_t length);
 
-DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture);
-DecodeStatus decode_png(const DecodeInput &input, Picture *picture);
-DecodeStatus decode_gif(const DecodeInput &input, Picture *picture);
-DecodeStatus decode_webp(const DecodeInput &input, Picture *picture);
-DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture);
-DecodeStatus decode_heif(const DecodeInput &input, Picture *picture);
+// Each format's entry, defined beside its decoder (decode_<format>.cpp).
+extern const PictureFormat kJpegFormat;
+extern const PictureFormat kPngFormat;
+extern const PictureFormat kGifFormat;
+extern const PictureFormat kWebpFormat;
+extern const PictureFormat kTiffFormat;
+extern const PictureFormat kHeifFormat;
 
-bool cost_jpeg(const DecodeInput &input, PictureCost *cost);
-bool cost_png(const DecodeInput &input, PictureCost *cost);
-bool cost_gif(const DecodeInput &input, PictureCost *cost);
-bool cost_webp(const DecodeInput &input, PictureCost *cost);
-bool cost_tiff(const DecodeInput &input, PictureCost *cost);
-bool cost_heif(const DecodeInput &input, PictureCost *cost);
+// Whether `head` (of `length` bytes) starts with the `magic_length` bytes
+// of `magic`; a sniffer's usual test.
+inline bool head_starts_with(const uint8_t *head, size_t length, const char *magic,
+                             size_t magic_length) {
+    return length >= magic_length && std::memcmp(head, magic, magic_length) == 0;
+}
