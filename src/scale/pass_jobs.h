@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "scale/kernel_variant.h"
 #include "scale/weights.h"
 
 // Resample `rows` rows of `source` along the row into `destination`.
@@ -54,7 +55,8 @@ std::unique_ptr<double[]> horizontal_buffer(int sourceWidth);
 // pixels on average.
 bool few_taps_per_pixel(const WeightsTable *table, int sourceWidth);
 
-// Runs `job` with the widest variant of the inner loops this processor has.
+// Runs `job` with the variant of the inner loops this process runs
+// (kernel_variant.h: the widest the processor has, unless forced).
 void run_horizontal_job(const HorizontalJob &job);
 void run_vertical_job(const VerticalJob &job);
 
@@ -65,3 +67,13 @@ void vertical_rows_generic(const VerticalJob &job);
 void horizontal_rows_avx2(const HorizontalJob &job);
 void vertical_rows_avx2(const VerticalJob &job);
 #endif
+
+// The inner loops of one variant.
+struct PassKernels {
+    void (*horizontal)(const HorizontalJob &);
+    void (*vertical)(const VerticalJob &);
+};
+
+// The loops of `variant`, which the processor must run
+// (kernel_variant_available).
+PassKernels pass_kernels_of(KernelVariant variant);

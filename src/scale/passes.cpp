@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "scale/kernel_variant.h"
 #include "scale/pass_jobs.h"
 
 namespace {
@@ -23,24 +24,9 @@ void copy_pixels(const Picture *source, Picture *destination, int destinationHei
     std::memcpy(destination->data.get(), source->data.get(), bytes);
 }
 
-// The widest variant of the inner loops this processor runs.
-struct PassVariant {
-    void (*horizontal)(const HorizontalJob &);
-    void (*vertical)(const VerticalJob &);
-};
-
-PassVariant choose_variant() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        return {horizontal_rows_avx2, vertical_rows_avx2};
-    }
-#endif
-    return {horizontal_rows_generic, vertical_rows_generic};
-}
-
-const PassVariant &variant() {
-    static const PassVariant chosen = choose_variant();
+// The inner loops of the variant this process runs.
+const PassKernels &chosen_kernels() {
+    static const PassKernels chosen = pass_kernels_of(kernel_variant());
     return chosen;
 }
 
@@ -77,12 +63,23 @@ bool few_taps_per_pixel(const WeightsTable *table, int sourceWidth) {
     return 2 * taps < 3 * static_cast<size_t>(sourceWidth);
 }
 
+PassKernels pass_kernels_of(KernelVariant variant) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (variant == KernelVariant::kAvx2) {
+        return {horizontal_rows_avx2, vertical_rows_avx2};
+    }
+#else
+    (void)variant;
+#endif
+    return {horizontal_rows_generic, vertical_rows_generic};
+}
+
 void run_horizontal_job(const HorizontalJob &job) {
-    variant().horizontal(job);
+    chosen_kernels().horizontal(job);
 }
 
 void run_vertical_job(const VerticalJob &job) {
-    variant().vertical(job);
+    chosen_kernels().vertical(job);
 }
 
 void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *destination,
@@ -105,7 +102,7 @@ void horizontal_pass(const WeightsTable *table, const Picture *source, Picture *
     job.channels = c;
     job.buffer = buffer.get();
     job.bytesBuffer = few_taps_per_pixel(table, sourceWidth);
-    variant().horizontal(job);
+    chosen_kernels().horizontal(job);
 }
 
 void vertical_pass(const WeightsTable *table, const Picture *source, Picture *destination,
@@ -122,7 +119,7 @@ void vertical_pass(const WeightsTable *table, const Picture *source, Picture *de
     job.destinationStride = static_cast<size_t>(destination->width) * c;
     job.samples = static_cast<size_t>(destinationWidth) * c;
     job.rows = destinationHeight;
-    variant().vertical(job);
+    chosen_kernels().vertical(job);
 }
 
 int horizontalFilter(const CGenericFilter *filter, const Picture *source, int sourceWidth,

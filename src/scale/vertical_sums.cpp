@@ -98,25 +98,20 @@ __attribute__((target("avx2"))) void add_weighted_rows_avx2(double *sums, const 
 
 #endif
 
-namespace {
-
-using AddWeightedRows = void (*)(double *, const uint8_t *, size_t, const double *, int, size_t);
-
-AddWeightedRows choose_add_weighted_rows() {
+AddWeightedRows add_weighted_rows_of(KernelVariant variant) {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
+    if (variant == KernelVariant::kAvx2) {
         return add_weighted_rows_avx2;
     }
+#else
+    (void)variant;
 #endif
     return add_weighted_rows_generic;
 }
 
-}  // namespace
-
 void add_weighted_rows(double *sums, const uint8_t *rows, size_t stride, const double *weights,
                        int count, size_t samples) {
-    static const AddWeightedRows chosen = choose_add_weighted_rows();
+    static const AddWeightedRows chosen = add_weighted_rows_of(kernel_variant());
     chosen(sums, rows, stride, weights, count, samples);
 }
 

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scale/kernel_variant.h"
+
 // sums[i] += weights[r] x (sample i of row r), for r from 0 to count - 1 in
 // that order and the `samples` entries; row r starts r x stride bytes after
-// `rows`. Runs the widest variant this processor has; all give the same
-// sums.
+// `rows`. Runs the variant this process runs (kernel_variant.h); all give
+// the same sums.
 void add_weighted_rows(double *sums, const uint8_t *rows, size_t stride, const double *weights,
                        int count, size_t samples);
 
@@ -23,6 +25,12 @@ void add_weighted_rows_generic(double *sums, const uint8_t *rows, size_t stride,
 void add_weighted_rows_avx2(double *sums, const uint8_t *rows, size_t stride, const double *weights,
                             int count, size_t samples);
 #endif
+
+using AddWeightedRows = void (*)(double *sums, const uint8_t *rows, size_t stride,
+                                 const double *weights, int count, size_t samples);
+
+// The add_weighted_rows of `variant`, which the processor must run.
+AddWeightedRows add_weighted_rows_of(KernelVariant variant);
 
 // row[i] = round_sample(sums[i]) for the `samples` entries.
 void round_sums(const double *sums, uint8_t *row, size_t samples);

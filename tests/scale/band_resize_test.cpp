@@ -13,6 +13,8 @@
 
 #include "row_feed.h"
 #include "scale/filters.h"
+#include "scale/kernel_variant.h"
+#include "scale/pass_jobs.h"
 #include "scale/picture_sink.h"
 #include "scale/resize.h"
 #include "scale/row_fan_out.h"
@@ -45,16 +47,12 @@ struct KernelChoice {
 // uses the dispatched one, so a match also shows the variants agree on the
 // blocks and re-indexed windows the resizer hands them.
 std::vector<KernelChoice> kernel_choices() {
-    std::vector<KernelChoice> list = {
-        {"dispatched", BandKernels{}},
-        {"generic", {horizontal_rows_generic, vertical_rows_generic, add_weighted_rows_generic}}};
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        list.push_back(
-            {"avx2", {horizontal_rows_avx2, vertical_rows_avx2, add_weighted_rows_avx2}});
+    std::vector<KernelChoice> list = {{"dispatched", BandKernels{}}};
+    for (KernelVariant variant : available_kernel_variants()) {
+        const PassKernels passes = pass_kernels_of(variant);
+        list.push_back({kernel_variant_name(variant),
+                        {passes.horizontal, passes.vertical, add_weighted_rows_of(variant)}});
     }
-#endif
     return list;
 }
 

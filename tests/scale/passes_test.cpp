@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reference_passes.h"
+#include "scale/kernel_variant.h"
 #include "scale/pass_jobs.h"
 
 namespace {
@@ -22,13 +23,11 @@ struct Variant {
 };
 
 std::vector<Variant> variants() {
-    std::vector<Variant> list = {{"generic", horizontal_rows_generic, vertical_rows_generic}};
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        list.push_back({"avx2", horizontal_rows_avx2, vertical_rows_avx2});
+    std::vector<Variant> list;
+    for (KernelVariant variant : available_kernel_variants()) {
+        const PassKernels kernels = pass_kernels_of(variant);
+        list.push_back({kernel_variant_name(variant), kernels.horizontal, kernels.vertical});
     }
-#endif
     return list;
 }
 
