@@ -19,6 +19,20 @@ QString &loadedLanguage() {
     return language;
 }
 
+// The window's own texts as the last load left them.
+QString &windowTextSlot(int id) {
+    static QString texts[kWindowTextCount];
+    return texts[id];
+}
+
+void loadWindowTexts(const QTranslator *catalog) {
+    for (int id = 0; id < kWindowTextCount; ++id) {
+        const QString text =
+            catalog ? catalog->translate("", kWindowTexts[id].catalogId) : QString();
+        windowTextSlot(id) = text.isEmpty() ? QString::fromUtf8(kWindowTexts[id].english) : text;
+    }
+}
+
 // Owns the translated texts that localeptr points at for the program's life.
 std::deque<std::string> &translatedTexts() {
     static std::deque<std::string> texts;
@@ -26,6 +40,23 @@ std::deque<std::string> &translatedTexts() {
 }
 
 }  // namespace
+
+const WindowText kWindowTexts[kWindowTextCount] = {
+    {"tessarine_window_name_column", "Name"},
+    {"tessarine_window_size_column", "Size"},
+    {"tessarine_window_date_column", "Date"},
+    {"tessarine_window_choose_colour", "Choose a colour"},
+};
+
+QString window_text(WindowTextId id) {
+    if (id < 0 || id >= kWindowTextCount) {
+        return {};
+    }
+    if (windowTextSlot(id).isEmpty()) {
+        loadWindowTexts(nullptr);  // nothing loaded yet: the English
+    }
+    return windowTextSlot(id);
+}
 
 QString catalog_id(int id) {
     return QStringLiteral("tessarine_%1").arg(id);
@@ -56,8 +87,10 @@ bool load_interface_texts(const QStringList &languages) {
         }
     }
     if (!found) {
+        loadWindowTexts(nullptr);
         return false;
     }
+    loadWindowTexts(&catalog);
     for (int id = 0; id < kAppStringCount; ++id) {
         const QString text = catalog.translate("", catalog_id(id).toUtf8().constData());
         if (text.isEmpty()) {

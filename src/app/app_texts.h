@@ -28,3 +28,23 @@ bool ui_text_centred(int id);
 
 // The Qt message ID of a string ID, as used in the catalogs.
 QString catalog_id(int id);
+
+// Texts of the window beyond the table: the file list's column titles and
+// the colour button's tip. They come from the same catalogs, under the
+// message IDs of kWindowTexts, with the English there as the fallback.
+enum WindowTextId : int {
+    kNameColumnText,
+    kSizeColumnText,
+    kDateColumnText,
+    kChooseColourText,
+    kWindowTextCount
+};
+
+struct WindowText {
+    const char *catalogId;
+    const char *english;
+};
+extern const WindowText kWindowTexts[kWindowTextCount];
+
+// The text of `id` in the language the last load found.
+QString window_text(WindowTextId id);

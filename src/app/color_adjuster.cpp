@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "app_texts.h"
+
 ColorAdjuster::ColorAdjuster(const std::array<QString, 3> &channelNames, QWidget *parent)
     : QWidget(parent), swatch_(new QFrame(this)), dialogButton_(new QToolButton(this)) {
     auto *layout = new QGridLayout(this);
@@ -35,7 +37,7 @@ ColorAdjuster::ColorAdjuster(const std::array<QString, 3> &channelNames, QWidget
     swatch_->setMinimumSize(44, 44);
     swatch_->setAutoFillBackground(true);
     dialogButton_->setText(QStringLiteral("…"));
-    dialogButton_->setToolTip(tr("Choose a colour"));
+    dialogButton_->setToolTip(window_text(kChooseColourText));
     layout->addWidget(swatch_, 0, 3, 2, 1);
     layout->addWidget(dialogButton_, 2, 3, Qt::AlignCenter);
     layout->setColumnStretch(1, 1);

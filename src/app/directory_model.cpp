@@ -56,11 +56,11 @@ QVariant DirectoryModel::headerData(int section, Qt::Orientation orientation, in
     }
     switch (section) {
         case Name:
-            return tr("Name");
+            return window_text(kNameColumnText);
         case Size:
-            return tr("Size");
+            return window_text(kSizeColumnText);
         case Date:
-            return tr("Date");
+            return window_text(kDateColumnText);
         case Comment:
             return ui_text(74);
         default:

@@ -82,8 +82,8 @@ bool centred(const std::string &text) {
     return text.rfind("\033c", 0) == 0;
 }
 
-// What keeps the catalog at `path` from translating the whole table: a
-// missing or unknown ID, an unfinished or empty entry, a source that is
+// What keeps the catalog at `path` from translating the whole table and
+// the window's own texts: a missing or unknown ID, an unfinished or empty entry, a source that is
 // not the built-in English, a centring code lost or gained.
 std::vector<std::string> catalog_problems(const QString &path) {
     std::vector<std::string> problems;
@@ -105,6 +105,21 @@ std::vector<std::string> catalog_problems(const QString &path) {
         }
         if (centred(entry.translation) != centred(AppStrings[static_cast<size_t>(id)])) {
             problems.push_back(key + " changes the centring code");
+        }
+        entries.erase(found);
+    }
+    for (const WindowText &text : kWindowTexts) {
+        const auto found = entries.find(text.catalogId);
+        if (found == entries.end()) {
+            problems.push_back(std::string(text.catalogId) + " is missing");
+            continue;
+        }
+        if (!found->second.type.isEmpty() || found->second.translation.empty()) {
+            problems.push_back(std::string(text.catalogId) + " is not finished");
+        }
+        if (found->second.source != text.english) {
+            problems.push_back(std::string(text.catalogId) + " translates \"" +
+                               found->second.source + "\", not \"" + text.english + "\"");
         }
         entries.erase(found);
     }
@@ -147,6 +162,14 @@ TEST(Catalogs, EveryShippedCatalogIsCompiledIn) {
                 EXPECT_EQ(localeptr[static_cast<size_t>(id)], found->second.translation) << id;
             }
         }
+        for (int id = 0; id < kWindowTextCount; ++id) {
+            const auto found = entries.find(kWindowTexts[id].catalogId);
+            if (found != entries.end()) {
+                EXPECT_EQ(window_text(static_cast<WindowTextId>(id)).toStdString(),
+                          found->second.translation)
+                    << kWindowTexts[id].catalogId;
+            }
+        }
     }
     load_interface_texts(QStringList{QStringLiteral("en")});
 }
@@ -186,7 +209,9 @@ TEST(Catalogs, TheCheckFindsWhatACatalogLacks) {
     EXPECT_TRUE(has("tessarine_999 is not in the table"));
     EXPECT_TRUE(has("tessarine_1 is missing"));
     EXPECT_FALSE(has("tessarine_10 is missing"));
-    EXPECT_EQ(problems.size(), 4U + static_cast<size_t>(kAppStringCount) - 3U);
+    EXPECT_TRUE(has("tessarine_window_size_column is missing"));
+    EXPECT_EQ(problems.size(), 4U + static_cast<size_t>(kAppStringCount) - 3U +
+                                   static_cast<size_t>(kWindowTextCount));
 }
 
 TEST(ToolkitTexts, QtsOwnGermanForDialogsAndStandardButtons) {

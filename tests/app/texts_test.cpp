@@ -15,6 +15,10 @@ namespace {
 
 TEST(InterfaceTexts, WithoutACatalogEveryTextIsEnglish) {
     EXPECT_FALSE(load_interface_texts(QStringList{QStringLiteral("en_GB"), QStringLiteral("xx")}));
+    for (int id = 0; id < kWindowTextCount; ++id) {
+        EXPECT_EQ(window_text(static_cast<WindowTextId>(id)).toStdString(),
+                  kWindowTexts[id].english);
+    }
     for (int id = 0; id < kAppStringCount; ++id) {
         EXPECT_STREQ(localeptr[id], AppStrings[id]) << id;
     }
@@ -75,6 +79,9 @@ TEST_F(WindowTest, TranslatedTextsReachTheWindow) {
     EXPECT_EQ(w->pages->tabText(2), "HTML-Seite");
     EXPECT_EQ(w->menu.quit->text(), "Beenden");
     EXPECT_EQ(w->OB_ALL->text(), "Alle Dateien wählen");
+    QAbstractItemModel *files = w->OB_FILELIST->model();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->headerData(1, Qt::Horizontal).toString(), "Größe");
     EXPECT_EQ(w->OB_CHANGE_TYPE->itemText(1), "ShowGirls gallery");
     load_interface_texts(QStringList{QStringLiteral("en")});
 }

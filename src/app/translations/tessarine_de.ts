@@ -351,5 +351,21 @@
         <source>Fast thumbnails</source>
         <translation>Schnelle Vorschaubilder</translation>
     </message>
+    <message id="tessarine_window_name_column">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="tessarine_window_size_column">
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message id="tessarine_window_date_column">
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message id="tessarine_window_choose_colour">
+        <source>Choose a colour</source>
+        <translation>Farbe wählen</translation>
+    </message>
 </context>
 </TS>
