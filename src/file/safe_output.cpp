@@ -225,13 +225,21 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
         discard();
         return PublishStatus::failed;
     }
-    const bool link = is_link_at(folder_, name);
+    struct stat old {};
+    const bool exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // The old entry goes first: a rename over an existing file makes some
+    // file systems (ext4's replace-by-rename rule) write the new file's
+    // data out at once, which costs more than the whole rest of a small
+    // picture. A kill in between leaves the name free, never cut.
+    if (exists && !S_ISDIR(old.st_mode)) {
+        ::unlinkat(folder_, name.c_str(), 0);
+    }
     if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
         discard();
         return PublishStatus::failed;
     }
     name_.clear();
-    return link ? PublishStatus::replaced_link : PublishStatus::published;
+    return exists && S_ISLNK(old.st_mode) ? PublishStatus::replaced_link : PublishStatus::published;
 }
 
 void TemporaryOutput::discard() {

@@ -112,8 +112,9 @@ class TemporaryOutput {
     // descriptor from then on; nullptr when none can be made.
     std::FILE *stream();
 
-    // Completes the file and renames it over `name` in its folder. A link
-    // at `name` is replaced, never followed. Fails when the last bytes
+    // Completes the file and puts it in place of `name` in its folder:
+    // the old entry is removed, then the file renamed to it. A link at
+    // `name` is replaced, never followed. Fails when the last bytes
     // cannot be written, when `name` is not one component or when the
     // rename is refused (a folder of that name); the file is removed then.
     PublishStatus publish(const std::string &name);
