@@ -58,8 +58,8 @@ QString window_text(WindowTextId id) {
     return windowTextSlot(id);
 }
 
-QString catalog_id(int id) {
-    return QStringLiteral("tessarine_%1").arg(id);
+QString catalog_id(Text text) {
+    return QStringLiteral("tessarine_%1").arg(static_cast<int>(text));
 }
 
 bool load_interface_texts(const QStringList &languages) {
@@ -91,13 +91,13 @@ bool load_interface_texts(const QStringList &languages) {
         return false;
     }
     loadWindowTexts(&catalog);
-    for (int id = 0; id < kAppStringCount; ++id) {
-        const QString text = catalog.translate("", catalog_id(id).toUtf8().constData());
-        if (text.isEmpty()) {
+    for (const Text text : kAllTexts) {
+        const QString shown = catalog.translate("", catalog_id(text).toUtf8().constData());
+        if (shown.isEmpty()) {
             continue;
         }
-        translatedTexts().push_back(text.toStdString());
-        set_interface_text(id, translatedTexts().back().c_str());
+        translatedTexts().push_back(shown.toStdString());
+        set_interface_text(text, translatedTexts().back().c_str());
     }
     return true;
 }
@@ -110,18 +110,14 @@ QString interface_language() {
     return loadedLanguage();
 }
 
-QString ui_text(int id) {
-    if (id < 0 || id >= kAppStringCount) {
-        return {};
+QString ui_text(Text text) {
+    QString shown = QString::fromUtf8(interface_text(text));
+    if (shown.startsWith(QLatin1String(kCentring))) {
+        shown.remove(0, 2);
     }
-    QString text = QString::fromUtf8(localeptr[id]);
-    if (text.startsWith(QLatin1String(kCentring))) {
-        text.remove(0, 2);
-    }
-    return text;
+    return shown;
 }
 
-bool ui_text_centred(int id) {
-    return id >= 0 && id < kAppStringCount &&
-           QString::fromUtf8(localeptr[id]).startsWith(QLatin1String(kCentring));
+bool ui_text_centred(Text text) {
+    return QString::fromUtf8(interface_text(text)).startsWith(QLatin1String(kCentring));
 }

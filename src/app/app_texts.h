@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "gallery/interface_texts.h"
+
 // Fills localeptr from the first catalog found for `languages` (Qt
 // id-based .qm files named tessarine_<language>, message IDs
 // "tessarine_<string ID>"), each missing ID falling back to the built-in
@@ -20,14 +22,14 @@ bool load_interface_texts();
 // ("de_AT", "de"), or empty when the texts are the built-in English ones.
 QString interface_language();
 
-// The text of string ID `id` without its centring code.
-QString ui_text(int id);
+// The shown text of `text` without its centring code.
+QString ui_text(Text text);
 
-// True when the text of `id` asks to be shown centred.
-bool ui_text_centred(int id);
+// True when `text` asks to be shown centred.
+bool ui_text_centred(Text text);
 
-// The Qt message ID of a string ID, as used in the catalogs.
-QString catalog_id(int id);
+// The Qt message ID of `text` in the catalogs: "tessarine_<string ID>".
+QString catalog_id(Text text);
 
 // Texts of the window beyond the table: the file list's column titles and
 // the colour button's tip. They come from the same catalogs, under the

@@ -62,7 +62,7 @@ QVariant DirectoryModel::headerData(int section, Qt::Orientation orientation, in
         case Date:
             return window_text(kDateColumnText);
         case Comment:
-            return ui_text(74);
+            return ui_text(Text::kComment);
         default:
             return {};
     }

@@ -29,12 +29,12 @@ T *named(T *widget, const char *name) {
     return widget;
 }
 
-QLabel *label(int id, QWidget *parent) {
-    auto *text = new QLabel(ui_text(id), parent);
-    if (ui_text_centred(id)) {
-        text->setAlignment(Qt::AlignCenter);
+QLabel *label(Text text, QWidget *parent) {
+    auto *shown = new QLabel(ui_text(text), parent);
+    if (ui_text_centred(text)) {
+        shown->setAlignment(Qt::AlignCenter);
     }
-    return text;
+    return shown;
 }
 
 QLineEdit *textField(const char *name, const QString &text, int length, QWidget *parent) {
@@ -61,16 +61,16 @@ QLineEdit *numberField(const char *name, const QString &text, QWidget *parent) {
     return field;
 }
 
-QComboBox *choice(const char *name, std::initializer_list<int> ids, QWidget *parent) {
+QComboBox *choice(const char *name, std::initializer_list<Text> items, QWidget *parent) {
     auto *box = named(new QComboBox(parent), name);
-    for (int id : ids) {
-        box->addItem(ui_text(id));
+    for (const Text item : items) {
+        box->addItem(ui_text(item));
     }
     return box;
 }
 
-QCheckBox *checkBox(const char *name, int id, bool on, QWidget *parent) {
-    auto *box = named(new QCheckBox(ui_text(id), parent), name);
+QCheckBox *checkBox(const char *name, Text text, bool on, QWidget *parent) {
+    auto *box = named(new QCheckBox(ui_text(text), parent), name);
     box->setChecked(on);
     return box;
 }
@@ -87,31 +87,35 @@ QHBoxLayout *centred(QWidget *widget) {
 QWidget *buildMainPage(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *source = new QGroupBox(ui_text(9), page);
+    auto *source = new QGroupBox(ui_text(Text::kSource), page);
     auto *sourceLayout = new QVBoxLayout(source);
     w.OB_SRCDIR =
-        named(new PathField(PathField::Kind::Directory, ui_text(11), kPathLength - 1, source),
+        named(new PathField(PathField::Kind::Directory, ui_text(Text::kSelectSourceDirectory),
+                            kPathLength - 1, source),
               "OB_SRCDIR");
-    sourceLayout->addWidget(label(10, source));
+    sourceLayout->addWidget(label(Text::kSourceDirectory, source));
     sourceLayout->addWidget(w.OB_SRCDIR);
 
-    auto *destination = new QGroupBox(ui_text(12), page);
+    auto *destination = new QGroupBox(ui_text(Text::kDestination), page);
     auto *destinationLayout = new QVBoxLayout(destination);
     w.OB_DSTDIR =
-        named(new PathField(PathField::Kind::Directory, ui_text(14), kPathLength - 1, destination),
+        named(new PathField(PathField::Kind::Directory, ui_text(Text::kSelectDestinationDirectory),
+                            kPathLength - 1, destination),
               "OB_DSTDIR");
     w.OB_FILENAME =
         textField("OB_FILENAME", QStringLiteral("index.html"), kTextLength, destination);
     w.OB_PICTUREDIR = textField("OB_PICTUREDIR", QStringLiteral("pic"), kTextLength, destination);
     w.OB_PREVIEWDIR = textField("OB_PREVIEWDIR", QStringLiteral("prev"), kTextLength, destination);
-    const std::pair<int, QWidget *> rows[] = {
-        {13, w.OB_DSTDIR}, {15, w.OB_FILENAME}, {16, w.OB_PICTUREDIR}, {17, w.OB_PREVIEWDIR}};
-    for (const auto &[id, field] : rows) {
-        destinationLayout->addWidget(label(id, destination));
+    const std::pair<Text, QWidget *> rows[] = {{Text::kDestinationDirectory, w.OB_DSTDIR},
+                                               {Text::kHtmlFilename, w.OB_FILENAME},
+                                               {Text::kPictureDirName, w.OB_PICTUREDIR},
+                                               {Text::kPreviewDirName, w.OB_PREVIEWDIR}};
+    for (const auto &[text, field] : rows) {
+        destinationLayout->addWidget(label(text, destination));
         destinationLayout->addWidget(field);
         destinationLayout->addSpacing(2);
     }
-    w.OB_InternalPicshow = checkBox("OB_InternalPicshow", 75, true, page);
+    w.OB_InternalPicshow = checkBox("OB_InternalPicshow", Text::kInternalPicshow, true, page);
     layout->addWidget(source);
     layout->addWidget(destination);
     layout->addLayout(centred(w.OB_InternalPicshow));
@@ -125,7 +129,7 @@ QWidget *buildFilesPage(MainWindow &w) {
     auto *typeRow = new QHBoxLayout;
     w.OB_CHANGE_TYPE = named(new QComboBox(page), "OB_CHANGE_TYPE");
     w.OB_CHANGE_TYPE->addItems({QStringLiteral("Dirlist"), QStringLiteral("ShowGirls gallery")});
-    typeRow->addWidget(label(85, page));
+    typeRow->addWidget(label(Text::kChangeType, page));
     typeRow->addWidget(w.OB_CHANGE_TYPE);
     typeRow->addStretch(1);
     layout->addLayout(typeRow);
@@ -134,7 +138,8 @@ QWidget *buildFilesPage(MainWindow &w) {
     auto *galleryLayout = new QVBoxLayout(w.OB_GROUP1);
     galleryLayout->setContentsMargins(0, 0, 0, 0);
     w.OB_FILE_GALLERY =
-        named(new PathField(PathField::Kind::File, ui_text(14), kPathLength - 1, w.OB_GROUP1),
+        named(new PathField(PathField::Kind::File, ui_text(Text::kSelectDestinationDirectory),
+                            kPathLength - 1, w.OB_GROUP1),
               "OB_FILE_GALLERY");
     w.OB_ALBUM_LIST = named(new QListWidget(w.OB_GROUP1), "OB_ALBUM_LIST");
     w.OB_ALBUM_LIST->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -146,14 +151,14 @@ QWidget *buildFilesPage(MainWindow &w) {
     auto *dirLayout = new QVBoxLayout(w.OB_GROUP2);
     dirLayout->setContentsMargins(0, 0, 0, 0);
     auto *buttons = new QHBoxLayout;
-    w.OB_ALL = named(new QPushButton(ui_text(60), w.OB_GROUP2), "OB_ALL");
-    w.OB_NONE = named(new QPushButton(ui_text(61), w.OB_GROUP2), "OB_NONE");
+    w.OB_ALL = named(new QPushButton(ui_text(Text::kSelectAllFiles), w.OB_GROUP2), "OB_ALL");
+    w.OB_NONE = named(new QPushButton(ui_text(Text::kToggle), w.OB_GROUP2), "OB_NONE");
     buttons->addWidget(w.OB_ALL, 1);
     buttons->addWidget(w.OB_NONE, 1);
     w.OB_FILELIST = named(new DirectoryList(w.OB_GROUP2), "OB_FILELIST");
     auto *commentRow = new QHBoxLayout;
     w.OB_FILE_COMMENT = textField("OB_FILE_COMMENT", QString(), kTextLength, w.OB_GROUP2);
-    commentRow->addWidget(label(74, w.OB_GROUP2));
+    commentRow->addWidget(label(Text::kComment, w.OB_GROUP2));
     commentRow->addWidget(w.OB_FILE_COMMENT, 1);
     dirLayout->addLayout(buttons);
     dirLayout->addWidget(w.OB_FILELIST, 1);
@@ -165,10 +170,11 @@ QWidget *buildFilesPage(MainWindow &w) {
 }
 
 // One colour of the HTML page: bar, adjuster, hex field.
-void addColour(QVBoxLayout *column, int captionId, const char *adjusterName, const char *fieldName,
+void addColour(QVBoxLayout *column, Text caption, const char *adjusterName, const char *fieldName,
                const QString &hex, ColorAdjuster *&adjuster, QLineEdit *&field, QWidget *parent) {
-    const std::array<QString, 3> channels{ui_text(20), ui_text(21), ui_text(22)};
-    column->addWidget(new CaptionBar(ui_text(captionId), parent));
+    const std::array<QString, 3> channels{ui_text(Text::kRed), ui_text(Text::kGreen),
+                                          ui_text(Text::kBlue)};
+    column->addWidget(new CaptionBar(ui_text(caption), parent));
     adjuster = named(new ColorAdjuster(channels, parent), adjusterName);
     column->addWidget(adjuster);
     field = restrictedField(fieldName, hex, kHexLength, QStringLiteral("0123456789abcdef"), parent);
@@ -184,19 +190,19 @@ void addColour(QVBoxLayout *column, int captionId, const char *adjusterName, con
 QWidget *buildHtmlPage(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *frame = new QGroupBox(ui_text(18), page);
+    auto *frame = new QGroupBox(ui_text(Text::kHtmlSettings), page);
     auto *columns = new QHBoxLayout(frame);
     columns->setSpacing(18);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
-    addColour(left, 19, "OB_RGB", "OB_TXT_RGB", QStringLiteral("0083C1"), w.OB_RGB, w.OB_TXT_RGB,
-              frame);
-    addColour(left, 23, "OB_TRGB", "OB_TXT_TRGB", QStringLiteral("FFFFFF"), w.OB_TRGB,
+    addColour(left, Text::kBackgroundColor, "OB_RGB", "OB_TXT_RGB", QStringLiteral("0083C1"),
+              w.OB_RGB, w.OB_TXT_RGB, frame);
+    addColour(left, Text::kTextColor, "OB_TRGB", "OB_TXT_TRGB", QStringLiteral("FFFFFF"), w.OB_TRGB,
               w.OB_TXT_TRGB, frame);
-    addColour(right, 24, "OB_LRGB", "OB_TXT_LRGB", QStringLiteral("C0DCC0"), w.OB_LRGB,
-              w.OB_TXT_LRGB, frame);
-    addColour(right, 25, "OB_VLRGB", "OB_TXT_VLRGB", QStringLiteral("A6CAF0"), w.OB_VLRGB,
-              w.OB_TXT_VLRGB, frame);
+    addColour(right, Text::kLinkColor, "OB_LRGB", "OB_TXT_LRGB", QStringLiteral("C0DCC0"),
+              w.OB_LRGB, w.OB_TXT_LRGB, frame);
+    addColour(right, Text::kVisitedLinkColor, "OB_VLRGB", "OB_TXT_VLRGB", QStringLiteral("A6CAF0"),
+              w.OB_VLRGB, w.OB_TXT_VLRGB, frame);
     left->addStretch(1);
     right->addStretch(1);
     columns->addLayout(left, 1);
@@ -213,39 +219,44 @@ QWidget *buildHtmlPage(MainWindow &w) {
 // "width:" and "height:" above their two fields, then "Keep aspect".
 void addSizeRows(QGridLayout *grid, int row, QLineEdit *width, QLineEdit *height, QCheckBox *aspect,
                  QWidget *parent) {
-    grid->addWidget(label(30, parent), row, 0);
-    grid->addWidget(label(31, parent), row, 1);
+    grid->addWidget(label(Text::kWidth, parent), row, 0);
+    grid->addWidget(label(Text::kHeight, parent), row, 1);
     grid->addWidget(width, row + 1, 0);
     grid->addWidget(height, row + 1, 1);
     grid->addWidget(aspect, row + 2, 0, 1, 2, Qt::AlignCenter);
 }
 
 QGroupBox *buildThumbnails(MainWindow &w, QWidget *parent) {
-    auto *frame = new QGroupBox(ui_text(28), parent);
+    auto *frame = new QGroupBox(ui_text(Text::kThumbnails), parent);
     auto *grid = new QGridLayout(frame);
-    w.OB_PICTURES = choice("OB_PICTURES", {36, 37}, frame);
-    w.OB_SCALEPRV = choice("OB_SCALEPRV", {41, 42, 83, 84}, frame);
+    w.OB_PICTURES = choice("OB_PICTURES", {Text::kOnlyPictures, Text::kPicturesWithTitles}, frame);
+    w.OB_SCALEPRV =
+        choice("OB_SCALEPRV",
+               {Text::kInPixels, Text::kInPercents, Text::kSameWidth, Text::kSameHeight}, frame);
     auto *form = new QFormLayout;
-    form->addRow(label(27, frame), w.OB_PICTURES);
-    form->addRow(label(29, frame), w.OB_SCALEPRV);
+    form->addRow(label(Text::kPreview, frame), w.OB_PICTURES);
+    form->addRow(label(Text::kScale, frame), w.OB_SCALEPRV);
     grid->addLayout(form, 0, 0, 1, 2);
     w.OB_PREVIEWWIDTH = numberField("OB_PREVIEWWIDTH", QStringLiteral("50"), frame);
     w.OB_PREVIEWHEIGHT = numberField("OB_PREVIEWHEIGHT", QStringLiteral("50"), frame);
-    w.OB_ASPECTP = checkBox("OB_ASPECTP", 62, true, frame);
+    w.OB_ASPECTP = checkBox("OB_ASPECTP", Text::kKeepAspect, true, frame);
     addSizeRows(grid, 1, w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP, frame);
     return frame;
 }
 
 QGroupBox *buildOutputPictures(MainWindow &w, QWidget *parent) {
-    w.OB_GROUP = named(new QGroupBox(ui_text(33), parent), "OB_GROUP");
+    w.OB_GROUP = named(new QGroupBox(ui_text(Text::kOutputPictures), parent), "OB_GROUP");
     auto *grid = new QGridLayout(w.OB_GROUP);
-    w.OB_SCALE = choice("OB_SCALE", {38, 39, 40, 83, 84}, w.OB_GROUP);
+    w.OB_SCALE = choice("OB_SCALE",
+                        {Text::kSaveWithoutScale, Text::kScaleInPixels, Text::kScaleInPercent,
+                         Text::kSameWidth, Text::kSameHeight},
+                        w.OB_GROUP);
     auto *form = new QFormLayout;
-    form->addRow(label(29, w.OB_GROUP), w.OB_SCALE);
+    form->addRow(label(Text::kScale, w.OB_GROUP), w.OB_SCALE);
     grid->addLayout(form, 0, 0, 1, 2);
     w.OB_WIDTH = numberField("OB_WIDTH", QStringLiteral("50"), w.OB_GROUP);
     w.OB_HEIGHT = numberField("OB_HEIGHT", QStringLiteral("50"), w.OB_GROUP);
-    w.OB_ASPECTS = checkBox("OB_ASPECTS", 62, true, w.OB_GROUP);
+    w.OB_ASPECTS = checkBox("OB_ASPECTS", Text::kKeepAspect, true, w.OB_GROUP);
     addSizeRows(grid, 1, w.OB_WIDTH, w.OB_HEIGHT, w.OB_ASPECTS, w.OB_GROUP);
     return w.OB_GROUP;
 }
@@ -255,37 +266,41 @@ QWidget *buildOutputPage(MainWindow &w) {
     auto *layout = new QVBoxLayout(page);
     auto *titleRow = new QHBoxLayout;
     w.OB_TITLE = textField("OB_TITLE", QStringLiteral("Tessarine Gallery"), kTextLength, page);
-    titleRow->addWidget(label(8, page));
+    titleRow->addWidget(label(Text::kSiteTitle, page));
     titleRow->addWidget(w.OB_TITLE, 1);
     layout->addLayout(titleRow);
     layout->addSpacing(4);
 
-    auto *details = new QGroupBox(ui_text(68), page);
+    auto *details = new QGroupBox(ui_text(Text::kPageDetails), page);
     auto *form = new QFormLayout(details);
-    w.OB_COMMENTS_PAGE = choice("OB_COMMENTS_PAGE", {69, 70, 71}, details);
-    w.OB_COMMENTS_SUBPAGE = choice("OB_COMMENTS_SUBPAGE", {69, 70, 71}, details);
-    w.OB_PageMenu = choice("OB_PageMenu", {80, 81, 82}, details);
+    w.OB_COMMENTS_PAGE =
+        choice("OB_COMMENTS_PAGE",
+               {Text::kOnlyFilename, Text::kOnlyComment, Text::kFilenameAndComment}, details);
+    w.OB_COMMENTS_SUBPAGE =
+        choice("OB_COMMENTS_SUBPAGE",
+               {Text::kOnlyFilename, Text::kOnlyComment, Text::kFilenameAndComment}, details);
+    w.OB_PageMenu = choice("OB_PageMenu", {Text::kOnTop, Text::kOnBottom, Text::kBoth}, details);
     w.OB_COLUMNS = numberField("OB_COLUMNS", QStringLiteral("5"), details);
     w.OB_ColumnsOnPage = numberField("OB_ColumnsOnPage", QStringLiteral("5"), details);
-    form->addRow(label(72, details), w.OB_COMMENTS_PAGE);
-    form->addRow(label(73, details), w.OB_COMMENTS_SUBPAGE);
-    form->addRow(label(79, details), w.OB_PageMenu);
-    form->addRow(label(26, details), w.OB_COLUMNS);
-    form->addRow(label(76, details), w.OB_ColumnsOnPage);
+    form->addRow(label(Text::kTextUnderMainPage, details), w.OB_COMMENTS_PAGE);
+    form->addRow(label(Text::kTextUnderSubpage, details), w.OB_COMMENTS_SUBPAGE);
+    form->addRow(label(Text::kPageMenu, details), w.OB_PageMenu);
+    form->addRow(label(Text::kPicturesInColumn, details), w.OB_COLUMNS);
+    form->addRow(label(Text::kColumnsOnPage, details), w.OB_ColumnsOnPage);
     layout->addWidget(details);
 
     auto *bottom = new QHBoxLayout;
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addWidget(buildThumbnails(w, page));
-    w.OB_JPEG = checkBox("OB_JPEG", 32, true, page);
+    w.OB_JPEG = checkBox("OB_JPEG", Text::kSaveAllAsLoaded, true, page);
     leftColumn->addLayout(centred(w.OB_JPEG));
-    w.OB_FASTTHUMBS = checkBox("OB_FASTTHUMBS", TEXT_FAST_THUMBNAILS, false, page);
+    w.OB_FASTTHUMBS = checkBox("OB_FASTTHUMBS", Text::kFastThumbnails, false, page);
     w.OB_FASTTHUMBS->setToolTip(QStringLiteral(
         "For pictures saved as loaded: JPEG thumbnails are made from a decode at 1/2, 1/4 or "
         "1/8 of the size, several times faster. They differ slightly from the exact ones."));
     leftColumn->addLayout(centred(w.OB_FASTTHUMBS));
     leftColumn->addWidget(buildOutputPictures(w, page));
-    w.OB_Scale_Mode = named(new RadioGroup(ui_text(63),
+    w.OB_Scale_Mode = named(new RadioGroup(ui_text(Text::kScaleMode),
                                            {QStringLiteral("Box"), QStringLiteral("Bilinear"),
                                             QStringLiteral("Bicubic"), QStringLiteral("Catmul"),
                                             QStringLiteral("Lanczos"), QStringLiteral("Spline"),
@@ -317,18 +332,18 @@ class PageScroll : public QScrollArea {
 }  // namespace
 
 void WindowBuilder::buildMainWindow(MainWindow &w) {
-    w.setWindowTitle(ui_text(7));
+    w.setWindowTitle(ui_text(Text::kMainWindowTitle));
     auto *central = new QWidget(&w);
     auto *layout = new QVBoxLayout(central);
     w.logo = named(new QLabel(central), "logo");
     w.logo->setPixmap(QPixmap(QStringLiteral(":/images/tessarine_logo.png")));
     w.logo->setAlignment(Qt::AlignCenter);
     w.pages = named(new QTabWidget(central), "pages");
-    w.pages->addTab(new PageScroll(buildMainPage(w)), ui_text(43));
-    w.pages->addTab(new PageScroll(buildFilesPage(w)), ui_text(64));
-    w.pages->addTab(new PageScroll(buildHtmlPage(w)), ui_text(44));
-    w.pages->addTab(new PageScroll(buildOutputPage(w)), ui_text(45));
-    w.OB_GENERATE = named(new QPushButton(ui_text(34), central), "OB_GENERATE");
+    w.pages->addTab(new PageScroll(buildMainPage(w)), ui_text(Text::kMainPage));
+    w.pages->addTab(new PageScroll(buildFilesPage(w)), ui_text(Text::kFilesPage));
+    w.pages->addTab(new PageScroll(buildHtmlPage(w)), ui_text(Text::kHtmlPage));
+    w.pages->addTab(new PageScroll(buildOutputPage(w)), ui_text(Text::kOutputPage));
+    w.OB_GENERATE = named(new QPushButton(ui_text(Text::kGenerate), central), "OB_GENERATE");
     w.OB_GENERATE->setDefault(false);
     w.OB_GENERATE->setMinimumHeight(w.OB_GENERATE->sizeHint().height() * 5 / 4);
     layout->addWidget(w.logo);

@@ -27,7 +27,7 @@ QString credits() {
 }  // namespace
 
 void WindowBuilder::buildProgressWindow(ProgressWindow &window) {
-    window.setWindowTitle(ui_text(4));
+    window.setWindowTitle(ui_text(Text::kCreatingInProgress));
     auto *layout = new QVBoxLayout(&window);
     window.OB_Progress = new QProgressBar(&window);
     window.OB_Progress->setObjectName(QStringLiteral("OB_Progress"));
@@ -107,25 +107,25 @@ void WindowBuilder::buildPictureWindow(PictureWindow &window) {
 void WindowBuilder::buildMenu(MainMenu &menu) {
     menu.OB_Menu = new QMenuBar;
     menu.OB_Menu->setObjectName(QStringLiteral("OB_Menu"));
-    QMenu *project = menu.OB_Menu->addMenu(ui_text(0));
-    menu.load = project->addAction(ui_text(66));
+    QMenu *project = menu.OB_Menu->addMenu(ui_text(Text::kProject));
+    menu.load = project->addAction(ui_text(Text::kLoad));
     menu.load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    menu.save = project->addAction(ui_text(67));
+    menu.save = project->addAction(ui_text(Text::kSaveAs));
     menu.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    menu.loadColors = project->addAction(ui_text(77));
-    menu.saveColors = project->addAction(ui_text(78));
-    menu.about = project->addAction(ui_text(1));
+    menu.loadColors = project->addAction(ui_text(Text::kLoadColors));
+    menu.saveColors = project->addAction(ui_text(Text::kSaveColors));
+    menu.about = project->addAction(ui_text(Text::kAbout));
     menu.about->setShortcut(QKeySequence(Qt::Key_F1));
     // The toolkit's own about box: the label names the toolkit in use.
-    QString aboutToolkit = ui_text(2);
+    QString aboutToolkit = ui_text(Text::kAboutMui);
     aboutToolkit.replace(QStringLiteral("MUI"), QStringLiteral("Qt"));
     menu.aboutQt = project->addAction(aboutToolkit);
     project->addSeparator();
-    menu.quit = project->addAction(ui_text(3));
+    menu.quit = project->addAction(ui_text(Text::kQuit));
     menu.quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QMenu *configuration = menu.OB_Menu->addMenu(ui_text(65));
+    QMenu *configuration = menu.OB_Menu->addMenu(ui_text(Text::kConfiguration));
     // Ctrl+S belongs to the project's "Save...": a shared shortcut fires for neither.
-    menu.saveConfig = configuration->addAction(ui_text(59));
+    menu.saveConfig = configuration->addAction(ui_text(Text::kSave));
     const std::pair<QAction *, const char *> names[] = {
         {menu.load, "MENU_LOAD"},
         {menu.save, "MENU_SAVE"},

@@ -94,14 +94,14 @@ std::string why_not_named(const char *path, int fd) {
 
 }  // namespace
 
-int CopyFile(int source, const char *sourcePath, int target) {
+std::optional<Text> CopyFile(int source, const char *sourcePath, int target) {
     if (const std::string reason = why_not_named(sourcePath, source); !reason.empty()) {
         report_failure(sourcePath, reason);
-        return MSG_CANNOT_FIND_SOURCE;
+        return Text::kCannotFindSource;
     }
     errno = 0;
     if (!kernel_copy(source, target)) {
-        return MSG_CANNOT_WRITE_DESTINATION;
+        return Text::kCannotWriteDestination;
     }
-    return 0;
+    return std::nullopt;
 }

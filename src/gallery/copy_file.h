@@ -1,15 +1,19 @@
 // Byte-for-byte copy of a source picture into the gallery.
 #pragma once
 
+#include <optional>
+
+#include "gallery/interface_texts.h"
+
 // Copies the open source file `source`, from its first byte to its end,
 // into the open file `target` (new and empty; the caller creates and
 // publishes it). The bytes come from the very file that was decoded: the
 // path is not opened again. `sourcePath` must still name that file (same
 // device and inode); a file swapped in since, a link or a FIFO, is never
 // read. The kernel copies the bytes (copy_file_range), with a buffered copy
-// where it cannot (across some file systems). Returns 0 when copied,
-// MSG_CANNOT_FIND_SOURCE when `sourcePath` no longer names `source`,
-// MSG_CANNOT_WRITE_DESTINATION when `target` cannot be written (errno
+// where it cannot (across some file systems). Returns nothing when copied,
+// Text::kCannotFindSource when `sourcePath` no longer names `source`,
+// Text::kCannotWriteDestination when `target` cannot be written (errno
 // tells why). The reason of a refused source is reported
 // (take_failure_reason).
-int CopyFile(int source, const char *sourcePath, int target);
+std::optional<Text> CopyFile(int source, const char *sourcePath, int target);

@@ -72,21 +72,21 @@ class DirectoryLock {
 };
 
 // The first missing name setting (shorter than 2 bytes), as its message.
-std::optional<int> missing_name(const GallerySettings &s) {
+std::optional<Text> missing_name(const GallerySettings &s) {
     if (s.sgGallery != 1 && s.tSrcName.size() < 2) {
-        return MSG_NO_SOURCE;
+        return Text::kNoSource;
     }
     if (s.tDstName.size() < 2) {
-        return MSG_NO_DESTINATION;
+        return Text::kNoDestination;
     }
     if (s.tHtmlName.size() < 2) {
-        return MSG_NO_HTML_NAME;
+        return Text::kNoHtmlName;
     }
     if (s.tPreviewDir.size() < 2) {
-        return MSG_NO_PREVIEW_DIR;
+        return Text::kNoPreviewDir;
     }
     if (s.tPictureDir.size() < 2) {
-        return MSG_NO_PICTURE_DIR;
+        return Text::kNoPictureDir;
     }
     return std::nullopt;
 }
@@ -94,7 +94,7 @@ std::optional<int> missing_name(const GallerySettings &s) {
 // A name that would write outside the destination, or outputs over each
 // other, is refused like a missing one: the window and the CLI refuse it
 // with a clearer message first, this is the last line of defence.
-std::optional<int> refused_name(const GallerySettings &s) {
+std::optional<Text> refused_name(const GallerySettings &s) {
     const auto refusal = check_output_names(s);
     if (!refusal) {
         return std::nullopt;
@@ -102,13 +102,13 @@ std::optional<int> refused_name(const GallerySettings &s) {
     debug_printf("Generate: %s\n", describe_refusal(*refusal).c_str());
     switch (refusal->field) {
         case OutputNameField::kHtmlName:
-            return MSG_NO_HTML_NAME;
+            return Text::kNoHtmlName;
         case OutputNameField::kPreviewDir:
-            return MSG_NO_PREVIEW_DIR;
+            return Text::kNoPreviewDir;
         case OutputNameField::kPictureDir:
-            return MSG_NO_PICTURE_DIR;
+            return Text::kNoPictureDir;
     }
-    return MSG_NO_HTML_NAME;
+    return Text::kNoHtmlName;
 }
 
 // One run of the worker over the pictures of the list.
@@ -123,13 +123,13 @@ class GenerationRun {
   private:
     // Ends the run on `message`, about `file` (named relative to the
     // destination) for `reason` where they are known.
-    void fail(int message, const std::string &file = {}, std::string reason = {}) {
+    void fail(Text message, const std::string &file = {}, std::string reason = {}) {
         state_.errorFile = path_in_destination(file, settings_.tDstName);
         state_.errorReason = std::move(reason);
-        state_.errorString = localeptr[static_cast<size_t>(message)];
+        state_.errorString = interface_text(message);
     }
     void fail_on_page(const IndexPageWriter &pages) {
-        fail(MSG_CANNOT_CREATE_FILE, pages.failed_page(), take_failure_reason());
+        fail(Text::kCannotCreateFile, pages.failed_page(), take_failure_reason());
     }
     void signal() {
         if (state_.signalWindow) {
@@ -187,11 +187,11 @@ bool GenerationRun::open_outputs() {
     switch (open_destination(settings_.tDstName, destination_)) {
         case DestinationStatus::missing:
             // As the index page that cannot be created there.
-            fail(MSG_CANNOT_CREATE_FILE, outputs_->index_page_paths().front(),
+            fail(Text::kCannotCreateFile, outputs_->index_page_paths().front(),
                  system_reason(errno));
             return false;
         case DestinationStatus::locked:
-            fail(MSG_COULD_NOT_LOCK, settings_.tDstName.empty() ? "." : settings_.tDstName,
+            fail(Text::kCouldNotLock, settings_.tDstName.empty() ? "." : settings_.tDstName,
                  kAnotherRunReason);
             return false;
         case DestinationStatus::opened:
@@ -213,7 +213,7 @@ std::string GenerationRun::reach_output(const std::string &relative, OutputFolde
     std::string where;
     switch (reach_folder(destination_, relative, true, folder, where)) {
         case ReachStatus::link:
-            show(worker_message(MSG_CANNOT_WRITE_DESTINATION, where, kLinkNotFollowedReason));
+            show(worker_message(Text::kCannotWriteDestination, where, kLinkNotFollowedReason));
             return "";
         case ReachStatus::failed: {
             const std::string reason = system_reason(errno);
@@ -227,7 +227,7 @@ std::string GenerationRun::reach_output(const std::string &relative, OutputFolde
     const OutputFolder *held[] = {&destination_, &pictureFolder_};
     if (!lock_output_folder(folder, held)) {
         folder.descriptor.reset();
-        fail(MSG_COULD_NOT_LOCK, folder.path, kAnotherRunReason);
+        fail(Text::kCouldNotLock, folder.path, kAnotherRunReason);
     } else {
         remove_temporary_leftovers(folder);
     }
@@ -448,7 +448,7 @@ void GenerationRun::write_picture_page(const PicturePageFields &fields) {
     if (!pictureFolder_.is_open()) {
         ++state_.unwrittenOutputs;
         if (!picturesMissing_.empty()) {
-            show(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, picturesMissing_));
+            show(worker_message(Text::kCannotWriteDestination, path, picturesMissing_));
         }
         return;
     }
@@ -456,9 +456,9 @@ void GenerationRun::write_picture_page(const PicturePageFields &fields) {
     const auto written = gen(fields, settings_, pictureFolder_);
     if (written == PublishStatus::failed) {
         ++state_.unwrittenOutputs;
-        show(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, take_failure_reason()));
+        show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
     } else if (written == PublishStatus::replaced_link) {
-        show(worker_message(-1, path, kReplacedLinkReason));
+        show(worker_message(path, kReplacedLinkReason));
     }
 }
 
@@ -468,11 +468,11 @@ void GenerationRun::run() {
         const DirectoryLock source(settings_.tSrcName);
         const DirectoryLock destination(settings_.tDstName);
         if (!source.held() && !destination.held()) {
-            fail(MSG_COULD_NOT_LOCK);
+            fail(Text::kCouldNotLock);
             return;
         }
     }
-    std::optional<int> message = missing_name(settings_);
+    std::optional<Text> message = missing_name(settings_);
     if (!message) {
         message = refused_name(settings_);
     }
@@ -483,12 +483,12 @@ void GenerationRun::run() {
     }
     const DirectoryLock sourceLock(settings_.tSrcName);
     if (!sourceLock.held()) {
-        fail(MSG_COULD_NOT_LOCK, settings_.tSrcName, sourceLock.reason());
+        fail(Text::kCouldNotLock, settings_.tSrcName, sourceLock.reason());
         return;
     }
     if (!prepare_entries()) {
         // An index page would have to be a folder: it cannot be created.
-        fail(MSG_CANNOT_CREATE_FILE);
+        fail(Text::kCannotCreateFile);
         return;
     }
     if (!open_outputs()) {
@@ -498,7 +498,7 @@ void GenerationRun::run() {
     IndexPageWriter pages(
         settings_, state_.pages, [this](const std::string &path) { return may_replace(path, -1); },
         destination_,
-        [this](const std::string &path) { show(worker_message(-1, path, kReplacedLinkReason)); });
+        [this](const std::string &path) { show(worker_message(path, kReplacedLinkReason)); });
     if (!pages.open_first()) {
         fail_on_page(pages);
         return;
@@ -539,7 +539,7 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
     try {
         GenerationRun(settings, list, state, pipeline).run();
     } catch (const std::bad_alloc &) {
-        state.errorString = localeptr[MSG_CANNOT_ALLOCATE_MEMORY];
+        state.errorString = interface_text(Text::kCannotAllocateMemory);
     }
     state.tIsWorking = 0;
     if (state.signalWindow) {

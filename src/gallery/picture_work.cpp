@@ -24,7 +24,7 @@ std::string failure_reason(int error) {
 }
 
 // Counts a file of the picture that was not written, with its message.
-void note_unwritten(PictureOutcome &outcome, int message, const std::string &file, int error) {
+void note_unwritten(PictureOutcome &outcome, Text message, const std::string &file, int error) {
     outcome.messages.push_back(worker_message(message, file, failure_reason(error)));
     ++outcome.unwritten;
 }
@@ -38,12 +38,12 @@ bool publish(TemporaryOutput &file, const std::string &name, const std::string &
         case PublishStatus::published:
             return true;
         case PublishStatus::replaced_link:
-            outcome.messages.push_back(worker_message(-1, path, kReplacedLinkReason));
+            outcome.messages.push_back(worker_message(path, kReplacedLinkReason));
             return true;
         case PublishStatus::failed:
             break;
     }
-    note_unwritten(outcome, MSG_CANNOT_WRITE_DESTINATION, path, errno);
+    note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
     return false;
 }
 
@@ -56,7 +56,7 @@ bool folder_open(const OutputFolder *folder, const std::string &why, const std::
     }
     ++outcome.unwritten;
     if (!why.empty()) {
-        outcome.messages.push_back(worker_message(MSG_CANNOT_WRITE_DESTINATION, path, why));
+        outcome.messages.push_back(worker_message(Text::kCannotWriteDestination, path, why));
     }
     return false;
 }
@@ -76,7 +76,7 @@ void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const O
     std::FILE *stream = file.create(*folder) ? file.stream() : nullptr;
     if (stream == nullptr || pipeline.writeJpeg(picture.data.get(), stream, path.c_str(),
                                                 kJpegQuality, picture.width, picture.height) != 0) {
-        note_unwritten(outcome, MSG_CANNOT_WRITE_DESTINATION, path, errno);
+        note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
         return;
     }
     publish(file, name, path, outcome);
@@ -95,13 +95,14 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     struct stat info {};
     const mode_t mode = ::fstat(source, &info) == 0 ? (0666 & info.st_mode) : 0600;
     TemporaryOutput file;
-    const int message = file.create(*task.pictures, mode)
-                            ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
-                            : MSG_CANNOT_WRITE_DESTINATION;
-    if (message != 0) {
+    const std::optional<Text> message =
+        file.create(*task.pictures, mode)
+            ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
+            : Text::kCannotWriteDestination;
+    if (message) {
         const std::string &path =
-            message == MSG_CANNOT_FIND_SOURCE ? task.sourcePath : task.picturePath;
-        note_unwritten(outcome, message, path, errno);
+            *message == Text::kCannotFindSource ? task.sourcePath : task.picturePath;
+        note_unwritten(outcome, *message, path, errno);
         return;
     }
     publish(file, task.name, task.picturePath, outcome);

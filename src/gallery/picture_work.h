@@ -30,7 +30,7 @@ struct PicturePipeline {
     int (*resizePicture)(Picture *picture, int width, int height, int kind) = ScalePicture;
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;
-    int (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
+    std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
     // What a decode of the file will cost, from its header alone.
     PictureCost (*estimateCost)(const char *path) = estimate_picture_cost;
 };

@@ -22,11 +22,14 @@ std::string message_line(const WorkerMessage &message, const char *separator) {
     return line;
 }
 
-WorkerMessage worker_message(int id, std::string file, std::string reason) {
+WorkerMessage worker_message(Text text, std::string file, std::string reason) {
+    WorkerMessage message = worker_message(std::move(file), std::move(reason));
+    message.text = interface_text(text);
+    return message;
+}
+
+WorkerMessage worker_message(std::string file, std::string reason) {
     WorkerMessage message;
-    if (id >= 0 && id < kAppStringCount) {
-        message.text = localeptr[static_cast<size_t>(id)];
-    }
     message.file = std::move(file);
     message.reason = std::move(reason);
     return message;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "gallery/interface_texts.h"
+
 // One message the worker shows while it goes on.
 struct WorkerMessage {
     const char *text = "";  // an entry of localeptr, shown as it stands;
@@ -20,8 +22,11 @@ struct WorkerMessage {
 // file or reason leaves out its part (and the separator with the text).
 std::string message_line(const WorkerMessage &message, const char *separator = " ");
 
-// The message with interface text `id` about `file`, with `reason`.
-WorkerMessage worker_message(int id, std::string file, std::string reason);
+// The message with interface text `text` about `file`, with `reason`.
+WorkerMessage worker_message(Text text, std::string file, std::string reason);
+
+// A message with no interface text: `file` and `reason` say it all.
+WorkerMessage worker_message(std::string file, std::string reason);
 
 // `path` relative to `destination` when it lies inside it (a path that
 // starts with the destination joined with "/"); else `path` unchanged.

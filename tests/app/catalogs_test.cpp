@@ -88,8 +88,9 @@ bool centred(const std::string &text) {
 std::vector<std::string> catalog_problems(const QString &path) {
     std::vector<std::string> problems;
     std::map<std::string, CatalogEntry> entries = read_catalog(path, problems);
-    for (int id = 0; id < kAppStringCount; ++id) {
-        const std::string key = catalog_id(id).toStdString();
+    for (const Text text : kAllTexts) {
+        const std::string key = catalog_id(text).toStdString();
+        const std::string english = AppStrings[text_index(text)];
         const auto found = entries.find(key);
         if (found == entries.end()) {
             problems.push_back(key + " is missing");
@@ -99,11 +100,11 @@ std::vector<std::string> catalog_problems(const QString &path) {
         if (!entry.type.isEmpty() || entry.translation.empty()) {
             problems.push_back(key + " is not finished");
         }
-        if (entry.source != AppStrings[static_cast<size_t>(id)]) {
-            problems.push_back(key + " translates \"" + entry.source + "\", not \"" +
-                               AppStrings[static_cast<size_t>(id)] + "\"");
+        if (entry.source != english) {
+            problems.push_back(key + " translates \"" + entry.source + "\", not \"" + english +
+                               "\"");
         }
-        if (centred(entry.translation) != centred(AppStrings[static_cast<size_t>(id)])) {
+        if (centred(entry.translation) != centred(english)) {
             problems.push_back(key + " changes the centring code");
         }
         entries.erase(found);
@@ -156,10 +157,10 @@ TEST(Catalogs, EveryShippedCatalogIsCompiledIn) {
         ASSERT_TRUE(load_interface_texts(QStringList{language}));
         std::vector<std::string> problems;
         const auto entries = read_catalog(path, problems);
-        for (int id = 0; id < kAppStringCount; ++id) {
-            const auto found = entries.find(catalog_id(id).toStdString());
+        for (const Text text : kAllTexts) {
+            const auto found = entries.find(catalog_id(text).toStdString());
             if (found != entries.end()) {
-                EXPECT_EQ(localeptr[static_cast<size_t>(id)], found->second.translation) << id;
+                EXPECT_EQ(interface_text(text), found->second.translation) << text_index(text);
             }
         }
         for (int id = 0; id < kWindowTextCount; ++id) {

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <set>
+#include <type_traits>
 
 #include "app_fixture.h"
 #include "app_texts.h"
@@ -13,18 +14,23 @@
 
 namespace {
 
+// The window asks for its texts by name: a bare number does not compile.
+static_assert(!std::is_invocable_v<decltype(&ui_text), int>);
+static_assert(!std::is_invocable_v<decltype(&ui_text_centred), int>);
+static_assert(!std::is_invocable_v<decltype(&catalog_id), int>);
+
 TEST(InterfaceTexts, WithoutACatalogEveryTextIsEnglish) {
     EXPECT_FALSE(load_interface_texts(QStringList{QStringLiteral("en_GB"), QStringLiteral("xx")}));
     for (int id = 0; id < kWindowTextCount; ++id) {
         EXPECT_EQ(window_text(static_cast<WindowTextId>(id)).toStdString(),
                   kWindowTexts[id].english);
     }
-    for (int id = 0; id < kAppStringCount; ++id) {
-        EXPECT_STREQ(localeptr[id], AppStrings[id]) << id;
+    for (const Text text : kAllTexts) {
+        EXPECT_STREQ(interface_text(text), AppStrings[text_index(text)]) << text_index(text);
     }
-    EXPECT_EQ(ui_text(10), "Source directory");
-    EXPECT_TRUE(ui_text_centred(10));
-    EXPECT_FALSE(ui_text_centred(34));
+    EXPECT_EQ(ui_text(Text::kSourceDirectory), "Source directory");
+    EXPECT_TRUE(ui_text_centred(Text::kSourceDirectory));
+    EXPECT_FALSE(ui_text_centred(Text::kGenerate));
 }
 
 TEST(InterfaceTexts, TheFirstOfTheUsersLanguagesWithTextsWins) {
@@ -40,7 +46,8 @@ TEST(InterfaceTexts, TheFirstOfTheUsersLanguagesWithTextsWins) {
     };
     for (const Case &c : cases) {
         load_interface_texts(c.languages);
-        EXPECT_STREQ(localeptr[34], c.generate) << c.languages.join(' ').toStdString();
+        EXPECT_STREQ(interface_text(Text::kGenerate), c.generate)
+            << c.languages.join(' ').toStdString();
     }
     load_interface_texts(QStringList{QStringLiteral("en")});
 }
@@ -49,15 +56,17 @@ TEST(InterfaceTexts, APartialCatalogChangesOnlyItsTexts) {
     // tessarine_eo (the tests' own) translates IDs 10 and 34 alone.
     ASSERT_TRUE(load_interface_texts(QStringList{QStringLiteral("eo")}));
     EXPECT_EQ(interface_language().toStdString(), "eo");
-    for (int id = 0; id < kAppStringCount; ++id) {
-        if (id == 10 || id == 34) {
-            EXPECT_STRNE(localeptr[id], AppStrings[id]) << id;
+    for (const Text text : kAllTexts) {
+        const char *english = AppStrings[text_index(text)];
+        if (text == Text::kSourceDirectory || text == Text::kGenerate) {
+            EXPECT_STRNE(interface_text(text), english) << text_index(text);
         } else {
-            EXPECT_STREQ(localeptr[id], AppStrings[id]) << id;
+            EXPECT_STREQ(interface_text(text), english) << text_index(text);
         }
     }
-    EXPECT_STREQ(localeptr[34], "Generi");
-    EXPECT_STREQ(localeptr[10], "\033cFonta dosierujo") << "keeps its centring code";
+    EXPECT_STREQ(interface_text(Text::kGenerate), "Generi");
+    EXPECT_STREQ(interface_text(Text::kSourceDirectory), "\033cFonta dosierujo")
+        << "keeps its centring code";
     load_interface_texts(QStringList{QStringLiteral("en")});
     EXPECT_TRUE(interface_language().isEmpty());
 }
@@ -67,7 +76,7 @@ TEST(InterfaceTexts, TheCatalogsLanguageIsTheOneFound) {
     // Qt's lookup takes tessarine_de for tessarine_de_AT: the language
     // stays the one asked for, which Qt's own catalogs look up alike.
     EXPECT_EQ(interface_language().toStdString(), "de_AT");
-    EXPECT_STREQ(localeptr[10], "\033cQuellverzeichnis");
+    EXPECT_STREQ(interface_text(Text::kSourceDirectory), "\033cQuellverzeichnis");
     load_interface_texts(QStringList{QStringLiteral("en")});
 }
 

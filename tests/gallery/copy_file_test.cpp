@@ -49,7 +49,7 @@ TEST(CopyFile, CopiesEveryByteFromTheStartWhereverTheDecodeLeftOff) {
         ::lseek(source.get(), static_cast<off_t>(size / 2), SEEK_SET);
         fs::remove(dir / "target.bin");
         FileDescriptor target = create_write(dir / "target.bin");
-        EXPECT_EQ(CopyFile(source.get(), (dir / "source.bin").c_str(), target.get()), 0);
+        EXPECT_EQ(CopyFile(source.get(), (dir / "source.bin").c_str(), target.get()), std::nullopt);
         target.reset();
         EXPECT_EQ(read_text(dir / "target.bin"), content);
     }
@@ -65,7 +65,7 @@ TEST(CopyFile, AcrossFileSystems) {
     const std::string target = "/dev/shm/tessarine-copy-test-" + std::to_string(::getpid());
     FileDescriptor source = open_read(dir / "source");
     FileDescriptor out = create_write(target);
-    EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), out.get()), 0);
+    EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), out.get()), std::nullopt);
     out.reset();
     EXPECT_EQ(read_text(target), content);
     fs::remove(target);
@@ -101,7 +101,7 @@ TEST(CopyFile, RefusesASourcePathThatNoLongerNamesTheOpenFile) {
         swap(path);
         fs::remove(dir / "target");
         FileDescriptor target = create_write(dir / "target");
-        EXPECT_EQ(CopyFile(source.get(), path.c_str(), target.get()), MSG_CANNOT_FIND_SOURCE);
+        EXPECT_EQ(CopyFile(source.get(), path.c_str(), target.get()), Text::kCannotFindSource);
         target.reset();
         EXPECT_EQ(read_text(dir / "target"), "");
         fs::remove(path);
@@ -115,10 +115,10 @@ TEST(CopyFile, ATargetThatCannotBeWrittenIsReported) {
     write_text(dir / "read-only", "");
     FileDescriptor target = open_read(dir / "read-only");
     EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), target.get()),
-              MSG_CANNOT_WRITE_DESTINATION);
+              Text::kCannotWriteDestination);
     FileDescriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (full.valid()) {
         EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), full.get()),
-                  MSG_CANNOT_WRITE_DESTINATION);
+                  Text::kCannotWriteDestination);
     }
 }

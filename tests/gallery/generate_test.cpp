@@ -62,16 +62,16 @@ TEST(GenerateMessages, MissingNamesInCheckOrder) {
     const struct {
         const char *what;
         std::vector<std::pair<Name, std::string>> names;
-        int message;
+        Text message;
     } cases[] = {
-        {"source", {{&GallerySettings::tSrcName, "/"}}, MSG_NO_SOURCE},
-        {"destination A", {{&GallerySettings::tDstName, "A"}}, MSG_NO_DESTINATION},
-        {"html name", {{&GallerySettings::tHtmlName, "x"}}, MSG_NO_HTML_NAME},
-        {"preview dir", {{&GallerySettings::tPreviewDir, ""}}, MSG_NO_PREVIEW_DIR},
-        {"picture dir", {{&GallerySettings::tPictureDir, "p"}}, MSG_NO_PICTURE_DIR},
+        {"source", {{&GallerySettings::tSrcName, "/"}}, Text::kNoSource},
+        {"destination A", {{&GallerySettings::tDstName, "A"}}, Text::kNoDestination},
+        {"html name", {{&GallerySettings::tHtmlName, "x"}}, Text::kNoHtmlName},
+        {"preview dir", {{&GallerySettings::tPreviewDir, ""}}, Text::kNoPreviewDir},
+        {"picture dir", {{&GallerySettings::tPictureDir, "p"}}, Text::kNoPictureDir},
         {"both html and picture dir",
          {{&GallerySettings::tHtmlName, ""}, {&GallerySettings::tPictureDir, ""}},
-         MSG_NO_HTML_NAME},
+         Text::kNoHtmlName},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +81,7 @@ TEST(GenerateMessages, MissingNamesInCheckOrder) {
         }
         FileList list = gallery_test::make_list(album.settings, {"a.jpg"});
         const auto report = run_generate(album.settings, list);
-        EXPECT_EQ(report.error, localeptr[static_cast<size_t>(c.message)]);
+        EXPECT_EQ(report.error, interface_text(c.message));
         EXPECT_TRUE(list.database.empty());
         EXPECT_EQ(list.filesInDir, 0);
         EXPECT_EQ(report.isWorkingAtEnd, 0);
@@ -94,7 +94,7 @@ TEST(GenerateMessages, MessagesComeFromTheTranslatedTable) {
     Album album;
     album.settings.tHtmlName = "";
     static const char translated[] = "Kein Name der HTML-Datei!";
-    set_interface_text(MSG_NO_HTML_NAME, translated);
+    set_interface_text(Text::kNoHtmlName, translated);
     FileList list = gallery_test::make_list(album.settings, {});
     const auto report = run_generate(album.settings, list);
     reset_interface_texts();
@@ -123,7 +123,7 @@ TEST(GenerateMessages, DirectoriesThatCannotBeOpened) {
         album.settings.tSrcName = album.dir / "no-such-source";
         album.settings.tDstName = album.dir / "no-such-destination";
         FileList list = gallery_test::make_list(album.settings, {});
-        EXPECT_EQ(run_generate(album.settings, list).error, localeptr[MSG_COULD_NOT_LOCK]);
+        EXPECT_EQ(run_generate(album.settings, list).error, interface_text(Text::kCouldNotLock));
         EXPECT_FALSE(fs::exists(album.dir / "no-such-destination"));
     }
     {
@@ -131,14 +131,15 @@ TEST(GenerateMessages, DirectoriesThatCannotBeOpened) {
         Album album;
         album.settings.tSrcName = album.dir / "no-such-source";
         FileList list = gallery_test::make_list(album.settings, {});
-        EXPECT_EQ(run_generate(album.settings, list).error, localeptr[MSG_COULD_NOT_LOCK]);
+        EXPECT_EQ(run_generate(album.settings, list).error, interface_text(Text::kCouldNotLock));
     }
     {
         SCOPED_TRACE("a destination that is not there is not created");
         Album album({"a.jpg"});
         album.settings.tDstName = album.dir / "missing/deeper";
         FileList list = gallery_test::make_list(album.settings, {"a.jpg"});
-        EXPECT_EQ(run_generate(album.settings, list).error, localeptr[MSG_CANNOT_CREATE_FILE]);
+        EXPECT_EQ(run_generate(album.settings, list).error,
+                  interface_text(Text::kCannotCreateFile));
         EXPECT_FALSE(fs::exists(album.dir / "missing"));
     }
 }
@@ -184,7 +185,7 @@ TEST(GenerateMessages, LaterIndexPageThatCannotBeCreated) {
     fs::create_directory(album.dst("0index.html"));  // blocks page 2
     FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg", "c.jpg"});
     const auto report = run_generate(album.settings, list);
-    EXPECT_EQ(report.error, localeptr[MSG_CANNOT_CREATE_FILE]);
+    EXPECT_EQ(report.error, interface_text(Text::kCannotCreateFile));
     // Page 1 is complete, with its footer and close.
     EXPECT_TRUE(contains(album.page("index.html"), "</table>\n</div>\n</body>\n</html>\n"));
     EXPECT_FALSE(fs::exists(album.dst("1index.html")));
@@ -198,7 +199,7 @@ TEST(GenerateMessages, CopyFailuresAreShownAndTheRunGoesOn) {
     const auto report = run_generate(album.settings, list);
     EXPECT_EQ(report.error, nullptr);
     ASSERT_EQ(report.shown.size(), 1u);
-    EXPECT_EQ(report.shown[0], localeptr[MSG_CANNOT_WRITE_DESTINATION]);
+    EXPECT_EQ(report.shown[0], interface_text(Text::kCannotWriteDestination));
     const std::string index = album.page("index.html");
     EXPECT_TRUE(contains(index, cell_of("a.jpg")));
     EXPECT_TRUE(contains(index, cell_of("b.jpg")));
@@ -220,7 +221,7 @@ TEST(GenerateMessages, SourceGoneBeforeTheCopy) {
     state.showMessage = [&](const WorkerMessage &message) { shown.push_back(message); };
     Generate(album.settings, list, state, pipeline);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, localeptr[MSG_CANNOT_FIND_SOURCE]);
+    EXPECT_EQ(shown[0].text, interface_text(Text::kCannotFindSource));
     // The source lies outside the destination: named by its whole path.
     EXPECT_EQ(shown[0].file, album.src("ghost.jpg"));
     EXPECT_EQ(shown[0].reason, "No such file or directory");
@@ -237,7 +238,7 @@ TEST(GenerateMessages, UnwrittenFilesAreCountedAndNamedWithTheirReason) {
         int tJpeg;
         std::vector<std::string> lines;
     };
-    const std::string cannot = localeptr[MSG_CANNOT_WRITE_DESTINATION];
+    const std::string cannot = interface_text(Text::kCannotWriteDestination);
     const Case cases[] = {
         {"all written", nullptr, 1, {}},
         {"thumbnails",
@@ -444,7 +445,7 @@ TEST(GenerateLoop, IndexPageNamedLikeASourceIsNotWritten) {
     Album album({"index.html"});
     album.settings.tDstName = album.settings.tSrcName;
     FileList list = gallery_test::make_list(album.settings, {"index.html"});
-    EXPECT_EQ(run_generate(album.settings, list).error, localeptr[MSG_CANNOT_CREATE_FILE]);
+    EXPECT_EQ(run_generate(album.settings, list).error, interface_text(Text::kCannotCreateFile));
     EXPECT_EQ(read_text(album.src("index.html")), "PIC 40 30");
 }
 

@@ -292,15 +292,15 @@ TEST(OutputPlan, AnIndexPageWithAFoldersNameBlocksTheRun) {
 TEST(GenerateNames, RefusedNamesEndTheRunBeforeAnythingIsWritten) {
     const struct {
         const char *html, *pictures, *previews;
-        int message;
+        Text message;
     } cases[] = {
-        {"../top.html", "pic", "prev", MSG_NO_HTML_NAME},
-        {"pic/x.html", "pic", "prev", MSG_NO_HTML_NAME},
-        {"index.html", "..", "prev", MSG_NO_PICTURE_DIR},
-        {"index.html", "pic", "../../x", MSG_NO_PREVIEW_DIR},
-        {"index.html", "pic", "/tmp/tessarine-never", MSG_NO_PREVIEW_DIR},
-        {"index.html", "pic", "./pic/", MSG_NO_PREVIEW_DIR},
-        {"pic", "pic", "prev", MSG_NO_HTML_NAME},
+        {"../top.html", "pic", "prev", Text::kNoHtmlName},
+        {"pic/x.html", "pic", "prev", Text::kNoHtmlName},
+        {"index.html", "..", "prev", Text::kNoPictureDir},
+        {"index.html", "pic", "../../x", Text::kNoPreviewDir},
+        {"index.html", "pic", "/tmp/tessarine-never", Text::kNoPreviewDir},
+        {"index.html", "pic", "./pic/", Text::kNoPreviewDir},
+        {"pic", "pic", "prev", Text::kNoHtmlName},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.html) + " " + c.pictures + " " + c.previews);
@@ -313,7 +313,7 @@ TEST(GenerateNames, RefusedNamesEndTheRunBeforeAnythingIsWritten) {
         settings.tSrcName = dir / "top/src";
         settings.tDstName = dir / "top/dst";
         FileList list = gallery_test::make_list(settings, {"x.html"});
-        EXPECT_EQ(run_generate(settings, list).error, localeptr[static_cast<size_t>(c.message)]);
+        EXPECT_EQ(run_generate(settings, list).error, interface_text(c.message));
         EXPECT_EQ(tree_of(dir.str()), before);
         EXPECT_EQ(list.filesInDir, 0);
         EXPECT_FALSE(fs::exists("/tmp/tessarine-never"));
@@ -333,7 +333,7 @@ TEST(GenerateNames, AnIndexPageThatWouldBeAFolderIsNotCreated) {
         write_fake_picture(dir / "src" + "/" + name, 40, 30);
     }
     FileList list = gallery_test::make_list(settings, {"a.jpg", "b.jpg"});
-    EXPECT_EQ(run_generate(settings, list).error, localeptr[MSG_CANNOT_CREATE_FILE]);
+    EXPECT_EQ(run_generate(settings, list).error, interface_text(Text::kCannotCreateFile));
     EXPECT_TRUE(fs::is_empty(dir / "dst"));
 }
 

@@ -242,11 +242,14 @@ struct Instrumented {
         }
         return result;
     }
-    static int copy(int source, const char *path, int target) {
-        const int result = CopyFile(source, path, target);
+    static std::optional<Text> copy(int source, const char *path, int target) {
+        const std::optional<Text> result = CopyFile(source, path, target);
         --inHand;
         // Names beginning with "x" stand for copies that fail.
-        return fs::path(path).filename().string()[0] == 'x' ? MSG_CANNOT_WRITE_DESTINATION : result;
+        if (fs::path(path).filename().string()[0] == 'x') {
+            return Text::kCannotWriteDestination;
+        }
+        return result;
     }
     static PicturePipeline pipeline() {
         PicturePipeline p = gallery_test::fake_pipeline();

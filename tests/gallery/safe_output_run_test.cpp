@@ -88,8 +88,8 @@ TEST_F(SafeRun, AFolderLinkPlantedAtAnOutputFolderIsReportedNotFollowed) {
             const RunResult result = run(nullptr, jobs);
             EXPECT_EQ(result.error, nullptr);
             EXPECT_EQ(result.lines, std::vector<std::string>{
-                                        std::string(localeptr[MSG_CANNOT_WRITE_DESTINATION]) + " " +
-                                        c.folder + ": a link, not followed"});
+                                        std::string(interface_text(Text::kCannotWriteDestination)) +
+                                        " " + c.folder + ": a link, not followed"});
             EXPECT_EQ(result.unwritten, c.unwritten);
             EXPECT_TRUE(fs::is_empty(outside()));
             EXPECT_TRUE(fs::is_symlink(link));
@@ -166,7 +166,7 @@ TEST_F(SafeRun, ASourceSwappedForAPrivateFileAfterItsDecodeIsNeverCopied) {
         const RunResult result = run(&pipeline);
         EXPECT_EQ(result.error, nullptr);
         ASSERT_EQ(result.shown.size(), 1u);
-        EXPECT_EQ(result.shown[0], localeptr[MSG_CANNOT_FIND_SOURCE]);
+        EXPECT_EQ(result.shown[0], interface_text(Text::kCannotFindSource));
         EXPECT_FALSE(fs::exists(dst() + "/pic/p001.jpg"));
         const std::string secret = read_text(privatePath);
         for (const auto &entry : fs::recursive_directory_iterator(dst())) {
@@ -205,7 +205,7 @@ TEST_F(SafeRun, ASecondRunIntoTheSameDestinationRefusesAtOnce) {
     const std::string inFlight = dst() + "/.tessarine-tmp-Fl1ght";
     write_text(inFlight, "the first run's page");
     const RunResult refused = run();
-    EXPECT_EQ(refused.error, localeptr[MSG_COULD_NOT_LOCK]);
+    EXPECT_EQ(refused.error, interface_text(Text::kCouldNotLock));
     EXPECT_EQ(refused.errorFile, dst());
     EXPECT_EQ(read_text(inFlight), "the first run's page");
     EXPECT_EQ(raw_names(dst()).size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(SafeRun, AnOutputFolderHeldByAnotherRunEndsThisOne) {
     ASSERT_EQ(open_destination(dst() + "/pic", other), DestinationStatus::opened);
     write_text(dst() + "/pic/.tessarine-tmp-0ther1", "");
     const RunResult refused = run();
-    EXPECT_EQ(refused.error, localeptr[MSG_COULD_NOT_LOCK]);
+    EXPECT_EQ(refused.error, interface_text(Text::kCouldNotLock));
     EXPECT_EQ(refused.errorFile, "pic");
     EXPECT_TRUE(fs::exists(dst() + "/pic/.tessarine-tmp-0ther1"));
 }
