@@ -29,7 +29,7 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     gauge.setValue(0);
 
     s.sgGallery = w.OB_CHANGE_TYPE->currentIndex();
-    s.tJpeg = w.OB_JPEG->isChecked() ? 1 : 0;
+    s.tJpeg = w.OB_JPEG->isChecked() ? PictureFiles::kAsLoaded : PictureFiles::kReencoded;
     s.fastThumbnails = w.OB_FASTTHUMBS->isChecked();
     s.tPictures = w.OB_PICTURES->currentIndex();
     s.tScaleprv = w.OB_SCALEPRV->currentIndex();

@@ -13,6 +13,7 @@
 #include "configuration.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
+#include "gallery/settings.h"
 #include "main_window.h"
 #include "progress_display.h"
 #include "project_menu.h"
@@ -233,17 +234,19 @@ void Hooks::SELECT_hook() {
 void Hooks::SELECT_SCALE_PREVIEW_hook() {
     MainWindow &w = *app_.WI_MainWindow;
     const int mode = w.OB_SCALEPRV->currentIndex();
-    w.OB_ASPECTP->setEnabled(mode < 2);
-    w.OB_PREVIEWWIDTH->setEnabled(mode != 3);
-    w.OB_PREVIEWHEIGHT->setEnabled(mode != 2);
+    // The aspect box couples width and height; a "same ..." mode computes
+    // the other side itself.
+    w.OB_ASPECTP->setEnabled(mode < ThumbnailScale::kSameWidth);
+    w.OB_PREVIEWWIDTH->setEnabled(mode != ThumbnailScale::kSameHeight);
+    w.OB_PREVIEWHEIGHT->setEnabled(mode != ThumbnailScale::kSameWidth);
 }
 
 void Hooks::SELECT_SCALE_hook() {
     MainWindow &w = *app_.WI_MainWindow;
     const int mode = w.OB_SCALE->currentIndex();
-    w.OB_ASPECTS->setEnabled(mode < 3);
-    w.OB_WIDTH->setEnabled(mode != 4);
-    w.OB_HEIGHT->setEnabled(mode != 3);
+    w.OB_ASPECTS->setEnabled(mode < PictureScale::kSameWidth);
+    w.OB_WIDTH->setEnabled(mode != PictureScale::kSameHeight);
+    w.OB_HEIGHT->setEnabled(mode != PictureScale::kSameWidth);
 }
 
 // ---- Colours ----

@@ -4,6 +4,8 @@
 #include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
 #include "gallery/output_name_rules.h"
+#include "gallery/settings.h"
+#include "scale/filters.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
 
@@ -25,33 +27,42 @@ struct OptionSpec {
     Apply apply;
 };
 
-// Index of `value` among `words`, or -1.
-int word_index(const std::vector<std::string> &words, const std::string &value) {
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == value) {
-            return static_cast<int>(i);
+// One word of a choice option and the setting's value it stands for.
+struct ChoiceWord {
+    std::string word;
+    int value;
+};
+
+// The entry of `words` that is `value`, or nullptr.
+const ChoiceWord *find_word(const std::vector<ChoiceWord> &words, const std::string &value) {
+    for (const ChoiceWord &word : words) {
+        if (word.word == value) {
+            return &word;
         }
     }
-    return -1;
+    return nullptr;
 }
 
-// An option whose value is one of `words`; `set` gets the word's index.
-Apply choice(std::vector<std::string> words, std::function<void(CliOptions &, int)> set) {
+// An option whose value is one of `words`; `set` gets the word's value.
+Apply choice(std::vector<ChoiceWord> words, std::function<void(CliOptions &, int)> set) {
     return [words = std::move(words), set](CliOptions &o, const std::string &value,
                                            std::string &error) {
-        const int index = word_index(words, value);
-        if (index < 0) {
+        const ChoiceWord *found = find_word(words, value);
+        if (found == nullptr) {
             std::string list;
-            for (const std::string &word : words) {
-                list += (list.empty() ? "" : "|") + word;
+            for (const ChoiceWord &word : words) {
+                list += (list.empty() ? "" : "|") + word.word;
             }
             error = "expects " + list + ", not '" + value + "'";
             return false;
         }
-        set(o, index);
+        set(o, found->value);
         return true;
     };
 }
+
+// "--thumb-text none": no text under the thumbnails at all.
+constexpr int kNoThumbnailText = -1;
 
 // A size: 0 or less becomes 10, as in the window.
 Apply size_field(int GallerySettings::*field) {
@@ -117,31 +128,48 @@ const std::vector<OptionSpec> &option_table() {
         {"columns", "N", "thumbnails per row (5)", count_field(&GallerySettings::picsColumns)},
         {"rows", "N", "rows per index page (5)", count_field(&GallerySettings::tColumnsOnPage)},
         {"menu", "top|bottom|both", "where the navigation goes (top)",
-         choice({"top", "bottom", "both"}, [](CliOptions &o, int i) { o.settings.tPageMenu = i; })},
+         choice({{"top", PageMenu::kOnTop},
+                 {"bottom", PageMenu::kOnBottom},
+                 {"both", PageMenu::kBoth}},
+                [](CliOptions &o, int menu) { o.settings.tPageMenu = menu; })},
         {"thumb-text", "none|filename|comment|both", "text under thumbnails (none)",
-         choice({"none", "filename", "comment", "both"},
-                [](CliOptions &o, int i) {
-                    o.settings.tPictures = i == 0 ? 0 : 1;
-                    if (i > 0) {
-                        o.settings.tCommPage = i - 1;
+         choice({{"none", kNoThumbnailText},
+                 {"filename", PictureText::kFilename},
+                 {"comment", PictureText::kComment},
+                 {"both", PictureText::kFilenameAndComment}},
+                [](CliOptions &o, int text) {
+                    if (text == kNoThumbnailText) {
+                        o.settings.tPictures = ThumbnailTitles::kOnlyPictures;
+                        return;
                     }
+                    o.settings.tPictures = ThumbnailTitles::kWithTitles;
+                    o.settings.tCommPage = text;
                 })},
         {"page-text", "filename|comment|both", "text on picture pages (filename)",
-         choice({"filename", "comment", "both"},
-                [](CliOptions &o, int i) { o.settings.tCommSubpage = i; })},
+         choice({{"filename", PictureText::kFilename},
+                 {"comment", PictureText::kComment},
+                 {"both", PictureText::kFilenameAndComment}},
+                [](CliOptions &o, int text) { o.settings.tCommSubpage = text; })},
         {"thumb-scale", "pixels|percent|width|height", "thumbnail size mode (pixels)",
-         choice({"pixels", "percent", "width", "height"},
-                [](CliOptions &o, int i) { o.settings.tScaleprv = i; })},
+         choice({{"pixels", ThumbnailScale::kPixels},
+                 {"percent", ThumbnailScale::kPercent},
+                 {"width", ThumbnailScale::kSameWidth},
+                 {"height", ThumbnailScale::kSameHeight}},
+                [](CliOptions &o, int scale) { o.settings.tScaleprv = scale; })},
         {"thumb-width", "N", "thumbnail width (50)", size_field(&GallerySettings::tPreviewWidth)},
         {"thumb-height", "N", "thumbnail height (50)",
          size_field(&GallerySettings::tPreviewHeight)},
         {"copy", "", "copy pictures byte for byte (the default)",
-         flag([](CliOptions &o) { o.settings.tJpeg = 1; })},
+         flag([](CliOptions &o) { o.settings.tJpeg = PictureFiles::kAsLoaded; })},
         {"reencode", "none|pixels|percent|width|height", "re-encode pictures as JPEG",
-         choice({"none", "pixels", "percent", "width", "height"},
-                [](CliOptions &o, int i) {
-                    o.settings.tJpeg = 0;
-                    o.settings.tScale = i;
+         choice({{"none", PictureScale::kNone},
+                 {"pixels", PictureScale::kPixels},
+                 {"percent", PictureScale::kPercent},
+                 {"width", PictureScale::kSameWidth},
+                 {"height", PictureScale::kSameHeight}},
+                [](CliOptions &o, int scale) {
+                    o.settings.tJpeg = PictureFiles::kReencoded;
+                    o.settings.tScale = scale;
                 })},
         {"fast-thumbnails", "",
          "copied JPEGs: thumbnails from a 1/2..1/8 decode, much faster, slightly different",
@@ -149,8 +177,14 @@ const std::vector<OptionSpec> &option_table() {
         {"width", "N", "re-encoded picture width (50)", size_field(&GallerySettings::tWidth)},
         {"height", "N", "re-encoded picture height (50)", size_field(&GallerySettings::tHeight)},
         {"filter", "box|bilinear|bicubic|catmul|lanczos|spline|blackman", "resize filter (box)",
-         choice({"box", "bilinear", "bicubic", "catmul", "lanczos", "spline", "blackman"},
-                [](CliOptions &o, int i) { o.settings.scaleMode = i; })},
+         choice({{"box", kFilterBox},
+                 {"bilinear", kFilterBilinear},
+                 {"bicubic", kFilterBicubic},
+                 {"catmul", kFilterCatmul},
+                 {"lanczos", kFilterLanczos},
+                 {"spline", kFilterSpline},
+                 {"blackman", kFilterBlackMan}},
+                [](CliOptions &o, int filter) { o.settings.scaleMode = filter; })},
         {"background", "RRGGBB", "page background (0083c1)", color_field(&GallerySettings::col1)},
         {"text-color", "RRGGBB", "text colour (ffffff)", color_field(&GallerySettings::col4)},
         {"link-color", "RRGGBB", "link colour (c0dcc0)", color_field(&GallerySettings::col2)},

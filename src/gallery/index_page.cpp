@@ -20,11 +20,11 @@ std::string page_name(int index, const std::string &htmlName) {
 namespace {
 
 bool menu_on_top(int pageMenu) {
-    return pageMenu == 0 || pageMenu == 2;
+    return pageMenu == PageMenu::kOnTop || pageMenu == PageMenu::kBoth;
 }
 
 bool menu_on_bottom(int pageMenu) {
-    return pageMenu == 1 || pageMenu == 2;
+    return pageMenu == PageMenu::kOnBottom || pageMenu == PageMenu::kBoth;
 }
 
 // A link to index page `index`, as it goes into href.
@@ -98,13 +98,13 @@ std::string thumbnail_cell(const GallerySettings &settings, const std::string &n
     std::string out = "<td align=center valign=bottom><a href=\"" + link + ".html\"><img src=\"" +
                       url_encode(thumbnail) + "\" alt=\"" + html_escape(thumbnail) +
                       "\" border=0></a>";
-    if (settings.tPictures != 1) {
+    if (settings.tPictures != ThumbnailTitles::kWithTitles) {
         return out + "</td>\n";
     }
-    if (settings.tCommPage == 0) {
+    if (settings.tCommPage == PictureText::kFilename) {
         return out + text_link(link, html_escape(name)) + "</td>\n";
     }
-    if (settings.tCommPage == 1) {
+    if (settings.tCommPage == PictureText::kComment) {
         // Without a comment the cell stays open; the next cell closes it.
         return comment.empty() ? out : out + text_link(link, html_escape(comment)) + "</td>\n";
     }

@@ -52,10 +52,10 @@ std::string spaced_line(const std::string &text, const char *end) {
 
 std::string text_under_picture(const PicturePageFields &fields) {
     const std::string name = html_escape(fields.name);
-    if (fields.textMode == 0) {
+    if (fields.textMode == PictureText::kFilename) {
         return spaced_line(name, " \n");
     }
-    if (fields.textMode == 1) {
+    if (fields.textMode == PictureText::kComment) {
         return fields.comment.empty() ? std::string()
                                       : spaced_line(html_escape(fields.comment), "\n");
     }
@@ -68,8 +68,9 @@ std::string text_under_picture(const PicturePageFields &fields) {
 }  // namespace
 
 std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors) {
-    const bool top = fields.menuMode == 0 || fields.menuMode == 2;
-    const bool bottom = fields.menuMode == 1 || fields.menuMode == 2;
+    const bool top = fields.menuMode == PageMenu::kOnTop || fields.menuMode == PageMenu::kBoth;
+    const bool bottom =
+        fields.menuMode == PageMenu::kOnBottom || fields.menuMode == PageMenu::kBoth;
     std::string out = page_document_head(html_escape(fields.name));
     out += put_colors(colors);
     out += "<table align=center valign=middle width=100%  height=100% >\n";

@@ -10,15 +10,15 @@
 
 // What one picture page shows, with the names it links to.
 struct PicturePageFields {
-    std::string destination;              // tDstName
-    std::string pictureDir;               // tPictureDir
-    std::string name;                     // output name of the picture
-    std::optional<std::string> previous;  // output name before, or none
-    std::string mainPage;                 // tHtmlName
-    std::optional<std::string> next;      // output name after, or none
-    std::string comment;                  // the entry's comment
-    int textMode = 0;                     // tCommSubpage
-    int menuMode = 0;                     // tPageMenu
+    std::string destination;                // tDstName
+    std::string pictureDir;                 // tPictureDir
+    std::string name;                       // output name of the picture
+    std::optional<std::string> previous;    // output name before, or none
+    std::string mainPage;                   // tHtmlName
+    std::optional<std::string> next;        // output name after, or none
+    std::string comment;                    // the entry's comment
+    int textMode = PictureText::kFilename;  // tCommSubpage
+    int menuMode = PageMenu::kOnTop;        // tPageMenu
 };
 
 // Directory levels from `pictureDir` up to the destination: 0 for an empty

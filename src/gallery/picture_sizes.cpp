@@ -36,29 +36,29 @@ int percent_of(int dimension, int percent) {
 
 PictureSize thumbnail_size(const GallerySettings &s, int width, int height) {
     switch (s.tScaleprv) {
-        case 1:
+        case ThumbnailScale::kPercent:
             return {percent_of(width, s.tPreviewWidth), percent_of(height, s.tPreviewHeight)};
-        case 2:
+        case ThumbnailScale::kSameWidth:
             return {s.tPreviewWidth, aspect_side(s.tPreviewWidth, width, height)};
-        case 3:
+        case ThumbnailScale::kSameHeight:
             return {aspect_side(s.tPreviewHeight, height, width), s.tPreviewHeight};
-        default:
+        default:  // ThumbnailScale::kPixels
             return {s.tPreviewWidth, s.tPreviewHeight};
     }
 }
 
 std::optional<PictureSize> picture_size(const GallerySettings &s, int width, int height) {
     switch (s.tScale) {
-        case 0:
+        case PictureScale::kNone:
             return std::nullopt;
-        case 1:
+        case PictureScale::kPixels:
             return PictureSize{s.tWidth, s.tHeight};
-        case 2:
+        case PictureScale::kPercent:
             return PictureSize{percent_of(width, s.tWidth), percent_of(height, s.tHeight)};
         // Below 1 there would be nothing to encode: such sizes are raised.
-        case 3:
+        case PictureScale::kSameWidth:
             return PictureSize{s.tWidth, std::max(1, aspect_side(s.tWidth, width, height))};
-        case 4:
+        case PictureScale::kSameHeight:
             return PictureSize{std::max(1, aspect_side(s.tHeight, height, width)), s.tHeight};
         default:
             return std::nullopt;

@@ -130,7 +130,7 @@ int load_source(const PictureTask &task, const GallerySettings &settings,
     full = PictureSize{-1, -1};
     int result = 0;
     const char *path = task.sourcePath.c_str();
-    if (settings.fastThumbnails && settings.tJpeg == 1) {
+    if (settings.fastThumbnails && settings.tJpeg == PictureFiles::kAsLoaded) {
         result = pipeline.loadForSize(source, path, &loaded, [&](int width, int height) {
             full = PictureSize{width, height};
             const PictureSize thumbnail = thumbnail_size(settings, width, height);
@@ -170,7 +170,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     // A re-encoded one stays whole for the picture: the program's own
     // resize reads it without a full-size copy, with the same pixels.
     Picture thumb;
-    if (settings.tJpeg == 1) {
+    if (settings.tJpeg == PictureFiles::kAsLoaded) {
         thumb = std::move(loaded);
         pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
     } else if (pipeline.resizeThumbnail == Convert && loaded.data != nullptr) {
@@ -187,7 +187,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
                task.thumbnailPath, outcome);
     thumb = Picture();
-    if (settings.tJpeg == 1) {
+    if (settings.tJpeg == PictureFiles::kAsLoaded) {
         copy_picture_file(task, pipeline, source.get(), outcome);
     } else {
         reencode_picture(task, settings, pipeline, loaded, outcome);

@@ -10,9 +10,56 @@ struct ColorTriple {
     int blue = 0;
 };
 
+// The values of the cycle settings of GallerySettings, by name. Each value
+// is the index of its label in the cycle (the window's choice, the project
+// file's number), so the fields stay plain ints.
+
+// tScaleprv: how the thumbnail size is computed.
+namespace ThumbnailScale {
+inline constexpr int kPixels = 0;      // "In pixels"
+inline constexpr int kPercent = 1;     // "In percents"
+inline constexpr int kSameWidth = 2;   // "Same width with aspect"
+inline constexpr int kSameHeight = 3;  // "Same height with aspect"
+}  // namespace ThumbnailScale
+
+// tScale: how a re-encoded picture is sized.
+namespace PictureScale {
+inline constexpr int kNone = 0;        // "Save without scale(JPEG)"
+inline constexpr int kPixels = 1;      // "Scale in pixels(JPEG)"
+inline constexpr int kPercent = 2;     // "Scale in precent(JPEG)"
+inline constexpr int kSameWidth = 3;   // "Same width with aspect"
+inline constexpr int kSameHeight = 4;  // "Same height with aspect"
+}  // namespace PictureScale
+
+// tJpeg: the check box "Save all files as loaded".
+namespace PictureFiles {
+inline constexpr int kReencoded = 0;  // written as JPEG, sized by tScale
+inline constexpr int kAsLoaded = 1;   // copied byte for byte
+}  // namespace PictureFiles
+
+// tPictures: "Preview:", what goes under each thumbnail.
+namespace ThumbnailTitles {
+inline constexpr int kOnlyPictures = 0;  // "Only pictures"
+inline constexpr int kWithTitles = 1;    // "Pictures with titles"
+}  // namespace ThumbnailTitles
+
+// tCommPage and tCommSubpage: the text under a picture.
+namespace PictureText {
+inline constexpr int kFilename = 0;            // "Only filename"
+inline constexpr int kComment = 1;             // "Only comment"
+inline constexpr int kFilenameAndComment = 2;  // "Filename and comment"
+}  // namespace PictureText
+
+// tPageMenu: where the navigation rows go.
+namespace PageMenu {
+inline constexpr int kOnTop = 0;     // "On top"
+inline constexpr int kOnBottom = 1;  // "On bottom"
+inline constexpr int kBoth = 2;      // "Both"
+}  // namespace PageMenu
+
 // Every value the generator reads, filled from the window (or the CLI)
 // just before a run and left alone while the worker runs. Cycle settings
-// are plain ints that index the cycle's labels.
+// are plain ints that index the cycle's labels (named above).
 struct GallerySettings {
     int sgGallery = 0;   // 0 = selected files of tSrcName, 1 = gallery file
     int sgAlbumPos = 0;  // gallery source: 0 = all albums, n = n-th album
@@ -22,12 +69,12 @@ struct GallerySettings {
     std::string tPictureDir = "pic";
     std::string tPreviewDir = "prev";
     std::string tSiteTitle = "Tessarine Gallery";
-    int tPictures = 0;  // 1 = a text under every thumbnail
-    int tScaleprv = 0;  // thumbnail: pixels, percent, width, height
+    int tPictures = ThumbnailTitles::kOnlyPictures;
+    int tScaleprv = ThumbnailScale::kPixels;
     int tPreviewWidth = 50;
     int tPreviewHeight = 50;
-    int tJpeg = 1;   // 1 = copy pictures byte for byte
-    int tScale = 0;  // picture: none, pixels, percent, width, height
+    int tJpeg = PictureFiles::kAsLoaded;
+    int tScale = PictureScale::kNone;
     int tWidth = 50;
     int tHeight = 50;
     int scaleMode = 0;  // filter index 0 to 6
@@ -37,9 +84,9 @@ struct GallerySettings {
     bool fastThumbnails = false;
     int picsColumns = 5;
     int tColumnsOnPage = 5;
-    int tCommPage = 0;                   // 0 filename, 1 comment, 2 both
-    int tCommSubpage = 0;                // same, for the picture pages
-    int tPageMenu = 0;                   // 0 top, 1 bottom, 2 both
+    int tCommPage = PictureText::kFilename;
+    int tCommSubpage = PictureText::kFilename;  // on the picture pages
+    int tPageMenu = PageMenu::kOnTop;
     ColorTriple col1{0x00, 0x83, 0xC1};  // background
     ColorTriple col2{0xC0, 0xDC, 0xC0};  // link
     ColorTriple col3{0xA6, 0xCA, 0xF0};  // visited link

@@ -11,6 +11,13 @@
 
 namespace {
 
+// A choice a project file may set is one of the named values: the counts
+// the file's numbers are checked against must keep up with the names.
+static_assert(kPicturesChoices == ThumbnailTitles::kWithTitles + 1);
+static_assert(kScalePreviewChoices == ThumbnailScale::kSameHeight + 1);
+static_assert(kScaleChoices == PictureScale::kSameHeight + 1);
+static_assert(kCommentChoices == PictureText::kFilenameAndComment + 1);
+
 void takeText(const std::optional<std::string> &text, size_t capacity, std::string &setting) {
     if (text) {
         setting = cutToFieldLength(*text, capacity);
@@ -70,7 +77,8 @@ GallerySettings settingsFromProject(const ProjectRecord &record, const GallerySe
     takeNumberText(record.previewWidth, correctSize, settings.tPreviewWidth);
     takeNumberText(record.previewHeight, correctSize, settings.tPreviewHeight);
     if (record.saveAsLoaded) {
-        settings.tJpeg = checkBoxState(*record.saveAsLoaded) ? 1 : 0;
+        settings.tJpeg = checkBoxState(*record.saveAsLoaded) ? PictureFiles::kAsLoaded
+                                                             : PictureFiles::kReencoded;
     }
     takeChoice(record.scale, kScaleChoices, settings.tScale);
     takeNumberText(record.width, correctSize, settings.tWidth);

@@ -147,7 +147,7 @@ TEST(FastThumbnails, FullDecodeForReencodedPicturesAndOtherFormats) {
     write_png(dir / "src/drawing.png", 800, 600);
     ThumbnailRun run{dir, {}};
     run.settings.fastThumbnails = true;
-    run.settings.tScaleprv = 2;
+    run.settings.tScaleprv = ThumbnailScale::kSameWidth;
     run.settings.tPreviewWidth = 40;
 
     // A PNG is decoded whole; its thumbnail is as exact as without the option.
@@ -157,7 +157,7 @@ TEST(FastThumbnails, FullDecodeForReencodedPicturesAndOtherFormats) {
 
     // A re-encoded picture needs every pixel: the full decode, the exact
     // thumbnail, the re-encoded picture at its full size.
-    run.settings.tJpeg = 0;
+    run.settings.tJpeg = PictureFiles::kReencoded;
     const std::string thumbnail = run.generate("photo.jpg", "reencoded");
     EXPECT_EQ(DecodeLog::sizedLoads, 0);
     EXPECT_EQ(DecodeLog::width, 800);

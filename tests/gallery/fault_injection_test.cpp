@@ -451,9 +451,9 @@ TEST_F(FaultRun, HostileFileCommentsReachThePagesEscapedAndCut) {
     }
     recordSource();
     GallerySettings settings = settings_for(source(), destination());
-    settings.tPictures = 1;
-    settings.tCommPage = 2;
-    settings.tCommSubpage = 2;
+    settings.tPictures = ThumbnailTitles::kWithTitles;
+    settings.tCommPage = PictureText::kFilenameAndComment;
+    settings.tCommSubpage = PictureText::kFilenameAndComment;
     FileList list = list_of_directory(settings);
     ASSERT_EQ(list.filesInDir, 4);
     EXPECT_EQ(list.database[2].comment, "kept");

@@ -310,7 +310,7 @@ TEST(GenerateLoop, ThumbnailBelowOnePixelSkipsThePicture) {
     Album album;
     write_fake_picture(album.src("wide.jpg"), 2000, 10);
     write_fake_picture(album.src("ok.jpg"), 1000, 750);
-    album.settings.tScaleprv = 2;
+    album.settings.tScaleprv = ThumbnailScale::kSameWidth;
     album.settings.tPreviewWidth = 100;
     FileList list = gallery_test::make_list(album.settings, {"wide.jpg", "ok.jpg"});
     EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
@@ -344,7 +344,7 @@ TEST(GenerateLoop, EqualOutputNamesGetDistinctFiles) {
 TEST(GenerateLoop, ReencodedPictureKeepsItsName) {
     Album album;
     write_fake_picture(album.src("photo.png"), 400, 300);
-    album.settings.tJpeg = 0;
+    album.settings.tJpeg = PictureFiles::kReencoded;
     for (const auto &[mode, expected] :
          {std::pair{0, "JPEG 400 300 q100"}, std::pair{2, "JPEG 200 150 q100"},
           std::pair{3, "JPEG 50 37 q100"}}) {
@@ -384,7 +384,7 @@ TEST(GenerateLoop, FullLastPageOpensNoFurtherPage) {
     Album album({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
     album.settings.picsColumns = 2;
     album.settings.tColumnsOnPage = 1;
-    album.settings.tPageMenu = 2;
+    album.settings.tPageMenu = PageMenu::kBoth;
     FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
     EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
     EXPECT_FALSE(fs::exists(album.dst("1index.html")));
@@ -491,7 +491,7 @@ TEST(GenerateAbort, BetweenPicturesFinishesThePictureInHand) {
     Album album(names);
     album.settings.picsColumns = 1;
     album.settings.tColumnsOnPage = 2;
-    album.settings.tPageMenu = 2;
+    album.settings.tPageMenu = PageMenu::kBoth;
     FileList list = gallery_test::make_list(album.settings, names);
     const auto report = run_generate(album.settings, list, [](GenerationState &state) {
         if (state.fileNr == 2) {

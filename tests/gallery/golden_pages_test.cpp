@@ -123,7 +123,7 @@ TEST(GoldenIndexPages, AbortOnTheFirstPage) {
     for (const auto &c : cases) {
         SCOPED_TRACE("abort at picture " + std::to_string(c.abortAt));
         ThreePictures gallery;
-        gallery.settings.tPageMenu = 2;
+        gallery.settings.tPageMenu = PageMenu::kBoth;
         gallery.run(c.abortAt);
         EXPECT_EQ(gallery.page("index.html"), c.first);
         if (c.second.empty()) {
@@ -192,10 +192,10 @@ TEST(GoldenPages, OnePictureWithColoursAndTexts) {
     gallery.settings.col2 = {0, 0, 0};
     gallery.settings.col3 = {255, 255, 255};
     gallery.settings.col4 = {10, 20, 30};
-    gallery.settings.tPictures = 1;
-    gallery.settings.tCommPage = 2;
-    gallery.settings.tCommSubpage = 2;
-    gallery.settings.tPageMenu = 2;
+    gallery.settings.tPictures = ThumbnailTitles::kWithTitles;
+    gallery.settings.tCommPage = PictureText::kFilenameAndComment;
+    gallery.settings.tCommSubpage = PictureText::kFilenameAndComment;
+    gallery.settings.tPageMenu = PageMenu::kBoth;
     FileList list = gallery_test::make_list(gallery.settings, {"my pic.jpg"}, {"At home"});
     EXPECT_EQ(gallery_test::run_generate(gallery.settings, list).error, nullptr);
     const std::string body =

@@ -117,7 +117,7 @@ GallerySettings settings_for(const std::string &source, const std::string &desti
     settings.tDstName = destination;
     settings.tPreviewWidth = 8;
     settings.tPreviewHeight = 8;
-    settings.tJpeg = 1;
+    settings.tJpeg = PictureFiles::kAsLoaded;
     return settings;
 }
 
@@ -192,8 +192,9 @@ std::vector<std::string> check_destination(const GallerySettings &settings) {
             if (!read_all(it->path()).ends_with("</html>\n")) {
                 faults.push_back("cut picture page " + name);
             }
-        } else if (settings.tJpeg == 1 ? !sources.contains(read_all(it->path()))
-                                       : !decodes(it->path().string())) {
+        } else if (settings.tJpeg == PictureFiles::kAsLoaded
+                       ? !sources.contains(read_all(it->path()))
+                       : !decodes(it->path().string())) {
             faults.push_back("cut picture " + name);
         }
     }

@@ -28,7 +28,7 @@ TEST(Leaks, AThousandPicturesLeaveNoMemoryBehind) {
     for (const int copy : {1, 0}) {
         GallerySettings settings = hostile::settings_for(scratch / "src", scratch / "dst");
         settings.tJpeg = copy;
-        settings.tScale = 2;  // re-encoded at 50 %
+        settings.tScale = PictureScale::kPercent;  // re-encoded at 50 %
         settings.scaleMode = 4;
         FileList list = hostile::list_of_directory(settings);
         ASSERT_EQ(list.filesInDir, 1000);

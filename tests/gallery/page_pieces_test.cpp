@@ -73,8 +73,8 @@ TEST(ThumbnailCell, TextUnderTheThumbnailByMode) {
 
 TEST(ThumbnailCell, NamesAreEscapedInTextAndEncodedInLinks) {
     GallerySettings settings;
-    settings.tPictures = 1;
-    settings.tCommPage = 2;
+    settings.tPictures = ThumbnailTitles::kWithTitles;
+    settings.tCommPage = PictureText::kFilenameAndComment;
     settings.tPictureDir = "my pics";
     EXPECT_EQ(thumbnail_cell(settings, "a&b#1.jpg", "<caf\xc3\xa9>"),
               "<td align=center valign=bottom><a href=\"my%20pics/a%26b%231.jpg.html\"><img "
@@ -117,7 +117,7 @@ TEST(PicturePage, OnlyPictureHasNeitherPreviousNorNext) {
 
 TEST(PicturePage, BothMenusPutTheCellsInTheLastRow) {
     PicturePageFields fields = middle_picture();
-    fields.menuMode = 2;
+    fields.menuMode = PageMenu::kBoth;
     const std::string cells =
         "<td align=center valign=middle > <a href=\"a.jpg.html\" > Previous </a> "
         "<td align=center valign=middle > <a href=\"../index.html\" > Back to main </a> "
@@ -125,7 +125,7 @@ TEST(PicturePage, BothMenusPutTheCellsInTheLastRow) {
     const std::string page = picture_page_html(fields, GallerySettings{});
     EXPECT_TRUE(contains(page, "<tr>\n" + cells + "</tr>\n"));
     EXPECT_TRUE(contains(page, kTextRowClose + cells + "</tr></table> \n <br> \n"));
-    fields.menuMode = 1;
+    fields.menuMode = PageMenu::kOnBottom;
     const std::string bottomOnly = picture_page_html(fields, GallerySettings{});
     EXPECT_FALSE(contains(bottomOnly, "<tr>\n" + cells));
     EXPECT_TRUE(contains(bottomOnly, kTextRowClose + cells + "</tr>"));
@@ -145,7 +145,7 @@ TEST(PicturePage, NameAndCommentEscapedLinksEncoded) {
     PicturePageFields fields = middle_picture();
     fields.name = "\"x\" & <y>.jpg";
     fields.next = "100%.jpg";
-    fields.textMode = 2;
+    fields.textMode = PictureText::kFilenameAndComment;
     fields.comment = std::string(1, '\xff');
     const std::string page = picture_page_html(fields, GallerySettings{});
     EXPECT_TRUE(contains(page, "<title>&quot;x&quot; &amp; &lt;y&gt;.jpg</title>"));

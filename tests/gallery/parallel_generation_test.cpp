@@ -110,33 +110,33 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
         {"defaults", [](GallerySettings &) {}},
         {"aspect thumbnails, bicubic, small pages, menus both, texts",
          [](GallerySettings &s) {
-             s.tScaleprv = 2;
+             s.tScaleprv = ThumbnailScale::kSameWidth;
              s.tPreviewWidth = 40;
              s.scaleMode = 2;
              s.picsColumns = 2;
              s.tColumnsOnPage = 2;
-             s.tPageMenu = 2;
-             s.tPictures = 1;
-             s.tCommPage = 2;
-             s.tCommSubpage = 2;
+             s.tPageMenu = PageMenu::kBoth;
+             s.tPictures = ThumbnailTitles::kWithTitles;
+             s.tCommPage = PictureText::kFilenameAndComment;
+             s.tCommSubpage = PictureText::kFilenameAndComment;
          }},
         {"percent thumbnails, re-encoded in percent with lanczos",
          [](GallerySettings &s) {
-             s.tScaleprv = 1;
+             s.tScaleprv = ThumbnailScale::kPercent;
              s.tPreviewWidth = 30;
              s.tPreviewHeight = 20;
-             s.tJpeg = 0;
-             s.tScale = 2;
+             s.tJpeg = PictureFiles::kReencoded;
+             s.tScale = PictureScale::kPercent;
              s.tWidth = 50;
              s.tHeight = 70;
              s.scaleMode = 4;
          }},
         {"height thumbnails, re-encoded by width, one page of one row",
          [](GallerySettings &s) {
-             s.tScaleprv = 3;
+             s.tScaleprv = ThumbnailScale::kSameHeight;
              s.tPreviewHeight = 25;
-             s.tJpeg = 0;
-             s.tScale = 3;
+             s.tJpeg = PictureFiles::kReencoded;
+             s.tScale = PictureScale::kSameWidth;
              s.tWidth = 60;
              s.scaleMode = 6;
              s.picsColumns = 20;
@@ -145,7 +145,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
         {"thumbnails beside the index pages, re-encoded without scale",
          [](GallerySettings &s) {
              s.tPreviewDir = "./";
-             s.tJpeg = 0;
+             s.tJpeg = PictureFiles::kReencoded;
              s.scaleMode = 1;
              s.picsColumns = 3;
              s.tColumnsOnPage = 1;
@@ -161,17 +161,17 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
         {"fast aspect thumbnails, re-encoded by pixels",
          [](GallerySettings &s) {
              s.fastThumbnails = true;
-             s.tScaleprv = 2;
+             s.tScaleprv = ThumbnailScale::kSameWidth;
              s.tPreviewWidth = 10;
-             s.tJpeg = 0;
-             s.tScale = 1;
+             s.tJpeg = PictureFiles::kReencoded;
+             s.tScale = PictureScale::kPixels;
              s.tWidth = 40;
              s.tHeight = 30;
          }},
         {"fast percent thumbnails, copied",
          [](GallerySettings &s) {
              s.fastThumbnails = true;
-             s.tScaleprv = 1;
+             s.tScaleprv = ThumbnailScale::kPercent;
              s.tPreviewWidth = 10;
              s.tPreviewHeight = 15;
              s.scaleMode = 3;

@@ -9,15 +9,15 @@ TEST(ThumbnailSize, ByScaleMode) {
     const struct {
         int mode, targetWidth, targetHeight, width, height, expectWidth, expectHeight;
     } cases[] = {
-        {0, 50, 40, 1000, 750, 50, 40},     // pixels: the aspect is not kept
-        {1, 10, 10, 5, 5, 1, 1},            // 0.5 truncates to 0, raised to 1
-        {1, 50, 25, 1000, 750, 500, 187},   // 187.5 truncates
-        {2, 100, 50, 1000, 750, 100, 75},   // same width with aspect
-        {2, 100, 50, 3, 1000, 100, 33333},  // no upper bound
-        {2, 100, 50, 3, 3, 100, 100},       // 100/3 in float, times 3, is 100
-        {2, 100, 50, 2000, 10, 100, 0},     // truncates to 0: no thumbnail
-        {3, 50, 100, 750, 1000, 75, 100},   // same height with aspect
-        {3, 50, 100, 10, 2000, 0, 100},
+        {ThumbnailScale::kPixels, 50, 40, 1000, 750, 50, 40},     // pixels: the aspect is not kept
+        {ThumbnailScale::kPercent, 10, 10, 5, 5, 1, 1},           // 0.5 truncates to 0, raised to 1
+        {ThumbnailScale::kPercent, 50, 25, 1000, 750, 500, 187},  // 187.5 truncates
+        {ThumbnailScale::kSameWidth, 100, 50, 1000, 750, 100, 75},   // same width with aspect
+        {ThumbnailScale::kSameWidth, 100, 50, 3, 1000, 100, 33333},  // no upper bound
+        {ThumbnailScale::kSameWidth, 100, 50, 3, 3, 100, 100},    // 100/3 in float, times 3, is 100
+        {ThumbnailScale::kSameWidth, 100, 50, 2000, 10, 100, 0},  // truncates to 0: no thumbnail
+        {ThumbnailScale::kSameHeight, 50, 100, 750, 1000, 75, 100},  // same height with aspect
+        {ThumbnailScale::kSameHeight, 50, 100, 10, 2000, 0, 100},
     };
     for (const auto &c : cases) {
         GallerySettings settings;
@@ -34,12 +34,12 @@ TEST(PictureSize, ByScaleModeWithSizesAtLeastOne) {
     const struct {
         int mode, targetWidth, targetHeight, width, height, expectWidth, expectHeight;
     } cases[] = {
-        {1, 1024, 768, 4000, 3000, 1024, 768},
-        {2, 50, 10, 4000, 3000, 2000, 300},
-        {2, 1, 1, 50, 50, 1, 1},
-        {3, 100, 1, 2000, 10, 100, 1},  // would be 0: raised to 1
-        {4, 1, 100, 10, 2000, 1, 100},
-        {3, 640, 1, 4000, 3000, 640, 480},
+        {PictureScale::kPixels, 1024, 768, 4000, 3000, 1024, 768},
+        {PictureScale::kPercent, 50, 10, 4000, 3000, 2000, 300},
+        {PictureScale::kPercent, 1, 1, 50, 50, 1, 1},
+        {PictureScale::kSameWidth, 100, 1, 2000, 10, 100, 1},  // would be 0: raised to 1
+        {PictureScale::kSameHeight, 1, 100, 10, 2000, 1, 100},
+        {PictureScale::kSameWidth, 640, 1, 4000, 3000, 640, 480},
     };
     for (const auto &c : cases) {
         GallerySettings settings;
@@ -52,14 +52,14 @@ TEST(PictureSize, ByScaleModeWithSizesAtLeastOne) {
         EXPECT_EQ(size->height, c.expectHeight) << "mode " << c.mode << " " << c.width;
     }
     GallerySettings unscaled;
-    unscaled.tScale = 0;
+    unscaled.tScale = PictureScale::kNone;
     EXPECT_FALSE(picture_size(unscaled, 100, 100).has_value());
 }
 
 TEST(PictureSize, HugeFactorsSaturateInsteadOfOverflowing) {
     EXPECT_EQ(percent_of(4000, INT_MAX), INT_MAX);
     GallerySettings settings;
-    settings.tScaleprv = 2;
+    settings.tScaleprv = ThumbnailScale::kSameWidth;
     settings.tPreviewWidth = INT_MAX;
     EXPECT_EQ(thumbnail_size(settings, 1, 1000).height, INT_MAX);
 }

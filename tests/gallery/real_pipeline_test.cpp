@@ -42,7 +42,7 @@ struct RealAlbum {
         write_png(dir / "src/photo.png", 1000, 750);
         settings.tSrcName = dir / "src";
         settings.tDstName = dir / "dst";
-        settings.tScaleprv = 2;
+        settings.tScaleprv = ThumbnailScale::kSameWidth;
         settings.tPreviewWidth = 100;
     }
     void run() {
@@ -71,8 +71,8 @@ TEST(RealPipeline, ReencodedPictureIsAJpegUnderItsOwnName) {
     if (decoded_size(album.dir / "src/photo.png").first != 1000) {
         GTEST_SKIP() << "the picture loader cannot read PNG files in this build";
     }
-    album.settings.tJpeg = 0;
-    album.settings.tScale = 2;
+    album.settings.tJpeg = PictureFiles::kReencoded;
+    album.settings.tScale = PictureScale::kPercent;
     album.settings.tWidth = 50;
     album.settings.tHeight = 10;
     album.run();

@@ -65,12 +65,12 @@ TEST(SettingsFromProject, ColoursGoThroughTheAdjusterConversion) {
 
 TEST(SettingsFromProject, ChoicesOutOfRangeKeepTheirValues) {
     GallerySettings base;
-    base.tPictures = 1;
-    base.tScaleprv = 2;
-    base.tScale = 3;
+    base.tPictures = ThumbnailTitles::kWithTitles;
+    base.tScaleprv = ThumbnailScale::kSameWidth;
+    base.tScale = PictureScale::kSameWidth;
     base.scaleMode = 4;
-    base.tCommPage = 2;
-    base.tCommSubpage = 1;
+    base.tCommPage = PictureText::kFilenameAndComment;
+    base.tCommSubpage = PictureText::kComment;
     ProjectRecord outside;
     outside.preview = 2;
     outside.scalePreview = -1;
@@ -112,7 +112,7 @@ TEST(SettingsFromProject, TextsAndTheCheckBox) {
     GallerySettings base;
     base.tDstName = "/old";
     base.tColumnsOnPage = 3;
-    base.tPageMenu = 2;
+    base.tPageMenu = PageMenu::kBoth;
     GallerySettings s = settingsFromProject(record, base);
     EXPECT_EQ(s.tSiteTitle, std::string(79, 't'));
     EXPECT_EQ(s.tSrcName, std::string(255, 's'));
