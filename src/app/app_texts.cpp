@@ -20,16 +20,15 @@ QString &loadedLanguage() {
 }
 
 // The window's own texts as the last load left them.
-QString &windowTextSlot(int id) {
+QString &windowTextSlot(WindowTextId id) {
     static QString texts[kWindowTextCount];
-    return texts[id];
+    return texts[static_cast<int>(id)];
 }
 
 void loadWindowTexts(const QTranslator *catalog) {
-    for (int id = 0; id < kWindowTextCount; ++id) {
-        const QString text =
-            catalog ? catalog->translate("", kWindowTexts[id].catalogId) : QString();
-        windowTextSlot(id) = text.isEmpty() ? QString::fromUtf8(kWindowTexts[id].english) : text;
+    for (const WindowText &entry : kWindowTexts) {
+        const QString text = catalog ? catalog->translate("", entry.catalogId) : QString();
+        windowTextSlot(entry.id) = text.isEmpty() ? QString::fromUtf8(entry.english) : text;
     }
 }
 
@@ -41,17 +40,7 @@ std::deque<std::string> &translatedTexts() {
 
 }  // namespace
 
-const WindowText kWindowTexts[kWindowTextCount] = {
-    {"tessarine_window_name_column", "Name"},
-    {"tessarine_window_size_column", "Size"},
-    {"tessarine_window_date_column", "Date"},
-    {"tessarine_window_choose_colour", "Choose a colour"},
-};
-
 QString window_text(WindowTextId id) {
-    if (id < 0 || id >= kWindowTextCount) {
-        return {};
-    }
     if (windowTextSlot(id).isEmpty()) {
         loadWindowTexts(nullptr);  // nothing loaded yet: the English
     }

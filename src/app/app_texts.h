@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 
 #include "gallery/interface_texts.h"
 
@@ -34,19 +35,35 @@ QString catalog_id(Text text);
 // Texts of the window beyond the table: the file list's column titles and
 // the colour button's tip. They come from the same catalogs, under the
 // message IDs of kWindowTexts, with the English there as the fallback.
-enum WindowTextId : int {
-    kNameColumnText,
-    kSizeColumnText,
-    kDateColumnText,
-    kChooseColourText,
-    kWindowTextCount
+// X(name, catalog message ID, English) for each of them.
+// clang-format off
+#define TESSARINE_WINDOW_TEXTS(X) \
+    X(kNameColumn, "tessarine_window_name_column", "Name") \
+    X(kSizeColumn, "tessarine_window_size_column", "Size") \
+    X(kDateColumn, "tessarine_window_date_column", "Date") \
+    X(kChooseColour, "tessarine_window_choose_colour", "Choose a colour")
+// clang-format on
+
+// A text of the window by name; its value is its place in kWindowTexts.
+enum class WindowTextId : int {
+#define TESSARINE_WINDOW_TEXT_ID(name, catalog, english) name,
+    TESSARINE_WINDOW_TEXTS(TESSARINE_WINDOW_TEXT_ID)
+#undef TESSARINE_WINDOW_TEXT_ID
 };
 
+// One text of the window: its name, catalog message ID and English.
 struct WindowText {
+    WindowTextId id;
     const char *catalogId;
     const char *english;
 };
-extern const WindowText kWindowTexts[kWindowTextCount];
+
+inline constexpr WindowText kWindowTexts[] = {
+#define TESSARINE_WINDOW_TEXT_ENTRY(name, catalog, english) {WindowTextId::name, catalog, english},
+    TESSARINE_WINDOW_TEXTS(TESSARINE_WINDOW_TEXT_ENTRY)
+#undef TESSARINE_WINDOW_TEXT_ENTRY
+};
+inline constexpr int kWindowTextCount = static_cast<int>(std::size(kWindowTexts));
 
 // The text of `id` in the language the last load found.
 QString window_text(WindowTextId id);

@@ -37,7 +37,7 @@ ColorAdjuster::ColorAdjuster(const std::array<QString, 3> &channelNames, QWidget
     swatch_->setMinimumSize(44, 44);
     swatch_->setAutoFillBackground(true);
     dialogButton_->setText(QStringLiteral("…"));
-    dialogButton_->setToolTip(window_text(kChooseColourText));
+    dialogButton_->setToolTip(window_text(WindowTextId::kChooseColour));
     layout->addWidget(swatch_, 0, 3, 2, 1);
     layout->addWidget(dialogButton_, 2, 3, Qt::AlignCenter);
     layout->setColumnStretch(1, 1);

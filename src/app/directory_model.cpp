@@ -56,11 +56,11 @@ QVariant DirectoryModel::headerData(int section, Qt::Orientation orientation, in
     }
     switch (section) {
         case Name:
-            return window_text(kNameColumnText);
+            return window_text(WindowTextId::kNameColumn);
         case Size:
-            return window_text(kSizeColumnText);
+            return window_text(WindowTextId::kSizeColumn);
         case Date:
-            return window_text(kDateColumnText);
+            return window_text(WindowTextId::kDateColumn);
         case Comment:
             return ui_text(Text::kComment);
         default:

@@ -163,12 +163,11 @@ TEST(Catalogs, EveryShippedCatalogIsCompiledIn) {
                 EXPECT_EQ(interface_text(text), found->second.translation) << text_index(text);
             }
         }
-        for (int id = 0; id < kWindowTextCount; ++id) {
-            const auto found = entries.find(kWindowTexts[id].catalogId);
+        for (const WindowText &entry : kWindowTexts) {
+            const auto found = entries.find(entry.catalogId);
             if (found != entries.end()) {
-                EXPECT_EQ(window_text(static_cast<WindowTextId>(id)).toStdString(),
-                          found->second.translation)
-                    << kWindowTexts[id].catalogId;
+                EXPECT_EQ(window_text(entry.id).toStdString(), found->second.translation)
+                    << entry.catalogId;
             }
         }
     }

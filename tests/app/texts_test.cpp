@@ -18,12 +18,12 @@ namespace {
 static_assert(!std::is_invocable_v<decltype(&ui_text), int>);
 static_assert(!std::is_invocable_v<decltype(&ui_text_centred), int>);
 static_assert(!std::is_invocable_v<decltype(&catalog_id), int>);
+static_assert(!std::is_invocable_v<decltype(&window_text), int>);
 
 TEST(InterfaceTexts, WithoutACatalogEveryTextIsEnglish) {
     EXPECT_FALSE(load_interface_texts(QStringList{QStringLiteral("en_GB"), QStringLiteral("xx")}));
-    for (int id = 0; id < kWindowTextCount; ++id) {
-        EXPECT_EQ(window_text(static_cast<WindowTextId>(id)).toStdString(),
-                  kWindowTexts[id].english);
+    for (const WindowText &entry : kWindowTexts) {
+        EXPECT_EQ(window_text(entry.id).toStdString(), entry.english);
     }
     for (const Text text : kAllTexts) {
         EXPECT_STREQ(interface_text(text), AppStrings[text_index(text)]) << text_index(text);
