@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "file/report.h"
 #include "file/terminal_text.h"
 
 namespace {
@@ -75,8 +75,7 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
         });
     } catch (const std::system_error &) {
         state_.tIsWorking = 0;
-        std::fputs("parent: failed to start the subproc!\n", stdout);
-        std::fflush(stdout);
+        report_stdout("parent: failed to start the subproc!\n");
         return false;
     }
     return true;
@@ -148,8 +147,7 @@ void GenerationBridge::signalFromWorker() {
 void GenerationBridge::messageFromWorker(const WorkerMessage &message) {
     std::unique_lock<std::mutex> lock(messageMutex_);
     if (releaseMessages_) {
-        const std::string line = terminal_safe(message_line(message));
-        std::fprintf(stderr, "%s\n", line.c_str());
+        report_stderr(terminal_safe(message_line(message)) + "\n");
         return;
     }
     pendingMessage_ = &message;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "gallery/interface_texts.h"
 
 namespace {

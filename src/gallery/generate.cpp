@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "file/debug_output.h"
 #include "file/path_join.h"
 #include "file/regular_file.h"
+#include "file/report.h"
 #include "file/safe_output.h"
 #include "gallery/index_page.h"
 #include "gallery/interface_texts.h"
@@ -99,7 +99,7 @@ std::optional<Text> refused_name(const GallerySettings &s) {
     if (!refusal) {
         return std::nullopt;
     }
-    debug_printf("Generate: %s\n", describe_refusal(*refusal).c_str());
+    report_debug("Generate: %s\n", describe_refusal(*refusal).c_str());
     switch (refusal->field) {
         case OutputNameField::kHtmlName:
             return Text::kNoHtmlName;
@@ -217,7 +217,7 @@ std::string GenerationRun::reach_output(const std::string &relative, OutputFolde
             return "";
         case ReachStatus::failed: {
             const std::string reason = system_reason(errno);
-            debug_printf("Generate: cannot make the folder %s: %s\n", where.c_str(),
+            report_debug("Generate: cannot make the folder %s: %s\n", where.c_str(),
                          reason.c_str());
             return reason.empty() ? "cannot be made" : reason;
         }
@@ -274,7 +274,7 @@ int GenerationRun::picture_threads() const {
     const bool ordered = run_depends_on_order(
         files, [this](const std::string &path) { return !may_replace(path, -1); });
     if (ordered) {
-        debug_printf("Generate: outputs overlap sources or each other, one picture at a time\n");
+        report_debug("Generate: outputs overlap sources or each other, one picture at a time\n");
         return 0;
     }
     return jobs;
@@ -296,12 +296,12 @@ std::optional<PictureTask> GenerationRun::plan(int index) const {
     task.picturePath = planned.picturePath;
     const std::string *written[] = {&task.thumbnailPath, &task.picturePath, &planned.pagePath};
     if (task.sourcePath.size() > kMaxWorkerPath) {
-        debug_printf("Generate: path too long, skipped: %.60s...\n", task.sourcePath.c_str());
+        report_debug("Generate: path too long, skipped: %.60s...\n", task.sourcePath.c_str());
         return std::nullopt;
     }
     for (const std::string *path : written) {
         if (path->size() > kMaxWorkerPath) {
-            debug_printf("Generate: path too long, skipped: %.60s...\n", path->c_str());
+            report_debug("Generate: path too long, skipped: %.60s...\n", path->c_str());
             return std::nullopt;
         }
     }
@@ -329,7 +329,7 @@ bool GenerationRun::may_replace(const std::string &path, int ownIndex) const {
         picture = file.valid() && pipeline_.load(file.get(), source->c_str(), &probe) == 0;
     }
     if (picture) {
-        debug_printf("Generate: %s would replace the source %s, not written\n", path.c_str(),
+        report_debug("Generate: %s would replace the source %s, not written\n", path.c_str(),
                      source->c_str());
     }
     return !picture;
@@ -386,7 +386,7 @@ PoolBudget GenerationRun::pool_budget() {
     PoolBudget budget;
     budget.limit = state_.memoryBudget != 0 ? state_.memoryBudget : default_memory_budget();
     budget.cost = [this](int index) { return estimate_cost(index); };
-    debug_printf("Generate: memory budget %llu bytes\n",
+    report_debug("Generate: memory budget %llu bytes\n",
                  static_cast<unsigned long long>(budget.limit));
     return budget;
 }
@@ -396,7 +396,7 @@ void GenerationRun::report_refusal(int index) {
     WorkerMessage message;
     message.file = sourcePaths_[static_cast<size_t>(index)];
     message.reason = refusal_text(costs_[static_cast<size_t>(index)], decode_pixel_limit());
-    debug_printf("Generate: %s: %s\n", message.file.c_str(), message.reason.c_str());
+    report_debug("Generate: %s: %s\n", message.file.c_str(), message.reason.c_str());
     show(std::move(message));
 }
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <utility>
 
-#include "file/debug_output.h"
 #include "file/path_join.h"
+#include "file/report.h"
 #include "gallery/html_escape.h"
 #include "gallery/page_common.h"
 

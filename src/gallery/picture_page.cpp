@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "file/debug_output.h"
 #include "file/path_join.h"
+#include "file/report.h"
 #include "gallery/html_escape.h"
 #include "gallery/page_common.h"
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "file/debug_output.h"
 #include "file/regular_file.h"
+#include "file/report.h"
 #include "gallery/interface_texts.h"
 #include "gallery/picture_sizes.h"
 
@@ -153,7 +153,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     // Opened once: the decode and the copy read this one file.
     const FileDescriptor source(open_regular_descriptor(task.sourcePath.c_str()));
     if (!source.valid()) {
-        debug_printf("Cannot open picture %s!\n", task.sourcePath.c_str());
+        report_debug("Cannot open picture %s!\n", task.sourcePath.c_str());
         return outcome;
     }
     Picture loaded;

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
 

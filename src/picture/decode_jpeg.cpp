@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
+#include "picture/jpeg_errors.h"
 #include "picture/orientation.h"
 
 namespace {
@@ -28,11 +26,6 @@ constexpr uint64_t kMinScanBlocks = uint64_t{1} << 20;
 // Bytes of one block of coefficients in libjpeg's whole-picture arrays.
 constexpr uint64_t kCoefficientBlockBytes = DCTSIZE2 * sizeof(JCOEF);
 
-struct JpegErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
 // The progress monitor and what it counts of the scans read so far.
 struct JpegProgress {
     jpeg_progress_mgr base;
@@ -44,31 +37,12 @@ struct JpegProgress {
 // Everything the decode keeps across a possible longjmp out of libjpeg.
 struct JpegSession {
     jpeg_decompress_struct cinfo;
-    JpegErrorManager error;
+    JpegErrors error;
     JpegProgress progress;
     volatile DecodeStatus failure = DecodeStatus::bad_header;
     std::vector<uint8_t> stored_row;  // one decoded row (RGB or CMYK)
     std::vector<uint8_t> rgb_row;     // the same row as RGB, before placing
 };
-
-[[noreturn]] void on_error_exit(j_common_ptr cinfo) {
-    char message[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, message);
-    report_library_text("JPEG", message);
-    std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
-}
-
-void on_output_message(j_common_ptr cinfo) {
-    char message[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, message);
-    report_library_text("JPEG", message);
-}
-
-// Ends the decode from inside libjpeg, as its own errors do.
-[[noreturn]] void stop_decode(j_common_ptr cinfo, const char *reason) {
-    report_library_text("JPEG", reason);
-    std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
-}
 
 uint64_t component_blocks(const jpeg_component_info &component) {
     return uint64_t{component.width_in_blocks} * component.height_in_blocks;
@@ -91,7 +65,7 @@ void count_scan(j_decompress_ptr cinfo, JpegProgress *progress) {
 // that was cancelled or whose scans cost too much.
 void on_progress(j_common_ptr cinfo) {
     if (decode_cancelled()) {
-        stop_decode(cinfo, "decode cancelled");
+        stop_jpeg(cinfo, "decode cancelled");
     }
     if (!cinfo->is_decompressor) {
         return;
@@ -100,10 +74,10 @@ void on_progress(j_common_ptr cinfo) {
     JpegProgress *progress = reinterpret_cast<JpegProgress *>(cinfo->progress);
     count_scan(decompress, progress);
     if (decompress->input_scan_number > kMaxScans) {
-        stop_decode(cinfo, "too many scans");
+        stop_jpeg(cinfo, "too many scans");
     }
     if (progress->scan_blocks > progress->block_budget) {
-        stop_decode(cinfo, "the scans cost more than a few passes over the picture");
+        stop_jpeg(cinfo, "the scans cost more than a few passes over the picture");
     }
 }
 
@@ -223,7 +197,7 @@ void read_rows(JpegSession &session, Picture *picture, int orientation) {
 // back to the setjmp below.
 DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture *picture) {
     j_decompress_ptr cinfo = &session.cinfo;
-    if (setjmp(session.error.jump) != 0) {
+    if (setjmp(session.error.recovery) != 0) {
         jpeg_destroy_decompress(cinfo);
         return session.failure;
     }
@@ -285,9 +259,7 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
 
 DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
     JpegSession session;
-    session.cinfo.err = jpeg_std_error(&session.error.base);
-    session.error.base.error_exit = on_error_exit;
-    session.error.base.output_message = on_output_message;
+    session.cinfo.err = use_jpeg_errors(&session.error);
     session.progress.base.progress_monitor = on_progress;
     return run_decode(session, input, picture);
 }
@@ -342,7 +314,7 @@ bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
     source.base.skip_input_data = skip_header_bytes;
     source.base.resync_to_restart = jpeg_resync_to_restart;
     source.base.term_source = no_source_call;
-    if (setjmp(session.error.jump) != 0) {
+    if (setjmp(session.error.recovery) != 0) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
@@ -366,9 +338,7 @@ bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
 
 bool cost_jpeg(const DecodeInput &input, PictureCost *cost) {
     JpegSession session;
-    session.cinfo.err = jpeg_std_error(&session.error.base);
-    session.error.base.error_exit = on_error_exit;
-    session.error.base.output_message = on_output_message;
+    session.cinfo.err = use_jpeg_errors(&session.error);
     return read_header_cost(session, input.file, cost);
 }
 

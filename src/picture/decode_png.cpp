@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/orientation.h"

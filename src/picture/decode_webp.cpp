@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
 

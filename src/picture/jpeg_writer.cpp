@@ -1,33 +1,17 @@
 // Baseline JPEG encoding of RGB buffers through libjpeg's compression API.
 #include "picture/jpeg_writer.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <csetjmp>
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
-#include <jpeglib.h>
-#include <sys/stat.h>
-
-// After jpeglib.h, which it needs: the library's message codes.
-#include <jerror.h>
-
-#include "file/debug_output.h"
+#include "file/report.h"
+#include "file/terminal_text.h"
+#include "picture/jpeg_errors.h"
 
 namespace {
-
-// The library's standard error manager, except that a fatal error returns
-// control to the writer instead of ending the program: one bad file (a full
-// disk, a size the format cannot hold) must not take the whole run with it.
-struct WriterErrors {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-    // What the fatal error was, kept as plain data: nothing with a
-    // destructor may live in a frame the longjmp leaves.
-    char text[JMSG_LENGTH_MAX];
-    int writeError;  // errno of a failed write of the destination, or 0
-};
 
 // Whether the open file is a regular file, the only kind a failed write may
 // delete (a path such as /dev/full must survive a failed write).
@@ -42,27 +26,10 @@ void remove_partial_file(const char *path, bool regular) {
     }
 }
 
-// Warnings go where every library text goes: the debug output, with the
-// file's name (the subject of this thread's reports).
-void report_library_message(j_common_ptr info) {
-    char text[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, text);
-    report_library_text("JPEG", text);
-}
-
-[[noreturn]] void recover_from_fatal_error(j_common_ptr info) {
-    WriterErrors *errors = reinterpret_cast<WriterErrors *>(info->err);
-    const int error = errno;
-    errors->writeError = info->err->msg_code == JERR_FILE_WRITE ? error : 0;
-    (*info->err->format_message)(info, errors->text);
-    report_library_text("JPEG", errors->text);
-    std::longjmp(errors->recovery, 1);
-}
-
 // Why the library gave up: for a failed write of the stdio destination,
 // whose text only asks "out of disk space?", the system's reason (a full
 // disk, a file size limit, an I/O error); else the library's own text.
-std::string fatal_error_reason(const WriterErrors &errors) {
+std::string fatal_error_reason(const JpegErrors &errors) {
     return errors.writeError != 0 ? system_reason(errors.writeError) : std::string(errors.text);
 }
 
@@ -71,10 +38,10 @@ std::string fatal_error_reason(const WriterErrors &errors) {
 int compress_to_stream(const unsigned char *data, FILE *file, const char *label, int quality,
                        int width, int height) {
     jpeg_compress_struct info = {};
-    WriterErrors errors = {};
-    info.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = recover_from_fatal_error;
-    errors.standard.output_message = report_library_message;
+    // One bad file (a full disk, a size the format cannot hold) must not
+    // take the whole run with it: a fatal error comes back here.
+    JpegErrors errors = {};
+    info.err = use_jpeg_errors(&errors);
     if (setjmp(errors.recovery) != 0) {
         report_failure(label, fatal_error_reason(errors));
         jpeg_destroy_compress(&info);
@@ -104,7 +71,11 @@ int compress_to_file(const unsigned char *data, const char *path, int quality, i
                      int height) {
     FILE *file = std::fopen(path, "wb");
     if (file == nullptr) {
-        report_failure(path, system_reason(errno));
+        const int error = errno;
+        // The user's line names the file; the reason is kept for the
+        // caller's message.
+        report_stderr("can't open " + terminal_safe(path) + "\n");
+        report_failure(path, system_reason(error));
         return -1;
     }
     const bool regular = is_regular_file(file);

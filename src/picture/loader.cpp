@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "file/debug_output.h"
 #include "file/regular_file.h"
+#include "file/report.h"
 #include "picture/bounded_stream.h"
 #include "picture/decoder.h"
 
@@ -17,7 +17,7 @@ namespace {
 int fail_cannot_open(const char *label, Picture *picture) {
     RemoveDTPicture(picture);
     picture->channels = 0;
-    debug_printf("Cannot open picture %s!\n", label);
+    report_debug("Cannot open picture %s!\n", label);
     return -1;
 }
 
@@ -39,18 +39,17 @@ int load_stream(FILE *file, uint64_t size, const char *label, Picture *picture,
             return 0;
         case DecodeStatus::bad_header:
             RemoveDTPicture(picture);
-            std::fputs("Error in datatype\n", stdout);
-            std::fflush(stdout);
+            report_stdout("Error in datatype\n");
             return -1;
         case DecodeStatus::no_buffer:
             RemoveDTPicture(picture);
-            debug_printf("Can't allocate buffer\n");
+            report_debug("Can't allocate buffer\n");
             return -1;
         case DecodeStatus::no_temp_buffer:
             // The zero-filled buffer stays; the caller releases the record.
             picture->width = -1;
             picture->height = -1;
-            debug_printf("Can't allocate temporary bitmap\n");
+            report_debug("Can't allocate temporary bitmap\n");
             return 1;
         case DecodeStatus::bad_data:
             break;

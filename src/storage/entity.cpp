@@ -2,8 +2,9 @@
 #include "storage/entity.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
+#include "file/report.h"
 #include "storage/room_for_one.h"
 #include "storage/tags.h"
 
@@ -11,21 +12,15 @@ namespace {
 
 // The model's messages go to standard output, one line each.
 void report(const char *message) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
-}
-
-void report_type(const char *format, uint8_t type) {
-    std::printf(format, type);
-    std::fflush(stdout);
+    report_stdout(message);
 }
 
 void report_unknown_type(uint8_t type) {
-    report_type("unknown entity type:%d\n", type);
+    report_stdout("unknown entity type:" + std::to_string(type) + "\n");
 }
 
 void report_still_attached(uint8_t type) {
-    report_type("entry still attached. type:%d!\n", type);
+    report_stdout("entry still attached. type:" + std::to_string(type) + "!\n");
 }
 
 template <typename Kind>

@@ -5,7 +5,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "storage/room_for_one.h"
 
 namespace {
@@ -70,7 +70,7 @@ void tag_add(std::unique_ptr<Tag> &tag) {
     }
     TagRegistry &tags = registry();
     if (tags.byId.count(tag->id) != 0) {
-        debug_printf("[Storage:Tags]: Duplicate tag encountered:%d %s\n", tag->id,
+        report_debug("[Storage:Tags]: Duplicate tag encountered:%d %s\n", tag->id,
                      tag->name ? tag->name->c_str() : "(null)");
         return;
     }

@@ -3,7 +3,7 @@
 // leave no partial file behind and keep the program running.
 #include "picture/jpeg_writer.h"
 
-#include "file/debug_output.h"
+#include "file/report.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -153,32 +153,40 @@ TEST_F(JpegWriter, NoPixelsWritesNothingAndSucceeds) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-// A failed write prints nothing of its own: the caller gets the system's
-// reason, to name in its message with the file.
-TEST_F(JpegWriter, UnopenablePathsFailSilentlyWithTheSystemsReason) {
+// A file that cannot be opened is named on standard error, inert, and the
+// caller gets the system's reason, to name in its message with the file.
+TEST_F(JpegWriter, UnopenablePathsSayCantOpenAndKeepTheSystemsReason) {
+    ReportCapture capture;
     std::ofstream(directory_ / "plain") << "file";
     fs::create_directory(directory_ / "folder");
     struct Case {
         fs::path path;
+        std::string shown;  // the path as the line shows it
         const char *reason;
     };
-    const Case cases[] = {{directory_ / "missing" / "out.jpg", "No such file or directory"},
-                          {directory_ / "plain" / "out.jpg", "Not a directory"},
-                          {directory_ / "folder", "Is a directory"}};
+    const fs::path missing = directory_ / "missing" / "out.jpg";
+    const fs::path plain = directory_ / "plain" / "out.jpg";
+    const fs::path folder = directory_ / "folder";
+    const fs::path escape = directory_ / "gone\x1b[2J\n" / "out.jpg";
+    const std::string directory = directory_.string();
+    const Case cases[] = {
+        {missing, missing.string(), "No such file or directory"},
+        {plain, plain.string(), "Not a directory"},
+        {folder, folder.string(), "Is a directory"},
+        {escape, directory + "/gone\\x1b[2J\\x0a/out.jpg", "No such file or directory"}};
     const std::vector<uint8_t> pixels = gradient(4, 4);
     for (const Case &c : cases) {
         take_failure_reason();
-        ::testing::internal::CaptureStderr();
-        ::testing::internal::CaptureStdout();
         EXPECT_EQ(write_JPEG_file(pixels.data(), c.path.c_str(), 100, 4, 4), -1) << c.path;
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.path;
+        EXPECT_EQ(capture.take_stdout(), "");
+        EXPECT_EQ(capture.take_stderr(), "can't open " + c.shown + "\n") << c.path;
         EXPECT_EQ(take_failure_reason(), c.reason) << c.path;
     }
     EXPECT_TRUE(fs::is_directory(directory_ / "folder"));
 }
 
 TEST_F(JpegWriter, ReadOnlyFileIsNotReplaced) {
+    ReportCapture capture;
     const fs::path path = directory_ / "locked.jpg";
     std::ofstream(path) << "keep me";
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -186,9 +194,8 @@ TEST_F(JpegWriter, ReadOnlyFileIsNotReplaced) {
         GTEST_SKIP() << "running with rights that write read-only files (root)";
     }
     const std::vector<uint8_t> pixels = gradient(4, 4);
-    ::testing::internal::CaptureStderr();
     EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.take_stderr(), "can't open " + path.string() + "\n");
     EXPECT_EQ(take_failure_reason(), "Permission denied");
     std::ifstream in(path);
     std::string content;
@@ -197,6 +204,7 @@ TEST_F(JpegWriter, ReadOnlyFileIsNotReplaced) {
 }
 
 TEST_F(JpegWriter, SizesTheLibraryRefusesFailWithoutAFile) {
+    ReportCapture capture;
     struct Case {
         int width, height;
         const char *message;
@@ -208,11 +216,10 @@ TEST_F(JpegWriter, SizesTheLibraryRefusesFailWithoutAFile) {
     const std::vector<uint8_t> pixels(3 * 100000, 77);
     for (const Case &c : cases) {
         const fs::path path = directory_ / "refused.jpg";
-        ::testing::internal::CaptureStderr();
         EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height), -1)
             << c.width << "x" << c.height;
         // The library's text is the reason, not a raw line of its own.
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(capture.take_stderr(), "");
         const std::string reason = take_failure_reason();
         EXPECT_NE(reason.find(c.message), std::string::npos) << reason;
         EXPECT_FALSE(fs::exists(path)) << c.width << "x" << c.height;
@@ -224,6 +231,7 @@ TEST_F(JpegWriter, SizesTheLibraryRefusesFailWithoutAFile) {
 }
 
 TEST_F(JpegWriter, FullDiskRemovesThePartialFile) {
+    ReportCapture capture;
     // A file size limit makes writes fail as a full disk would.
     std::mt19937 random(1);
     std::vector<uint8_t> noise(300 * 300 * 3);
@@ -237,9 +245,8 @@ TEST_F(JpegWriter, FullDiskRemovesThePartialFile) {
     small.rlim_cur = 8192;
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ::testing::internal::CaptureStderr();
     const int result = write_JPEG_file(noise.data(), path.c_str(), 100, 300, 300);
-    const std::string message = ::testing::internal::GetCapturedStderr();
+    const std::string message = capture.take_stderr();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, -1);

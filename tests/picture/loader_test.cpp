@@ -3,6 +3,7 @@
 // reduced-size hint.
 #include "picture/loader.h"
 
+#include "file/report.h"
 #include "loader_references.h"
 
 #include <gtest/gtest.h>
@@ -168,24 +169,24 @@ TEST_F(LoaderFixtures, FilesThatAreNoPicturesAreRefused) {
 }
 
 TEST_F(LoaderFixtures, CannotOpenLeavesNoChannelsAndHeaderFailurePrintsOnStdout) {
+    ReportCapture capture;
     Picture picture;
     ASSERT_NE(new_picture(&picture, 2, 2, 3), nullptr);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(LoadDTPicture(at("missing.png").c_str(), &picture), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     EXPECT_EQ(picture.channels, 0);
 
     // A PNG signature followed by a broken IHDR: the header cannot be read.
     write_bytes(at("badheader.png"),
                 std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + std::string(17, '\xFF'));
-    testing::internal::CaptureStdout();
     EXPECT_EQ(LoadDTPicture(at("badheader.png").c_str(), &picture), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in datatype\n");
+    EXPECT_EQ(capture.take_stdout(), "Error in datatype\n");
     EXPECT_EQ(picture.data, nullptr);
     EXPECT_EQ(picture.width, -1);
 }
 
 TEST_F(LoaderFixtures, SizesAtTheLimitsDecodeAndLargerHeadersAreRefused) {
+    ReportCapture capture;
     struct Case {
         int width, height;
         bool loads;
@@ -223,9 +224,8 @@ TEST_F(LoaderFixtures, SizesAtTheLimitsDecodeAndLargerHeadersAreRefused) {
         write_bytes(at("size.png"), bytes);
 
         Picture picture;
-        testing::internal::CaptureStdout();
         const int result = LoadDTPicture(at("size.png").c_str(), &picture);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capture.take_stdout();
         if (c.loads && whole) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(picture.width, c.width);
@@ -328,6 +328,7 @@ TEST_F(LoaderFixtures, MemoryEntryMatchesTheFileEntry) {
 }
 
 TEST_F(LoaderFixtures, JpegHeadersThatLieAboutTheSize) {
+    ReportCapture capture;
     write_jpeg(at("small.jpg"), 64, 48, quadrants(64, 48));
     const std::string bytes = read_bytes(at("small.jpg"));
     // The baseline frame header: FFC0, length, precision, height, width.
@@ -347,11 +348,10 @@ TEST_F(LoaderFixtures, JpegHeadersThatLieAboutTheSize) {
         const LoadHint small{10, 10};
         for (const LoadHint *hint : {static_cast<const LoadHint *>(nullptr), &small}) {
             Picture picture;
-            testing::internal::CaptureStdout();
             const int result = hint == nullptr
                                    ? LoadDTPicture(at("lying.jpg").c_str(), &picture)
                                    : LoadDTPicture(at("lying.jpg").c_str(), &picture, *hint);
-            const std::string out = testing::internal::GetCapturedStdout();
+            const std::string out = capture.take_stdout();
             if (!c.header_allowed) {
                 // Refused from the header even when a 1/8 decode would fit.
                 EXPECT_EQ(result, -1);

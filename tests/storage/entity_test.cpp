@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file/report.h"
 #include "storage/entity.h"
 #include "storage/tags.h"
 
@@ -28,6 +29,7 @@ std::vector<std::string> photo_names(const Album &album) {
 }  // namespace
 
 TEST(Entities, AlbumKeepsPhotosInAttachOrderAndDetachKeepsTheRest) {
+    ReportCapture capture;
     Album album;
     std::vector<Photo *> photos;
     for (const char *name : {"one", "two", "three"}) {
@@ -40,9 +42,8 @@ TEST(Entities, AlbumKeepsPhotosInAttachOrderAndDetachKeepsTheRest) {
     EXPECT_EQ(photo_names(album), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(photos[1]->attached, 1);
 
-    testing::internal::CaptureStdout();
     std::unique_ptr<Entity> detached = storage_removechild(&album, photos[1]);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     ASSERT_EQ(detached.get(), photos[1]);
     EXPECT_EQ(detached->attached, 0);
     EXPECT_EQ(album.photoCount, 2);
@@ -70,6 +71,7 @@ TEST(Entities, GroupAlbumCountFollowsEveryAttachAndDetach) {
 }
 
 TEST(Entities, ChildrenThatAreNotTakenStayWithTheCaller) {
+    ReportCapture capture;
     struct Case {
         const char *what;
         std::unique_ptr<Entity> parent;
@@ -87,9 +89,8 @@ TEST(Entities, ChildrenThatAreNotTakenStayWithTheCaller) {
     cases.push_back({"no parent", nullptr, named_photo("r"), ""});
     for (Case &c : cases) {
         Entity *child = c.child.get();
-        testing::internal::CaptureStdout();
         storage_addchild(c.parent.get(), c.child);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.what;
+        EXPECT_EQ(capture.take_stdout(), c.output) << c.what;
         EXPECT_EQ(c.child.get(), child) << c.what;
         EXPECT_EQ(child->attached, 0) << c.what;
     }
@@ -106,37 +107,35 @@ TEST(Entities, AttachedFlagAloneRefusesTheAttach) {
 }
 
 TEST(Entities, DetachMessages) {
+    ReportCapture capture;
     Album album;
     auto held = named_photo("p");
     Photo *photo = held.get();
     storage_addchild(&album, held);
 
-    testing::internal::CaptureStdout();
     EXPECT_EQ(storage_removechild(nullptr, photo), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can not detach photo from null parent\n");
+    EXPECT_EQ(capture.take_stdout(), "can not detach photo from null parent\n");
     EXPECT_EQ(photo->attached, 1);
     EXPECT_EQ(album.photoCount, 1);
 
     Tag *tag = tag_findbyid(1);
     ASSERT_NE(tag, nullptr);
     Storage storage;
-    testing::internal::CaptureStdout();
     EXPECT_EQ(storage_removechild(&storage, tag), nullptr);
     EXPECT_EQ(storage_removechild(nullptr, &storage), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "unknown entity type:1\nunknown entity type:5\n");
+    EXPECT_EQ(capture.take_stdout(), "unknown entity type:1\nunknown entity type:5\n");
     EXPECT_EQ(tag_findbyid(1), tag) << "the registry keeps its tag";
     EXPECT_EQ(tag->attached, 0);
     EXPECT_EQ(storage.attached, 1);
     // Detached, the tag is no longer reported as still attached.
-    testing::internal::CaptureStdout();
     storage_delete(static_cast<Entity *>(tag));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     EXPECT_EQ(tag_findbyid(1), tag);
     tags_reset_for_testing();
 }
 
 TEST(Entities, DeletingAnAttachedPhotoReportsItAndTakesItOutOfItsAlbum) {
+    ReportCapture capture;
     Album album;
     std::vector<Photo *> photos;
     for (const char *name : {"one", "two", "three"}) {
@@ -144,23 +143,23 @@ TEST(Entities, DeletingAnAttachedPhotoReportsItAndTakesItOutOfItsAlbum) {
         photos.push_back(photo.get());
         storage_addchild(&album, photo);
     }
-    testing::internal::CaptureStdout();
     storage_delete(photos[1]);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "entry still attached. type:2!\n");
+    EXPECT_EQ(capture.take_stdout(), "entry still attached. type:2!\n");
     // The album holds nothing freed: AddressSanitizer would object here.
     EXPECT_EQ(album.photoCount, 2);
     EXPECT_EQ(photo_names(album), (std::vector<std::string>{"one", "three"}));
 }
 
 TEST(Entities, DeletingAnOwnedEntityMarkedAttachedReportsItsKind) {
+    ReportCapture capture;
     auto album = std::make_unique<Album>();
     album->attached = 1;
-    testing::internal::CaptureStdout();
     storage_delete(std::move(album));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "entry still attached. type:3!\n");
+    EXPECT_EQ(capture.take_stdout(), "entry still attached. type:3!\n");
 }
 
 TEST(Entities, DeletingAStorageDeletesEverythingQuietlyAndKeepsTheTags) {
+    ReportCapture capture;
     tags_reset_for_testing();
     auto storage = std::make_unique<Storage>();
     storage->tags = &tags_getlist();
@@ -186,9 +185,8 @@ TEST(Entities, DeletingAStorageDeletesEverythingQuietlyAndKeepsTheTags) {
     storage_addchild(storage.get(), tag);
     EXPECT_EQ(tag, nullptr);
 
-    testing::internal::CaptureStdout();
     storage_delete(std::move(storage));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     ASSERT_NE(tag_findbyid(id), nullptr);
     EXPECT_EQ(*tag_findbyid(id)->name, "kept");
 }

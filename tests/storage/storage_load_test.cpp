@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "gallery_files.h"
 #include "storage/tags.h"
 
@@ -59,9 +59,9 @@ class StorageLoadTest : public testing::Test {
 }  // namespace
 
 TEST_F(StorageLoadTest, ReadsTheExampleFile) {
-    testing::internal::CaptureStdout();
+    ReportCapture capture;
     auto storage = load(kExample);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(storage->tags, &tags_getlist());
     ASSERT_EQ(storage->groups.size(), 1u);
@@ -83,9 +83,8 @@ TEST_F(StorageLoadTest, ReadsTheExampleFile) {
     EXPECT_EQ(sea->name, "Sea");
     EXPECT_EQ(sea->attached, 1);
     EXPECT_EQ(tags_getlist().size(), 3u);
-    testing::internal::CaptureStdout();
     storage_delete(std::move(storage));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     EXPECT_EQ(tag_findbyid(7), sea) << "tags outlive the database";
 }
 
@@ -330,6 +329,7 @@ TEST_F(StorageLoadTest, EndOfFileInsideAnAlbumDropsItAndItsGroup) {
 }
 
 TEST_F(StorageLoadTest, ASecondLoadFindsItsTagsRegisteredAndSaysSoOnTheDebugOutput) {
+    ReportCapture capture;
     // The debug output is switched on for this program (tags_test.cpp).
     ASSERT_TRUE(debug_output_enabled());
     const std::string file =
@@ -338,12 +338,9 @@ TEST_F(StorageLoadTest, ASecondLoadFindsItsTagsRegisteredAndSaysSoOnTheDebugOutp
         "Tag\nID 81\nName Sand\nComment first\nEnd\n"
         "Tag\nID 1\nName Mine\nEnd\n" +
         one_photo_file("NAME n\nLOCATION l\nTAGS 80 81 1\n");
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
     auto first = load(file);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[Storage:Tags]: Duplicate tag encountered:1 Mine\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stderr(), "[Storage:Tags]: Duplicate tag encountered:1 Mine\n");
+    EXPECT_EQ(capture.take_stdout(), "");
     ASSERT_NE(first, nullptr);
     const Tag *sand = tag_findbyid(81);
     ASSERT_NE(sand, nullptr);
@@ -355,14 +352,12 @@ TEST_F(StorageLoadTest, ASecondLoadFindsItsTagsRegisteredAndSaysSoOnTheDebugOutp
         "Tag\nID 81\nName Sand\nComment second\nEnd\n"
         "Tag\nID 1\nName Mine\nEnd\n" +
         one_photo_file("NAME n\nLOCATION l\nTAGS 80 81 1\n");
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
     auto second = load(second_file);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(capture.take_stderr(),
               "[Storage:Tags]: Duplicate tag encountered:80 Sea\n"
               "[Storage:Tags]: Duplicate tag encountered:81 Sand\n"
               "[Storage:Tags]: Duplicate tag encountered:1 Mine\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.take_stdout(), "");
     const Photo *photo = only_photo(second);
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo_tag_ids(*photo), (std::vector<int>{80, 81, 1}));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "file/debug_output.h"
+#include "file/report.h"
 #include "storage/tags.h"
 
 namespace {
@@ -70,11 +70,10 @@ TEST_F(TagRegistryTest, TheLargestIdWrapsToAnIdTheReaderNeverKeeps) {
 }
 
 TEST_F(TagRegistryTest, AnIdAlreadyRegisteredIsRefusedWithADebugLine) {
+    ReportCapture capture;
     auto mine = tag_with(1, "Mine");
-    testing::internal::CaptureStderr();
     tag_add(mine);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[Storage:Tags]: Duplicate tag encountered:1 Mine\n");
+    EXPECT_EQ(capture.take_stderr(), "[Storage:Tags]: Duplicate tag encountered:1 Mine\n");
     ASSERT_NE(mine, nullptr) << "the caller keeps a refused tag";
     EXPECT_EQ(*tag_findbyid(1)->name, "Tag1");
     EXPECT_EQ(tags_getlist().size(), 2u);
