@@ -14,10 +14,6 @@ int number_of(const QLineEdit *field) {
     return leadingNumber(field->text().toStdString());
 }
 
-int at_least(int value, int floor, int replacement) {
-    return value < floor ? replacement : value;
-}
-
 }  // namespace
 
 ColorTriple colour_of(const ColorAdjuster &adjuster) {
@@ -45,15 +41,16 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.tPictureDir = w.OB_PICTUREDIR->text().toStdString();
     s.tSiteTitle = w.OB_TITLE->text().toStdString();
 
-    s.tPreviewWidth = at_least(number_of(w.OB_PREVIEWWIDTH), 1, 10);
-    s.tPreviewHeight = at_least(number_of(w.OB_PREVIEWHEIGHT), 1, 10);
-    s.tWidth = at_least(number_of(w.OB_WIDTH), 1, 10);
-    s.tHeight = at_least(number_of(w.OB_HEIGHT), 1, 10);
-    s.picsColumns = at_least(number_of(w.OB_COLUMNS), 1, 1);
+    // The same corrections as a project file's and the command line's.
+    s.tPreviewWidth = correctSize(number_of(w.OB_PREVIEWWIDTH));
+    s.tPreviewHeight = correctSize(number_of(w.OB_PREVIEWHEIGHT));
+    s.tWidth = correctSize(number_of(w.OB_WIDTH));
+    s.tHeight = correctSize(number_of(w.OB_HEIGHT));
+    s.picsColumns = correctColumns(number_of(w.OB_COLUMNS));
     const int rows = number_of(w.OB_ColumnsOnPage);
     // A page of no rows would hold no pictures (and divide by zero when
     // counting pages): it is raised to one, like the columns.
-    s.tColumnsOnPage = at_least(rows, 1, 1);
+    s.tColumnsOnPage = correctColumns(rows);
     s.tPageMenu = w.OB_PageMenu->currentIndex();
 
     set_text_silently(w.OB_PREVIEWWIDTH, QString::number(s.tPreviewWidth));

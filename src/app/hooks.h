@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "size_coupling.h"
+#include "gallery/size_coupling.h"
 
 class ColorAdjuster;
 class QLineEdit;

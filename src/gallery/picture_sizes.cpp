@@ -5,9 +5,6 @@
 #include <climits>
 #include <cmath>
 
-namespace {
-
-// Truncation toward zero, saturating where the value does not fit an int.
 int truncate_to_int(float value) {
     if (std::isnan(value)) {
         return 0;
@@ -20,6 +17,8 @@ int truncate_to_int(float value) {
     }
     return static_cast<int>(value);
 }
+
+namespace {
 
 // The other side of a box whose side `from` becomes `target`.
 int aspect_side(int target, int from, int other) {

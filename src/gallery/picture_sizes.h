@@ -14,6 +14,11 @@ struct PictureSize {
 // `dimension` x (`percent` / 100), truncated, and at least 1.
 int percent_of(int dimension, int percent);
 
+// `value` truncated toward zero, saturating to INT_MIN or INT_MAX where it
+// does not fit an int; NaN gives 0. The one float-to-int rule of the sizes
+// and of the window's size coupling.
+int truncate_to_int(float value);
+
 // Thumbnail size of a `width` x `height` picture by settings.tScaleprv:
 // pixels, percent, same width with aspect, same height with aspect. The
 // aspect modes have no lower bound: a size below 1 means no thumbnail.

@@ -1,26 +1,10 @@
 // Width/height coupling in single precision.
-#include "size_coupling.h"
+#include "gallery/size_coupling.h"
 
 #include <cmath>
 #include <cstdint>
 
-namespace {
-
-// Truncation toward zero, kept inside the int range.
-int truncate_to_int(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return 2147483647;
-    }
-    if (value <= -2147483648.0f) {
-        return -2147483647 - 1;
-    }
-    return static_cast<int>(value);
-}
-
-}  // namespace
+#include "gallery/picture_sizes.h"
 
 CouplingResult couple_sizes(bool keepAspect, int edited, int other, int previous) {
     CouplingResult result;
