@@ -143,7 +143,7 @@ class GenerationRun {
             state_.showMessage(message);
         }
     }
-    void write_picture_page(const PicturePageFields &fields);
+    void write_picture_page(const PicturePageFields &fields, const std::string &path);
     bool open_outputs();
     std::string reach_output(const std::string &relative, OutputFolder &folder);
     bool prepare_entries();
@@ -435,16 +435,14 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
     fields.comment = entry.comment;
     fields.textMode = settings_.tCommSubpage;
     fields.menuMode = settings_.tPageMenu;
-    write_picture_page(fields);
+    write_picture_page(fields, outputs_->pictures()[static_cast<size_t>(index)].pagePath);
     pages.add_cell(entry.name, entry.comment);
 }
 
 // The picture's page; one that cannot be written is counted and shown,
 // unless its folder is a link already reported. A page that replaced a
-// link is said too.
-void GenerationRun::write_picture_page(const PicturePageFields &fields) {
-    const std::string path =
-        picture_page_path(settings_.tDstName, settings_.tPictureDir, fields.name);
+// link is said too. `path` is the page's path in the run's plan.
+void GenerationRun::write_picture_page(const PicturePageFields &fields, const std::string &path) {
     if (!pictureFolder_.is_open()) {
         ++state_.unwrittenOutputs;
         if (!picturesMissing_.empty()) {

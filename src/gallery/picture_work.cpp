@@ -168,13 +168,14 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     // A copied picture needs the decoded pixels only for the thumbnail, so
     // they become the thumbnail without a copy; the result is the same.
     // A re-encoded one stays whole for the picture: the program's own
-    // resize reads it without a full-size copy, with the same pixels.
+    // resize (scaleInto) reads it without a full-size copy, with the same
+    // pixels.
     Picture thumb;
     if (settings.tJpeg == PictureFiles::kAsLoaded) {
         thumb = std::move(loaded);
         pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
-    } else if (pipeline.resizeThumbnail == Convert && loaded.data != nullptr) {
-        if (scale_into(&loaded, &thumb, size.width, size.height, settings.scaleMode) == 0) {
+    } else if (loaded.data != nullptr) {
+        if (pipeline.scaleInto(&loaded, &thumb, size.width, size.height, settings.scaleMode) == 0) {
             copy_picture(&thumb, &loaded);  // as Convert leaves a copy it cannot resize
         }
     } else {

@@ -16,8 +16,9 @@
 #include "picture/picture.h"
 #include "scale/resize.h"
 
-// The picture operations the worker calls. The defaults are the program's
-// pipeline; tests put their own in its place. The source is opened once:
+// The picture operations the worker calls, each step it takes. The defaults
+// are the program's pipeline; tests put their own in its place and run the
+// same paths. The source is opened once:
 // `load` decodes the open file (`path` names it) and `copyFile` copies that
 // same file, so a source swapped between the two is never published. The
 // writers write into files the worker created under temporary names;
@@ -26,7 +27,12 @@ struct PicturePipeline {
     int (*load)(int source, const char *path, Picture *picture) = load_open_picture;
     int (*loadForSize)(int source, const char *path, Picture *picture,
                        const LoadHintRule &rule) = load_open_picture_for_size;
+    // The thumbnail of a picture that is copied: resized in place.
     int (*resizeThumbnail)(Picture *picture, int width, int height, int kind) = Convert;
+    // The thumbnail of a picture that is re-encoded: resized from the whole
+    // picture, which stays as it is (0 when it could not be resized).
+    int (*scaleInto)(const Picture *source, Picture *destination, int width, int height,
+                     int kind) = scale_into;
     int (*resizePicture)(Picture *picture, int width, int height, int kind) = ScalePicture;
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;

@@ -75,6 +75,12 @@ int fake_resize(Picture *picture, int width, int height, int) {
     return 1;
 }
 
+// The resize of a re-encoded picture's thumbnail: the fake resize of a copy.
+int fake_scale_into(const Picture *source, Picture *destination, int width, int height, int kind) {
+    copy_picture(destination, source);
+    return fake_resize(destination, width, height, kind);
+}
+
 int fake_write(const unsigned char *, std::FILE *file, const char *, int quality, int width,
                int height) {
     return std::fprintf(file, "JPEG %d %d q%d", width, height, quality) > 0 ? 0 : -1;
@@ -86,6 +92,7 @@ PicturePipeline fake_pipeline() {
     PicturePipeline pipeline;
     pipeline.load = fake_load;
     pipeline.resizeThumbnail = fake_resize;
+    pipeline.scaleInto = fake_scale_into;
     pipeline.resizePicture = fake_resize;
     pipeline.writeJpeg = fake_write;
     return pipeline;
