@@ -9,5 +9,9 @@
 // (terminal_safe): names from folders and files cannot drive the terminal.
 void print_cli_message(std::FILE *stream, const std::string &text);
 
+// The same line as print_cli_message, on standard error through the
+// program's report module.
+void report_cli_message(const std::string &text);
+
 // Prints `text` escaped the same way, followed by a newline.
 void print_inert_line(std::FILE *stream, const std::string &text);

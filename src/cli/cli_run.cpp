@@ -63,19 +63,18 @@ int run_gallery(CliOptions &options, bool showProgress,
     stopTarget = nullptr;
     bar.finish();
     if (state.errorString != nullptr) {
-        print_cli_message(stderr, message_line(ending_message(state)));
+        report_cli_message(message_line(ending_message(state)));
         return kExitFailed;
     }
     if (state.tQuit == 1) {
-        print_cli_message(stderr, "interrupted; the gallery is incomplete");
+        report_cli_message("interrupted; the gallery is incomplete");
         return kExitFailed;
     }
     // Each of them was named in a message as it happened; the gallery
     // lacks them, so the run did not do what it was asked.
     if (const int unwritten = state.unwrittenOutputs; unwritten > 0) {
-        print_cli_message(stderr, std::to_string(unwritten) + " file" +
-                                      (unwritten == 1 ? "" : "s") +
-                                      " could not be written; the gallery is incomplete");
+        report_cli_message(std::to_string(unwritten) + " file" + (unwritten == 1 ? "" : "s") +
+                           " could not be written; the gallery is incomplete");
         return kExitFailed;
     }
     return kExitWritten;

@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_run.h"
+#include "file/report.h"
 #include "gallery/generate.h"
 
 namespace {
@@ -67,18 +68,18 @@ int main(int argc, char **argv) {
     CliOptions options;
     const CliParseResult parsed = parse_cli_options(arguments, options);
     if (!parsed.ok) {
-        print_cli_message(stderr, parsed.error + " (see --help)");
+        report_cli_message(parsed.error + " (see --help)");
         return kExitUsage;
     }
     if (options.help) {
-        std::fputs(cli_help_text().c_str(), stdout);
+        report_stdout(cli_help_text());
         return kExitWritten;
     }
     if (!options.listAlbumsPath.empty()) {
         return print_album_list(options.listAlbumsPath, stdout, stderr);
     }
     if (options.version) {
-        std::printf("tessarine-cli %s\n", TESSARINE_VERSION);
+        report_stdout(std::string("tessarine-cli ") + TESSARINE_VERSION + "\n");
         return kExitWritten;
     }
     keep_picture_buffers();
