@@ -41,7 +41,7 @@ std::string freeWorkerName() {
 }  // namespace
 
 GenerationBridge::GenerationBridge(QObject *parent) : QObject(parent) {
-    state_.signalWindow = [this] { signalFromWorker(); };
+    state_.onProgress = [this] { signalFromWorker(); };
     state_.showMessage = [this](const WorkerMessage &message) { messageFromWorker(message); };
 }
 

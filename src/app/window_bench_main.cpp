@@ -48,11 +48,11 @@ void workerOfSignals(const GallerySettings &, FileList &list, GenerationState &s
     state.tIsWorking = 1;
     for (state.fileNr = 0; state.fileNr < list.filesInDir && state.tQuit != 1;) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-        state.signalWindow();
+        state.onProgress();
         ++state.fileNr;
     }
     state.tIsWorking = 0;
-    state.signalWindow();
+    state.onProgress();
 }
 
 }  // namespace

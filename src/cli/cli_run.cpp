@@ -50,7 +50,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     state.memoryBudget = options.memoryBudget;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     ProgressBar bar(stderr, showProgress);
-    state.signalWindow = [&] {
+    state.onProgress = [&] {
         if (state.tIsWorking == 1) {
             bar.show(state.fileNr + 1, list.filesInDir);
         }

@@ -132,8 +132,8 @@ class GenerationRun {
         fail(Text::kCannotCreateFile, pages.failed_page(), take_failure_reason());
     }
     void signal() {
-        if (state_.signalWindow) {
-            state_.signalWindow();
+        if (state_.onProgress) {
+            state_.onProgress();
         }
     }
     // Shows `message` with its file named relative to the destination.
@@ -540,8 +540,8 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
         state.errorString = interface_text(Text::kCannotAllocateMemory);
     }
     state.tIsWorking = 0;
-    if (state.signalWindow) {
-        state.signalWindow();
+    if (state.onProgress) {
+        state.onProgress();
     }
 }
 

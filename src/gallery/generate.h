@@ -45,11 +45,17 @@ struct GenerationState {
     // an errorString but with a count here left the gallery incomplete.
     // Generate sets it to 0 at its start.
     std::atomic<int> unwrittenOutputs{0};
-    // Held by the caller around its progress reads and its tQuit writes.
+    // Taken by the caller's threads only, never by the worker (what the
+    // worker writes is atomic): the window's bridge holds it while it turns
+    // a stop into tQuit, and a second stop into cancelPictures, and the
+    // progress hook while it reads fileNr, so that one stop decision is made
+    // at a time whichever thread asks. A signal handler must not take it:
+    // the CLI's stop handler sets the atomics alone.
     std::mutex lock;
-    // Called by the worker after every picture and once at its end; stands
-    // for the worker's signal. May be empty.
-    std::function<void()> signalWindow;
+    // Called by the worker, on its own thread, after every picture and once
+    // at its end: the window's bridge turns it into a queued signal, the CLI
+    // draws its progress bar. May be empty.
+    std::function<void()> onProgress;
     // Shows a message and returns once the user has confirmed it; the
     // worker waits meanwhile. May be empty (the message is dropped).
     std::function<void(const WorkerMessage &)> showMessage;

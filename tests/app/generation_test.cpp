@@ -50,12 +50,12 @@ struct FakeWorker {
             while (state.fileNr < list.filesInDir && state.tQuit != 1) {
                 std::this_thread::sleep_for(step);
                 ++picturesDone;
-                state.signalWindow();
+                state.onProgress();
                 ++state.fileNr;
             }
             sawQuit = state.tQuit == 1;
             state.tIsWorking = 0;
-            state.signalWindow();
+            state.onProgress();
         };
     }
 };
@@ -166,7 +166,7 @@ TEST_F(GenerationTest, AWorkerMessageIsShownByTheWindowWhileTheWorkerWaits) {
         state.showMessage({"Cannot find source file!", "src/x.jpg", "No such file or directory"});
         workerWentOn = true;
         state.tIsWorking = 0;
-        state.signalWindow();
+        state.onProgress();
     });
     app->bridge().setMessagePresenter([&](const WorkerMessage &message) {
         shownOn = std::this_thread::get_id();
@@ -190,7 +190,7 @@ TEST_F(GenerationTest, QuitReleasesAWorkerWaitingForAMessageBox) {
         state.showMessage({"Cannot write desantion file!", "pic/x.jpg", "No space left on device"});
         released = true;
         state.tIsWorking = 0;
-        state.signalWindow();
+        state.onProgress();
     });
     app->bridge().setMessagePresenter(
         [](const WorkerMessage &) { FAIL() << "no box during quit"; });

@@ -39,7 +39,7 @@ struct CancellableWorker {
                 cancelled = decode_cancelled();
             }
             state.tIsWorking = 0;
-            state.signalWindow();
+            state.onProgress();
         };
     }
 };

@@ -76,7 +76,7 @@ TEST_P(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
         state.jobs = GetParam();
         state.pages = computePages(kPictures, settings.picsColumns, settings.tColumnsOnPage);
         std::atomic<int> signals{0};
-        state.signalWindow = [&] { ++signals; };
+        state.onProgress = [&] { ++signals; };
         std::thread worker([&] { Generate(settings, list, state, pipeline); });
         // Stop after a random wait, polling the progress as the window does.
         const auto wait = std::chrono::microseconds(random() % 3000);

@@ -90,7 +90,7 @@ TEST(SecondStop, PicturesInFlightLeaveNoFilesAndTheRunEndsAsInterrupted) {
         state.jobs = c.jobs;
         state.pages = 1;
         std::atomic<int> signals{0};
-        state.signalWindow = [&] { ++signals; };
+        state.onProgress = [&] { ++signals; };
         blockedPictures = 0;
         std::thread worker([&] { Generate(settings, list, state, pipeline); });
         // Both slow pictures are in hand with two threads, one without.

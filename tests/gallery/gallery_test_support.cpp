@@ -115,7 +115,7 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
     RunReport report;
     GenerationState state;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
-    state.signalWindow = [&] {
+    state.onProgress = [&] {
         ++report.signals;
         if (onSignal && state.tIsWorking == 1) {
             onSignal(state);

@@ -139,7 +139,7 @@ RunResult run_worker(const GallerySettings &settings, FileList &list,
     GenerationState state;
     state.jobs = jobs;
     state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
-    state.signalWindow = [&] {
+    state.onProgress = [&] {
         if (onPicture && state.tIsWorking == 1) {
             onPicture(state.fileNr + 1);
         }

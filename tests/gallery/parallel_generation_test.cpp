@@ -302,7 +302,7 @@ TEST(ParallelGeneration, ProgressAndMessagesInListOrderOnTheWorkersThread) {
         std::vector<int> progress;
         std::vector<std::string> shownFor;
         bool offThread = false;
-        state.signalWindow = [&] {
+        state.onProgress = [&] {
             offThread |= std::this_thread::get_id() != caller;
             if (state.tIsWorking == 1) {
                 progress.push_back(state.fileNr);
@@ -354,7 +354,7 @@ TEST(ParallelGeneration, AbortFinishesEveryStartedPictureInOrder) {
         if (abortAt < 0) {
             state.tQuit = 1;
         }
-        state.signalWindow = [&] {
+        state.onProgress = [&] {
             if (state.tIsWorking == 1) {
                 ++signals;
                 if (state.fileNr == abortAt) {
