@@ -2,7 +2,6 @@
 #include "color_menu.h"
 
 #include "main_window.h"
-#include "tessarine_app.h"
 #include "window_files.h"
 
 namespace {
@@ -37,20 +36,20 @@ void applyColors(MainWindow &w, const ColorRecord &colors) {
     setPresent(w.OB_VLRGB, colors.visitedLink);
 }
 
-void saveColors(TessarineApp &app) {
+void saveColors(const MainWindow &window, SettingsFiles &files) {
     QString path;
-    if (askSettingsFile(app, path, RequesterPurpose::Save) == 0) {
+    if (askSettingsFile(files, path, RequesterPurpose::Save) == 0) {
         return;
     }
-    writeColorFile(localPath(path), colorsFromWindow(*app.WI_MainWindow));
+    writeColorFile(localPath(path), colorsFromWindow(window));
 }
 
-void loadColors(TessarineApp &app) {
+void loadColors(MainWindow &window, SettingsFiles &files) {
     QString path;
-    if (askSettingsFile(app, path, RequesterPurpose::Open) == 0) {
+    if (askSettingsFile(files, path, RequesterPurpose::Open) == 0) {
         return;
     }
     if (const auto colors = readColorFile(localPath(path))) {
-        applyColors(*app.WI_MainWindow, *colors);
+        applyColors(window, *colors);
     }
 }

@@ -3,8 +3,9 @@
 
 #include "settings/color_file.h"
 
+struct SettingsFiles;
+
 class MainWindow;
-class TessarineApp;
 
 // The twelve components of the four adjusters, all present.
 ColorRecord colorsFromWindow(const MainWindow &window);
@@ -16,8 +17,8 @@ void applyColors(MainWindow &window, const ColorRecord &colors);
 
 // Asks for a file with the settings requester and writes the colours to it.
 // Cancel, or a file that cannot be written, changes nothing.
-void saveColors(TessarineApp &app);
+void saveColors(const MainWindow &window, SettingsFiles &files);
 
 // Asks for a file with the settings requester and loads its colours. Cancel,
 // an unreadable file or one without the colour file mark changes nothing.
-void loadColors(TessarineApp &app);
+void loadColors(MainWindow &window, SettingsFiles &files);

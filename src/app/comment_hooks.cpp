@@ -9,11 +9,9 @@
 #include "directory_model.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
-#include "hooks.h"
 #include "main_window.h"
 #include "picture_view.h"
 #include "side_windows.h"
-#include "tessarine_app.h"
 #include "window_files.h"
 
 namespace {
@@ -26,10 +24,10 @@ bool fileExists(const std::string &path) {
 
 // Shows `file` in the picture window and gives the keyboard back to the
 // main window and its comment field.
-void showInPictureWindow(TessarineApp &app, const ActiveFile &file) {
-    showPictureFile(*app.WI_Picture, QFile::decodeName(QByteArray::fromStdString(file.path)),
+void showInPictureWindow(MainWindow &w, PictureWindow &picture, const ActiveFile &file) {
+    showPictureFile(picture, QFile::decodeName(QByteArray::fromStdString(file.path)),
                     QString::fromStdString(file.name));
-    app.WI_MainWindow->activateWindow();
+    w.activateWindow();
 }
 
 bool isContinuationByte(char byte) {
@@ -69,37 +67,34 @@ std::string commentBytes(const QString &text) {
     return bytes;
 }
 
-void readActiveComment(TessarineApp &app) {
-    MainWindow &w = *app.WI_MainWindow;
+void readActiveComment(MainWindow &w, PictureWindow &picture) {
     const std::optional<ActiveFile> file = activeFile(w);
     if (!file || !fileExists(file->path)) {
         return;
     }
     w.OB_FILE_COMMENT->setText(commentText(read_file_comment(file->path)));
-    if (app.WI_Picture->isVisible()) {
-        showInPictureWindow(app, *file);
+    if (picture.isVisible()) {
+        showInPictureWindow(w, picture, *file);
     }
 }
 
-void showActivePicture(TessarineApp &app) {
-    MainWindow &w = *app.WI_MainWindow;
+void showActivePicture(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
     const bool internal = w.OB_InternalPicshow->isChecked();
     const std::optional<ActiveFile> file = activeFile(w);
     if (!file) {
         return;
     }
     if (!internal) {
-        app.openWithDefaultViewer(QFile::decodeName(QByteArray::fromStdString(file->path)));
+        viewer(QFile::decodeName(QByteArray::fromStdString(file->path)));
         return;
     }
-    if (!app.WI_Picture->isVisible()) {
-        app.WI_Picture->show();
+    if (!picture.isVisible()) {
+        picture.show();
     }
-    showInPictureWindow(app, *file);
+    showInPictureWindow(w, picture, *file);
 }
 
-void storeCommentAndMoveOn(TessarineApp &app) {
-    MainWindow &w = *app.WI_MainWindow;
+void storeCommentAndMoveOn(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
     DirectoryList &list = *w.OB_FILELIST;
     if (const std::optional<ActiveFile> file = activeFile(w)) {
         const QString typed = w.OB_FILE_COMMENT->text();
@@ -108,7 +103,7 @@ void storeCommentAndMoveOn(TessarineApp &app) {
         if (!typed.isEmpty() && typed != commentText(read_file_comment(file->path))) {
             write_file_comment(file->path, commentBytes(typed));
         }
-        app.hooks().SHOW_PICTURE_hook();
+        showActivePicture(w, picture, viewer);
     }
     const QModelIndex current = list.currentIndex();
     int next = (current.isValid() ? current.row() : -1) + 1;
@@ -126,5 +121,5 @@ void storeCommentAndMoveOn(TessarineApp &app) {
         list.viewport()->update();
     }
     w.OB_FILE_COMMENT->setFocus();
-    app.hooks().READ_COMMENT_hook();
+    readActiveComment(w, picture);
 }

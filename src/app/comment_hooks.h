@@ -2,11 +2,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
 class MainWindow;
-class TessarineApp;
+class PictureWindow;
+
+// Opens a file in the desktop's default viewer.
+using DefaultViewer = std::function<void(const QString &path)>;
 
 // The active entry of the directory list: its name, and its path (the
 // source directory field joined with the name).
@@ -28,13 +32,13 @@ std::string commentBytes(const QString &text);
 
 // READ_COMMENT_hook: the comment field shows the active file's comment,
 // read fresh; an open picture window shows the file.
-void readActiveComment(TessarineApp &app);
+void readActiveComment(MainWindow &window, PictureWindow &picture);
 
 // SHOW_PICTURE_hook: the active file in the picture window (opened when
 // closed) with "Internal Picshow" on, else in the desktop's default viewer.
-void showActivePicture(TessarineApp &app);
+void showActivePicture(MainWindow &window, PictureWindow &picture, const DefaultViewer &viewer);
 
 // NEXT_FILE_hook: stores the typed comment as the active file's comment
 // (an empty field leaves the comment alone), shows the picture, then makes
 // the next entry active (after the last, the first) and reads its comment.
-void storeCommentAndMoveOn(TessarineApp &app);
+void storeCommentAndMoveOn(MainWindow &window, PictureWindow &picture, const DefaultViewer &viewer);

@@ -22,7 +22,7 @@
 #include "side_windows.h"
 #include "silent.h"
 #include "state_store.h"
-#include "tessarine_app.h"
+#include "window_session.h"
 
 namespace {
 
@@ -44,18 +44,16 @@ FileListSource file_list_source(const MainWindow &w) {
 
 }  // namespace
 
-Hooks::Hooks(TessarineApp &app) : QObject(nullptr), app_(app) {}
+Hooks::Hooks(WindowSession &session) : QObject(nullptr), app_(session) {}
 
 void Hooks::installNotifications() {
     MainWindow &w = *app_.WI_MainWindow;
     const MainMenu &m = w.menu;
-    connect(&w, &MainWindow::closeRequested, &app_, &TessarineApp::quitRequested);
     connect(app_.WI_About, &AboutWindow::closeRequested, this, &Hooks::ABOUT_hook);
     // The picture window's close gadget closes it: Qt's default.
     connect(w.OB_GENERATE, &QPushButton::clicked, this, &Hooks::GENERATES_hook);
     connect(m.about, &QAction::triggered, this, &Hooks::ABOUT_hook);
     connect(m.aboutQt, &QAction::triggered, this, &Hooks::ABOUTMUI_hook);
-    connect(m.quit, &QAction::triggered, &app_, &TessarineApp::quitRequested);
     connect(m.saveConfig, &QAction::triggered, this, &Hooks::SAVE_hook);
     connect(m.load, &QAction::triggered, this, &Hooks::LOAD_PROJECT_hook);
     connect(m.save, &QAction::triggered, this, &Hooks::SAVE_PROJECT_hook);
@@ -130,16 +128,16 @@ void Hooks::SAVE_hook() {
 }
 
 void Hooks::LOAD_PROJECT_hook() {
-    loadProject(app_);
+    loadProject(*app_.WI_MainWindow, app_.settingsFiles, app_.heldSelection);
 }
 void Hooks::SAVE_PROJECT_hook() {
-    saveProject(app_);
+    saveProject(*app_.WI_MainWindow, app_.settingsFiles, app_.heldSelection);
 }
 void Hooks::LOAD_COLORS_hook() {
-    loadColors(app_);
+    loadColors(*app_.WI_MainWindow, app_.settingsFiles);
 }
 void Hooks::SAVE_COLORS_hook() {
-    saveColors(app_);
+    saveColors(*app_.WI_MainWindow, app_.settingsFiles);
 }
 
 // ---- Files page ----
@@ -183,13 +181,13 @@ void Hooks::GALLERY_FILE_CHANGE_hook() {
 }
 
 void Hooks::READ_COMMENT_hook() {
-    readActiveComment(app_);
+    readActiveComment(*app_.WI_MainWindow, *app_.WI_Picture);
 }
 void Hooks::SHOW_PICTURE_hook() {
-    showActivePicture(app_);
+    showActivePicture(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
 }
 void Hooks::NEXT_FILE_hook() {
-    storeCommentAndMoveOn(app_);
+    storeCommentAndMoveOn(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
 }
 
 // ---- Sizes ----

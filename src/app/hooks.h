@@ -8,14 +8,17 @@
 class ColorAdjuster;
 class QLineEdit;
 class QCheckBox;
-class TessarineApp;
+class WindowSession;
 
 class Hooks : public QObject {
     Q_OBJECT
   public:
-    explicit Hooks(TessarineApp &app);
+    // The hooks work on the windows and state of `session`.
+    explicit Hooks(WindowSession &session);
 
-    // Connects every notification, in the order the window documents them.
+    // Connects every notification, in the order the window documents them,
+    // but the close gadget and "Quit": those end the application, which
+    // connects them itself.
     void installNotifications();
 
     // The remembered sizes of the aspect coupling (x_1/y_1 thumbnails,
@@ -64,5 +67,5 @@ class Hooks : public QObject {
     void adjusterToHex(const ColorAdjuster *adjuster, QLineEdit *field);
     void hexToAdjuster(const QLineEdit *field, ColorAdjuster *adjuster);
 
-    TessarineApp &app_;
+    WindowSession &app_;
 };

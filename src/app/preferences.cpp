@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "hooks.h"
 #include "main_window.h"
-#include "tessarine_app.h"
 #include "window_files.h"
 
 namespace {
@@ -28,25 +26,20 @@ PreferencesRecord preferencesFromWindow(const MainWindow &w) {
     return {w.OB_RGB->color(), w.OB_TRGB->color(), w.OB_LRGB->color(), w.OB_VLRGB->color()};
 }
 
-void saveCfg(TessarineApp &app) {
+void saveCfg(const MainWindow &window) {
     const QString path = preferencesFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    writePreferencesFile(localPath(path), preferencesFromWindow(*app.WI_MainWindow));
+    writePreferencesFile(localPath(path), preferencesFromWindow(window));
 }
 
-void loadCfg(TessarineApp &app) {
+bool loadCfg(MainWindow &w) {
     const auto record = readPreferencesFile(localPath(preferencesFilePath()));
     if (!record) {
-        return;
+        return false;
     }
-    MainWindow &w = *app.WI_MainWindow;
     setComponents(w.OB_RGB, record->background);
     setComponents(w.OB_TRGB, record->text);
     setComponents(w.OB_LRGB, record->link);
     setComponents(w.OB_VLRGB, record->visitedLink);
-    Hooks &hooks = app.hooks();
-    hooks.RGB_hook();
-    hooks.TRGB_hook();
-    hooks.LRGB_hook();
-    hooks.VLRGB_hook();
+    return true;
 }

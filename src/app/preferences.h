@@ -6,7 +6,6 @@
 #include "settings/preferences_file.h"
 
 class MainWindow;
-class TessarineApp;
 
 // Where the preferences file lives: preferences.cfg in the program's
 // configuration folder (QStandardPaths::AppConfigLocation).
@@ -17,9 +16,10 @@ PreferencesRecord preferencesFromWindow(const MainWindow &window);
 
 // Writes the window's colours to the preferences file, making its folder
 // when needed. A file that cannot be written is left as it was, quietly.
-void saveCfg(TessarineApp &app);
+void saveCfg(const MainWindow &window);
 
 // Reads the preferences file: sets the twelve components in file order with
-// notifications on, then runs RGB_hook, TRGB_hook, LRGB_hook and VLRGB_hook.
-// A missing or unreadable file changes nothing and runs no hook.
-void loadCfg(TessarineApp &app);
+// notifications on, and returns true; the caller then runs RGB_hook,
+// TRGB_hook, LRGB_hook and VLRGB_hook. A missing or unreadable file changes
+// nothing and returns false (no hook is run).
+bool loadCfg(MainWindow &window);

@@ -11,7 +11,6 @@
 #include "settings/gadget_values.h"
 #include "settings/project_settings.h"
 #include "silent.h"
-#include "tessarine_app.h"
 #include "window_files.h"
 
 namespace {
@@ -134,35 +133,32 @@ QString refusalSentence(const OutputNameRefusal &refusal) {
            QStringLiteral(".");
 }
 
-void saveProject(TessarineApp &app) {
+void saveProject(const MainWindow &w, SettingsFiles &files, const HeldSelection &held) {
     QString path;
-    if (askSettingsFile(app, path, RequesterPurpose::Save) == 0) {
+    if (askSettingsFile(files, path, RequesterPurpose::Save) == 0) {
         return;
     }
-    const MainWindow &w = *app.WI_MainWindow;
     const DirectoryList &list = *w.OB_FILELIST;
-    const std::vector<int32_t> selection = app.heldSelection.isHeldFor(list)
-                                               ? app.heldSelection.positions()
-                                               : selectedPositionsOf(list);
+    const std::vector<int32_t> selection =
+        held.isHeldFor(list) ? held.positions() : selectedPositionsOf(list);
     writeProjectFile(localPath(path), projectFromWindow(w, selection));
 }
 
-void loadProject(TessarineApp &app) {
+void loadProject(MainWindow &w, SettingsFiles &files, HeldSelection &held) {
     QString path;
-    if (askSettingsFile(app, path, RequesterPurpose::Open) == 0) {
+    if (askSettingsFile(files, path, RequesterPurpose::Open) == 0) {
         return;
     }
     const auto record = readProjectFile(localPath(path));
     if (!record) {
         return;
     }
-    const std::vector<OutputNameRefusal> refused =
-        applyProject(*app.WI_MainWindow, *record, app.heldSelection);
+    const std::vector<OutputNameRefusal> refused = applyProject(w, *record, held);
     if (!refused.empty()) {
         QString text = QStringLiteral("Not loaded from %1:").arg(path);
         for (const OutputNameRefusal &refusal : refused) {
             text += QStringLiteral("\n") + refusalSentence(refusal);
         }
-        app.Error(text);
+        files.presentMessage(text);
     }
 }

@@ -10,7 +10,7 @@
 
 class HeldSelection;
 class MainWindow;
-class TessarineApp;
+struct SettingsFiles;
 
 // The gadgets of the project file, every field present, with `selection`
 // as the stored positions.
@@ -34,9 +34,10 @@ QString refusalSentence(const OutputNameRefusal &refusal);
 // Asks for a file with the settings requester and writes the project to it;
 // a selection still waiting for its listing is written as it will be shown.
 // Cancel, or a file that cannot be written, changes nothing.
-void saveProject(TessarineApp &app);
+void saveProject(const MainWindow &window, SettingsFiles &files, const HeldSelection &held);
 
 // Asks for a file with the settings requester and loads it into the window.
 // Cancel, an unreadable file or one without the project mark changes nothing.
-// Output names refused on the way are named in one message box.
-void loadProject(TessarineApp &app);
+// Output names refused on the way are named in one message of `files`. The
+// selection waits in `held` for the listing.
+void loadProject(MainWindow &window, SettingsFiles &files, HeldSelection &held);

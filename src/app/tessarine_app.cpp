@@ -1,11 +1,13 @@
-// Start-up, message box and quit of the window side.
+// Start-up, wiring and quit of the window side.
 #include "tessarine_app.h"
 
-#include <QMessageBox>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include "gallery/generate.h"
 #include "hooks.h"
 #include "main_window.h"
+#include "preferences.h"
 #include "side_windows.h"
 #include "state_store.h"
 #include "window_builder.h"
@@ -26,17 +28,39 @@ constexpr char kPictureId[] = "PICT";
 
 TessarineApp::TessarineApp(GenerationBridge::WorkerBody worker, QObject *parent)
     : QObject(parent),
-      worker_(worker ? std::move(worker) : run_generate),
-      bridge_(std::make_unique<GenerationBridge>()),
+      WindowSession(worker ? std::move(worker) : run_generate),
       hooks_(std::make_unique<Hooks>(*this)) {
     initFileList(fileList);
-    bridge_->setMessagePresenter(
+    bridge().setMessagePresenter(
         [this](const WorkerMessage &message) { Error(GenerationBridge::boxText(message)); });
-    installWindowFiles(*this);
+    installWindowFiles();
 }
 
 TessarineApp::~TessarineApp() {
     shutDown();
+}
+
+// The real file dialog, the home directory as the shared remembered drawer,
+// the desktop's default viewer, and loadCfg/saveCfg over the preferences
+// file (loading it shows the colours in the hex fields, as their hooks do).
+void TessarineApp::installWindowFiles() {
+    settingsFiles.requester = [this](const QString &title, const QString &start, bool drawersOnly,
+                                     RequesterPurpose purpose) {
+        return showFileDialog(WI_MainWindow, title, start, drawersOnly, purpose);
+    };
+    settingsFiles.drawer = defaultRequesterDrawer();
+    openWithDefaultViewer = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    loadCfg = [this] {
+        if (::loadCfg(*WI_MainWindow)) {
+            hooks_->RGB_hook();
+            hooks_->TRGB_hook();
+            hooks_->LRGB_hook();
+            hooks_->VLRGB_hook();
+        }
+    };
+    saveCfg = [this] { ::saveCfg(*WI_MainWindow); };
 }
 
 void TessarineApp::buildWindows() {
@@ -60,6 +84,8 @@ void TessarineApp::buildWindows() {
 void TessarineApp::startUp() {
     buildWindows();
     hooks_->installNotifications();
+    connect(main_.get(), &MainWindow::closeRequested, this, &TessarineApp::quitRequested);
+    connect(main_->menu.quit, &QAction::triggered, this, &TessarineApp::quitRequested);
     WindowBuilder::setKeyboardCycleChain(*main_);
     {
         const auto store = open_state_store();
@@ -85,10 +111,10 @@ void TessarineApp::shutDown() {
         return;
     }
     shutDown_ = true;
-    bridge_->stopAndWait();
+    bridge().stopAndWait();
     // A signal the worker sent last may still wait in the queue: no window
     // is left to show it.
-    QObject::disconnect(bridge_.get(), nullptr, hooks_.get(), nullptr);
+    QObject::disconnect(&bridge(), nullptr, hooks_.get(), nullptr);
     if (main_) {
         saveWindowPlaces();
     }
@@ -101,22 +127,6 @@ void TessarineApp::shutDown() {
     about_.reset();
     conv_.reset();
     deleteFileList(fileList);
-}
-
-void TessarineApp::Error(const QString &text) {
-    if (errorPresenter_) {
-        errorPresenter_(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Tessarine Info"), text,
-                    QMessageBox::Ok, WI_MainWindow);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
-}
-
-void TessarineApp::setErrorPresenter(std::function<void(const QString &)> presenter) {
-    errorPresenter_ = std::move(presenter);
 }
 
 void TessarineApp::restoreWindowPlaces() {

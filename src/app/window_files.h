@@ -1,23 +1,29 @@
-// The window's settings files, file requester and default viewer, wired into the application.
+// The settings files' requester service of the window: the dialog, the
+// drawer the four requesters share and where their messages go.
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "file_requester.h"
 
-class TessarineApp;
-
-// Gives `app` its real file dialog, the home directory as the shared
-// remembered drawer, the desktop's default viewer, and loadCfg/saveCfg over
-// the preferences file. Called once, when the application is made.
-void installWindowFiles(TessarineApp &app);
+// What the project, colour and preference menus need besides the window.
+struct SettingsFiles {
+    // The requester's dialog (a QFileDialog; tests put their own).
+    RequesterDialog requester;
+    // The drawer the four settings requesters share (the home directory
+    // at first: the application sets it).
+    QString drawer;
+    // Shows a message to the user (the program's message box).
+    std::function<void(const QString &text)> presentMessage;
+};
 
 // The settings requester shared by projects and colour files: titled
 // "Please select file to save" for loading and saving alike, starting in
 // and updating the shared remembered drawer. 1 with `path` set when the
 // user chose a file, else 0.
-int askSettingsFile(TessarineApp &app, QString &path, RequesterPurpose purpose);
+int askSettingsFile(SettingsFiles &files, QString &path, RequesterPurpose purpose);
 
 // `path` as the file system names it.
 std::string localPath(const QString &path);

@@ -17,8 +17,8 @@ class OutputNamesWindowTest : public WindowTest {
     void start(const QString &project = QString()) {
         WindowTest::start(
             [this](const GallerySettings &, FileList &, GenerationState &) { ++workerRuns; });
-        app->fileRequester = [this, project](const QString &, const QString &, bool,
-                                             RequesterPurpose) {
+        app->settingsFiles.requester = [this, project](const QString &, const QString &, bool,
+                                                       RequesterPurpose) {
             return RequesterAnswer{RequesterOutcome::Chosen, scratch.path(), project};
         };
     }

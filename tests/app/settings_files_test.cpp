@@ -61,8 +61,8 @@ class SettingsFilesTest : public WindowTest {
     }
 
     void useRequester() {
-        app->fileRequester = [this](const QString &title, const QString &startDrawer,
-                                    bool drawersOnly, RequesterPurpose) {
+        app->settingsFiles.requester = [this](const QString &title, const QString &startDrawer,
+                                              bool drawersOnly, RequesterPurpose) {
             requests.push_back({title, startDrawer, drawersOnly});
             return answer;
         };

@@ -1,0 +1,58 @@
+// What the window's hooks and menus work on: the windows, the gallery
+// settings and file list, the worker bridge, the settings files and the
+// message box. The application owns it and builds the windows into it.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "gallery/file_list.h"
+#include "gallery/settings.h"
+#include "generation_bridge.h"
+#include "held_selection.h"
+#include "window_files.h"
+
+class AboutWindow;
+class MainWindow;
+class PictureWindow;
+class ProgressWindow;
+
+class WindowSession {
+  public:
+    // `worker` is the generation body the bridge runs.
+    explicit WindowSession(GenerationBridge::WorkerBody worker);
+    virtual ~WindowSession();
+    WindowSession(const WindowSession &) = delete;
+    WindowSession &operator=(const WindowSession &) = delete;
+
+    // The program's message box: "Tessarine Info", the text verbatim, "OK".
+    void Error(const QString &text);
+    // Replaces the message box (tests record the messages instead).
+    void setErrorPresenter(std::function<void(const QString &)> presenter);
+
+    // The preferences file (preferences.h), run at start-up and by "Save".
+    std::function<void()> loadCfg;
+    std::function<void()> saveCfg;
+    // The settings requesters' dialog, shared drawer and message box.
+    SettingsFiles settingsFiles;
+    // Opens a file in the desktop's default viewer (tests put their own).
+    std::function<void(const QString &path)> openWithDefaultViewer;
+    // A loaded project's selection, waiting for the listing of its directory.
+    HeldSelection heldSelection;
+
+    MainWindow *WI_MainWindow = nullptr;
+    ProgressWindow *WI_Conv = nullptr;
+    PictureWindow *WI_Picture = nullptr;
+    AboutWindow *WI_About = nullptr;
+
+    GallerySettings settings;
+    FileList fileList;
+    GenerationBridge &bridge() { return *bridge_; }
+    const GenerationBridge::WorkerBody &worker() const { return worker_; }
+
+  private:
+    GenerationBridge::WorkerBody worker_;
+    std::unique_ptr<GenerationBridge> bridge_;
+    std::function<void(const QString &)> errorPresenter_;
+};
