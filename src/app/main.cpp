@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <cstdio>
 
 #include "app_identity.h"
 #include "app_texts.h"
 #include "command_line.h"
+#include "file/report.h"
 #include "runtime_dir.h"
 #include "signal_pipe.h"
 #include "tessarine_app.h"
@@ -62,10 +62,8 @@ int main(int argc, char **argv) {
         &tessarine, &TessarineApp::quitRequested, &application, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     tessarine.startUp();
-    if (qEnvironmentVariable("TESSARINE_DEBUG") == QLatin1String("1")) {
-        std::fprintf(stderr, "tessarine: main window shown after %lld ms\n",
-                     static_cast<long long>(sinceStart.elapsed()));
-    }
+    report_debug("tessarine: main window shown after %lld ms\n",
+                 static_cast<long long>(sinceStart.elapsed()));
     QApplication::exec();
     // The quit path waits for the pictures in hand; a termination signal
     // meanwhile, the second stop, cancels them instead.
