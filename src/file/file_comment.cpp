@@ -3,16 +3,26 @@
 
 #include <sys/xattr.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 
+#include "file/utf8_text.h"
+
 namespace {
+
 constexpr const char *kCommentAttribute = "user.xdg.comment";
+
+// The kept part of an attribute's bytes: up to its first NUL, then cut to
+// kMaxFileComment bytes without splitting a UTF-8 character.
+std::string kept_comment(std::string_view bytes) {
+    return cut_at_character(bytes.substr(0, bytes.find('\0')), kMaxFileComment);
 }
 
+}  // namespace
+
 std::string read_file_comment(const std::string &path) {
-    // One byte more than kept, so that a longer attribute is seen and cut.
+    // One byte more than kept, so that a longer attribute is seen and cut;
+    // the cut looks at the bytes past it to keep a character whole.
     std::array<char, kMaxFileComment + 1> buffer{};
     const ssize_t length = getxattr(path.c_str(), kCommentAttribute, buffer.data(), buffer.size());
     if (length <= 0) {
@@ -24,18 +34,17 @@ std::string read_file_comment(const std::string &path) {
                 const ssize_t got =
                     getxattr(path.c_str(), kCommentAttribute, whole.data(), whole.size());
                 if (got > 0) {
-                    whole.resize(std::min(static_cast<size_t>(got), kMaxFileComment));
-                    return whole.substr(0, whole.find('\0'));
+                    whole.resize(static_cast<size_t>(got));
+                    return kept_comment(whole);
                 }
             }
         }
         return {};
     }
-    std::string comment(buffer.data(), std::min(static_cast<size_t>(length), kMaxFileComment));
-    return comment.substr(0, comment.find('\0'));
+    return kept_comment(std::string_view(buffer.data(), static_cast<size_t>(length)));
 }
 
 bool write_file_comment(const std::string &path, const std::string &comment) {
-    const std::string kept = comment.substr(0, kMaxFileComment);
+    const std::string kept = cut_at_character(comment, kMaxFileComment);
     return setxattr(path.c_str(), kCommentAttribute, kept.data(), kept.size(), 0) == 0;
 }

@@ -6,11 +6,14 @@
 // Longest comment kept, in bytes.
 inline constexpr size_t kMaxFileComment = 79;
 
-// The comment of `path`, cut to kMaxFileComment bytes; empty when the file
-// has none or its file system keeps no attributes.
+// The comment of `path`, up to its first NUL and cut to kMaxFileComment
+// bytes (cut_at_character: a UTF-8 character is never split, a Latin-1
+// comment is cut at that byte); empty when the file has none or its file
+// system keeps no attributes.
 std::string read_file_comment(const std::string &path);
 
-// Stores `comment` (cut to kMaxFileComment bytes) as the comment of `path`.
+// Stores `comment` (cut to kMaxFileComment bytes as read_file_comment cuts)
+// as the comment of `path`.
 // Returns false when the attribute cannot be written (no xattr support,
 // no permission); callers treat that as a quiet refusal.
 bool write_file_comment(const std::string &path, const std::string &comment);

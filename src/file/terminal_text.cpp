@@ -4,42 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+#include "file/utf8_text.h"
 
-// Length of the valid UTF-8 sequence at the start of `text` (1 to 4), or 0
-// when its first byte does not start one.
-size_t utf8_sequence_length(std::string_view text) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    size_t length = 0;
-    uint8_t low = 0x80;   // the bounds of the second byte, which rule out
-    uint8_t high = 0xBF;  // overlong forms, surrogates and past U+10FFFF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
+namespace {
 
 // Whether a valid sequence of `length` bytes is a control character: C0,
 // DEL, or C1 (U+0080 to U+009F, encoded 0xC2 0x80 to 0xC2 0x9F).

@@ -6,6 +6,7 @@
 
 #include "file/directory_scan.h"
 #include "file/path_join.h"
+#include "file/utf8_text.h"
 #include "gallery/gallery_source.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::string cut(const std::string &text, size_t capacity) {
 // Keeps a record's texts within their capacities.
 void cut_to_capacity(FileEntry &entry) {
     entry.name = cut(entry.name, kMaxEntryName);
-    entry.comment = cut(entry.comment, kMaxEntryComment);
+    entry.comment = cut_at_character(entry.comment, kMaxEntryComment);
     entry.path = cut(entry.path, kMaxEntryPath);
 }
 

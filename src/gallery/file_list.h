@@ -9,7 +9,7 @@
 
 // Capacities of the entry texts, in bytes, without the terminator.
 inline constexpr size_t kMaxEntryName = 999;
-inline constexpr size_t kMaxEntryComment = 79;
+inline constexpr size_t kMaxEntryComment = 79;  // cut between characters
 inline constexpr size_t kMaxEntryPath = 999;
 
 // One picture: its (output) name, its comment and, for gallery sources, the

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "file/utf8_text.h"
 #include "storage/storage_load.h"
 
 namespace {
@@ -89,7 +90,7 @@ void fillGalleryPictures(const GallerySettings &, const FileListSource &source,
             }
             FileEntry &entry = records[index++];
             entry.name = cut(photo->name.value_or(""), kMaxEntryName);
-            entry.comment = cut(photo->comment.value_or(" "), kMaxEntryComment);
+            entry.comment = cut_at_character(photo->comment.value_or(" "), kMaxEntryComment);
             entry.path = cut(photo->location.value_or(""), kMaxEntryPath);
             entry.filled = true;
         }

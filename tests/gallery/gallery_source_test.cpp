@@ -136,6 +136,20 @@ TEST_F(GallerySourceTest, TextsAreCutToTheirCapacities) {
     EXPECT_EQ(records[0].path, longPath.substr(0, kMaxEntryPath));
 }
 
+TEST_F(GallerySourceTest, CommentsAreCutBetweenUtf8Characters) {
+    std::string utf8;  // 40 x "é": 80 bytes
+    for (int i = 0; i < 40; ++i) {
+        utf8 += "\xc3\xa9";
+    }
+    const std::string latin1(90, '\xe9');
+    const std::vector<Record> records = build(
+        "SGST\n1\n" +
+        group("G", album("A", photo("u.jpg", "/u.jpg", utf8) + photo("l.jpg", "/l.jpg", latin1))));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].comment, utf8.substr(0, 78));
+    EXPECT_EQ(records[1].comment, latin1.substr(0, kMaxEntryComment));
+}
+
 TEST_F(GallerySourceTest, DirectoriesThatCannotBeListedAddNothing) {
     const std::string file = scratch_ / "plain.jpg";
     write_text(file, "x");

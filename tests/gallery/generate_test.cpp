@@ -330,6 +330,24 @@ TEST(GenerateLoop, SpacesInNamesAndTheListRewrittenInPlace) {
     EXPECT_EQ(list.database[1].name, "my0pic.jpg");
 }
 
+TEST(GenerateLoop, LongUtf8CommentsShowNoHalfCharacter) {
+    Album album({"a.jpg"});
+    album.settings.tPictures = 1;
+    album.settings.tCommPage = 2;
+    album.settings.tCommSubpage = 2;
+    std::string comment;  // 40 x "é": 80 bytes, one more than a comment keeps
+    for (int i = 0; i < 40; ++i) {
+        comment += "\xc3\xa9";
+    }
+    FileList list = gallery_test::make_list(album.settings, {"a.jpg"}, {comment});
+    EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
+    for (const std::string page : {"index.html", "pic/a.jpg.html"}) {
+        const std::string html = album.page(page);
+        EXPECT_EQ(count_of(html, "&#233;"), 39u) << page;
+        EXPECT_FALSE(contains(html, "&#195;")) << page << ": the first byte of a cut character";
+    }
+}
+
 TEST(GenerateLoop, EqualOutputNamesGetDistinctFiles) {
     Album album({"a b.jpg", "a0b.jpg"});
     write_fake_picture(album.src("a0b.jpg"), 60, 60);
