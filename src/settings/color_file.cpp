@@ -60,6 +60,6 @@ std::string colorFileText(const ColorRecord &colors) {
     return out;
 }
 
-bool writeColorFile(const std::string &path, const ColorRecord &colors) {
+SaveOutcome writeColorFile(const std::string &path, const ColorRecord &colors) {
     return replaceFileContents(path, colorFileText(colors));
 }

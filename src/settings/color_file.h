@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/safe_write.h"
+
 // The first line of a colour file, compared byte for byte.
 inline constexpr const char *kColorFileMark = "TESSARINE_COLORS";
 
@@ -60,7 +62,8 @@ std::optional<ColorRecord> readColorFile(const std::string &path);
 // The bytes of a colour file holding `colors`.
 std::string colorFileText(const ColorRecord &colors);
 
-// Writes `colors` to `path`, replacing an existing file only once the new
-// one is complete. Returns false, with any old file untouched, when it
-// cannot be written.
-bool writeColorFile(const std::string &path, const ColorRecord &colors);
+// Writes `colors` to `path` through replaceFileContents (safe_write.h): the
+// old file stays whole until the new one is complete, except where only an
+// in-place write is possible. Returns the outcome, with the errno of the
+// step that failed.
+SaveOutcome writeColorFile(const std::string &path, const ColorRecord &colors);

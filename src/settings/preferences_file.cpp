@@ -49,6 +49,6 @@ std::string preferencesFileText(const PreferencesRecord &record) {
     return out;
 }
 
-bool writePreferencesFile(const std::string &path, const PreferencesRecord &record) {
+SaveOutcome writePreferencesFile(const std::string &path, const PreferencesRecord &record) {
     return replaceFileContents(path, preferencesFileText(record));
 }

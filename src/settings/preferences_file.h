@@ -18,6 +18,7 @@
 #include <string>
 
 #include "settings/color_convert.h"
+#include "settings/safe_write.h"
 
 // The name of the preferences file in the program's configuration folder.
 inline constexpr const char *kPreferencesFileName = "preferences.cfg";
@@ -45,7 +46,8 @@ std::optional<PreferencesRecord> readPreferencesFile(const std::string &path);
 // The bytes of a preferences file holding `record`.
 std::string preferencesFileText(const PreferencesRecord &record);
 
-// Writes `record` to `path`, replacing an existing file only once the new
-// one is complete. Returns false, with any old file untouched, when it
-// cannot be written.
-bool writePreferencesFile(const std::string &path, const PreferencesRecord &record);
+// Writes `record` to `path` through replaceFileContents (safe_write.h): the
+// old file stays whole until the new one is complete, except where only an
+// in-place write is possible. Returns the outcome, with the errno of the
+// step that failed.
+SaveOutcome writePreferencesFile(const std::string &path, const PreferencesRecord &record);

@@ -112,6 +112,6 @@ std::string projectFileText(const ProjectRecord &record) {
     return out;
 }
 
-bool writeProjectFile(const std::string &path, const ProjectRecord &record) {
+SaveOutcome writeProjectFile(const std::string &path, const ProjectRecord &record) {
     return replaceFileContents(path, projectFileText(record));
 }

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "settings/color_file.h"
+#include "settings/safe_write.h"
 
 // The first line of a project file, compared byte for byte.
 inline constexpr const char *kProjectFileMark = "TESSARINE_PROJECT";
@@ -98,7 +99,8 @@ std::optional<ProjectRecord> readProjectFile(const std::string &path);
 // is written up to its first line feed or zero byte.
 std::string projectFileText(const ProjectRecord &record);
 
-// Writes `record` to `path`, replacing an existing file only once the new
-// one is complete. Returns false, with any old file untouched, when it
-// cannot be written.
-bool writeProjectFile(const std::string &path, const ProjectRecord &record);
+// Writes `record` to `path` through replaceFileContents (safe_write.h): the
+// old file stays whole until the new one is complete, except where only an
+// in-place write is possible. Returns the outcome, with the errno of the
+// step that failed.
+SaveOutcome writeProjectFile(const std::string &path, const ProjectRecord &record);

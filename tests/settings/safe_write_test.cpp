@@ -1,10 +1,18 @@
-// Replacing settings files: a failed write leaves the old file as it was.
+// Replacing settings files: a failed write leaves the old file as it was
+// and says why; links, permissions, attributes and owner are kept, and a
+// folder that takes no new file has its file written in place.
 #include "settings/safe_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -37,14 +45,31 @@ TEST(ReplaceFile, KeepsPermissionsAndLinks) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST(ReplaceFile, FailuresLeaveEverythingAsItWas) {
+TEST(ReplaceFile, FailuresSayWhyAndLeaveEverythingAsItWas) {
     TempFolder folder;
-    EXPECT_FALSE(replaceFileContents(folder.file("no/such/folder/x.cfg"), "data"));
-    // A directory in the way: the rename fails after the data was written.
     std::filesystem::create_directory(folder.file("taken"));
-    EXPECT_FALSE(replaceFileContents(folder.file("taken"), "data"));
+    std::filesystem::create_symlink("loop-b", folder.file("loop-a"));
+    std::filesystem::create_symlink("loop-a", folder.file("loop-b"));
+    std::filesystem::create_symlink("taken", folder.file("to-folder"));
+    const struct {
+        const char *name;
+        int error;
+    } cases[] = {
+        {"no/such/folder/x.cfg", ENOENT},
+        {"taken", EISDIR},  // a directory in the way
+        {"to-folder", EISDIR},
+        {"loop-a", ELOOP},
+    };
+    for (const auto &c : cases) {
+        const SaveOutcome outcome = replaceFileContents(folder.file(c.name), "data");
+        EXPECT_FALSE(outcome) << c.name;
+        EXPECT_EQ(outcome.error, c.error) << c.name;
+    }
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken")));
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("to-folder")));
+    std::vector<std::string> names = namesIn(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"loop-a", "loop-b", "taken", "to-folder"}));
 }
 
 TEST(ReplaceFile, AFullDiskKeepsTheOldProject) {
@@ -64,11 +89,12 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldProject) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     ProjectRecord bigger;
     bigger.siteTitle = std::string(500, 'N');
-    const bool written = writeProjectFile(path, bigger);
+    const SaveOutcome written = writeProjectFile(path, bigger);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(written.error, EFBIG);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"gallery.project"});
 }
@@ -80,4 +106,169 @@ TEST(ReplaceFile, ANameAtTheLengthLimitCanBeReplaced) {
     ASSERT_TRUE(replaceFileContents(path, "new"));
     EXPECT_EQ(readBytes(path), "new");
     EXPECT_EQ(namesIn(folder.path()).size(), 1u);
+}
+
+TEST(ReplaceFile, LinksLeadToTheFileTheyNameWhereverItIs) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("dotfiles"));
+    writeBytes(folder.file("dotfiles/real.cfg"), "old");
+    // link -> chain -> dotfiles/real.cfg, relative links read from the
+    // folder that holds them; one absolute link; one to a file not made yet.
+    std::filesystem::create_symlink("dotfiles/real.cfg", folder.file("chain"));
+    std::filesystem::create_symlink("chain", folder.file("link"));
+    std::filesystem::create_symlink(folder.file("dotfiles/real.cfg"), folder.file("absolute"));
+    std::filesystem::create_symlink("dotfiles/new.cfg", folder.file("dangling"));
+
+    ASSERT_TRUE(replaceFileContents(folder.file("link"), "through two links"));
+    EXPECT_EQ(readBytes(folder.file("dotfiles/real.cfg")), "through two links");
+    ASSERT_TRUE(replaceFileContents(folder.file("absolute"), "absolute"));
+    EXPECT_EQ(readBytes(folder.file("dotfiles/real.cfg")), "absolute");
+    ASSERT_TRUE(replaceFileContents(folder.file("dangling"), "created"));
+    EXPECT_EQ(readBytes(folder.file("dotfiles/new.cfg")), "created");
+
+    for (const char *link : {"link", "chain", "absolute", "dangling"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.file(link))) << link;
+    }
+    std::vector<std::string> names = namesIn(folder.path() / "dotfiles");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.cfg", "real.cfg"}));
+}
+
+namespace {
+
+bool setAttribute(const std::string &path, const char *name, const std::string &value) {
+    return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+std::string attribute(const std::string &path, const char *name) {
+    std::string value(256, '\0');
+    const ssize_t length = ::getxattr(path.c_str(), name, value.data(), value.size());
+    return length < 0 ? "(none)" : value.substr(0, static_cast<size_t>(length));
+}
+
+struct stat statusOf(const std::string &path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+}  // namespace
+
+TEST(ReplaceFile, KeepsTheFilesAttributesAndOwner) {
+    TempFolder folder;
+    const std::string path = folder.file("gallery.project");
+    writeBytes(path, "old");
+    if (!setAttribute(path, "user.xdg.comment", "Caf\xc3\xa9 album") ||
+        !setAttribute(path, "user.backup.tag", std::string("a\0b", 3))) {
+        GTEST_SKIP() << "this file system keeps no user.* attributes";
+    }
+    ::chmod(path.c_str(), 0604);
+    // Root may give the file away; the save gives the new one back to them.
+    const bool givenAway = ::geteuid() == 0 && ::chown(path.c_str(), 65534, 65534) == 0;
+
+    ASSERT_TRUE(replaceFileContents(path, "new"));
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(attribute(path, "user.xdg.comment"), "Caf\xc3\xa9 album");
+    EXPECT_EQ(attribute(path, "user.backup.tag"), std::string("a\0b", 3));
+    const struct stat info = statusOf(path);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    if (givenAway) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"gallery.project"});
+}
+
+namespace {
+
+// Makes this thread's file accesses those of an ordinary user for as long as
+// it lives: as root, by taking the file-system user "nobody" (folder
+// permissions bind it, as they do not bind root); otherwise the user already
+// is one.
+class OrdinaryUser {
+  public:
+    OrdinaryUser() {
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+            changed_ = true;
+        }
+    }
+    ~OrdinaryUser() {
+        if (changed_) {
+            ::setfsuid(0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser &) = delete;
+    OrdinaryUser &operator=(const OrdinaryUser &) = delete;
+
+  private:
+    bool changed_ = false;
+};
+
+// True when a new file can be made in `folder` now.
+bool takesNewFiles(const std::string &folder) {
+    const std::string probe = folder + "/probe";
+    const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+}  // namespace
+
+TEST(ReplaceFile, AFolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
+    TempFolder folder;
+    const std::string locked = folder.file("locked");
+    std::filesystem::create_directory(locked);
+    const std::string path = locked + "/gallery.project";
+    const std::string readOnly = locked + "/read-only.project";
+    writeBytes(path, "an old project, longer than the new one");
+    writeBytes(readOnly, "kept");
+    ::chmod(path.c_str(), 0666);
+    ::chmod(readOnly.c_str(), 0444);
+    const bool commented = setAttribute(path, "user.xdg.comment", "mine");
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(locked.c_str(), 0555);
+    const ino_t inode = statusOf(path).st_ino;
+
+    SaveOutcome shorter;
+    SaveOutcome longer;
+    SaveOutcome refused;
+    SaveOutcome created;
+    bool lockedForUs = false;
+    {
+        const OrdinaryUser user;
+        lockedForUs = !takesNewFiles(locked);
+        if (lockedForUs) {
+            shorter = replaceFileContents(path, "new");
+            EXPECT_EQ(readBytes(path), "new");
+            longer = replaceFileContents(path, std::string(5000, 'L'));
+            refused = replaceFileContents(readOnly, "changed");
+            created = replaceFileContents(locked + "/new.project", "x");
+        }
+    }
+    ::chmod(locked.c_str(), 0755);
+    if (!lockedForUs) {
+        GTEST_SKIP() << "cannot make a folder unwritable here (root without the right to "
+                        "change its file-system user): the in-place save is not tried";
+    }
+    EXPECT_TRUE(shorter);
+    EXPECT_TRUE(longer);
+    EXPECT_EQ(readBytes(path), std::string(5000, 'L'));
+    const struct stat info = statusOf(path);
+    EXPECT_EQ(info.st_ino, inode) << "written in place, not replaced";
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    if (commented) {
+        EXPECT_EQ(attribute(path, "user.xdg.comment"), "mine");
+    }
+    // Neither the folder nor the file may be written: said, and nothing changes.
+    EXPECT_EQ(refused.error, EACCES);
+    EXPECT_EQ(readBytes(readOnly), "kept");
+    EXPECT_EQ(created.error, EACCES);
+    std::vector<std::string> names = namesIn(locked);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"gallery.project", "read-only.project"}));
 }
