@@ -11,6 +11,7 @@
 #include "picture/decoder.h"
 #include "picture/jpeg_errors.h"
 #include "picture/orientation.h"
+#include "picture/row_band.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct JpegSession {
     volatile DecodeStatus failure = DecodeStatus::bad_header;
     std::vector<uint8_t> stored_row;  // one decoded row (RGB or CMYK)
     std::vector<uint8_t> rgb_row;     // the same row as RGB, before placing
+    RowBand band;                     // rows on their way to a row sink
 };
 
 uint64_t component_blocks(const jpeg_component_info &component) {
@@ -193,6 +195,53 @@ void read_rows(JpegSession &session, Picture *picture, int orientation) {
     }
 }
 
+// Reads the scanlines into blocks for the row sink, CMYK ones through the
+// stored row. False when the sink gave up.
+bool stream_rows(JpegSession &session) {
+    j_decompress_ptr cinfo = &session.cinfo;
+    RowBand &band = session.band;
+    const JDIMENSION width = cinfo->output_width;
+    const bool cmyk = cinfo->out_color_space == JCS_CMYK;
+    const bool inverted = cinfo->saw_Adobe_marker != 0;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        if (cmyk) {
+            JSAMPROW row = session.stored_row.data();
+            if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+                continue;
+            }
+            cmyk_to_rgb(row, band.next_row(), width, inverted);
+            if (!band.filled(1)) {
+                return false;
+            }
+            continue;
+        }
+        JSAMPROW rows[16];
+        JDIMENSION count = cinfo->output_height - cinfo->output_scanline;
+        count = std::min<JDIMENSION>({count, 16, static_cast<JDIMENSION>(band.free_rows())});
+        for (JDIMENSION i = 0; i < count; ++i) {
+            rows[i] = band.next_row() + i * band.stride();
+        }
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, count);
+        if (!band.filled(static_cast<int>(got))) {
+            return false;
+        }
+    }
+    return band.flush();
+}
+
+// Makes the record's RGB buffer, or with a row sink and no turn to make
+// starts the sink instead (the rows then stream).
+DecodeStatus prepare_output(JpegSession &session, const DecodeInput &input, Picture *picture,
+                            int orientation) {
+    const uint64_t width = session.cinfo.output_width;
+    const uint64_t height = session.cinfo.output_height;
+    if (input.sink != nullptr && orientation == 1) {
+        return session.band.begin(input.sink, width, height);
+    }
+    const bool swap = orientation_swaps_axes(orientation);
+    return allocate_rgb_for_overwrite(picture, swap ? height : width, swap ? width : height);
+}
+
 // The libjpeg calls. Nothing here has a destructor: libjpeg errors longjmp
 // back to the setjmp below.
 DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture *picture) {
@@ -238,13 +287,10 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     }
     jpeg_calc_output_dimensions(cinfo);
     const uint64_t width = cinfo->output_width;
-    const uint64_t height = cinfo->output_height;
-    const bool swap = orientation_swaps_axes(orientation);
-    const DecodeStatus allocated =
-        allocate_rgb_for_overwrite(picture, swap ? height : width, swap ? width : height);
-    if (allocated != DecodeStatus::ok) {
+    const DecodeStatus prepared = prepare_output(session, input, picture, orientation);
+    if (prepared != DecodeStatus::ok) {
         jpeg_destroy_decompress(cinfo);
-        return allocated;
+        return prepared;
     }
     if (orientation != 1 || cmyk) {
         session.stored_row.resize(width * (cmyk ? 4 : 3));
@@ -252,6 +298,11 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     }
     session.failure = DecodeStatus::bad_data;
     jpeg_start_decompress(cinfo);
+    if (input.sink != nullptr && orientation == 1) {
+        const bool handed = stream_rows(session);
+        jpeg_destroy_decompress(cinfo);
+        return handed ? DecodeStatus::ok : DecodeStatus::sink_refused;
+    }
     read_rows(session, picture, orientation);
     jpeg_destroy_decompress(cinfo);
     return DecodeStatus::ok;

@@ -11,6 +11,7 @@
 #include "picture/loader.h"
 #include "picture/picture.h"
 #include "picture/picture_buffers.h"
+#include "scale/row_sink.h"
 
 // One opened picture file (or a memory stream standing in for one).
 struct DecodeInput {
@@ -18,6 +19,11 @@ struct DecodeInput {
     uint64_t size;             // bytes in the stream
     const LoadHint *hint;      // null unless a reduced size may be decoded
     const LoadHintRule *rule;  // null, or chooses the hint from the full size
+    // Null for a whole picture. Otherwise a decoder that can hands its rows
+    // here as it decodes them (start and put_rows; the loader finishes or
+    // aborts it) and leaves the picture without pixels; one that cannot
+    // fills the picture, and the loader hands on its rows.
+    RowSink *sink = nullptr;
 };
 
 enum class DecodeStatus {
@@ -26,6 +32,7 @@ enum class DecodeStatus {
     no_buffer,       // the RGB buffer cannot be allocated
     bad_data,        // the pixel data is broken
     no_temp_buffer,  // a working row of the palette path cannot be allocated
+    sink_refused,    // the row sink gave up; the decode was left unfinished
 };
 
 using SniffFunction = bool (*)(const uint8_t *head, size_t length);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "picture/picture.h"
+#include "scale/row_sink.h"
 
 // Decodes `path` into `picture` as RGB (3 channels), releasing what the
 // record held. Returns 0 on success, -1 when the file is not a picture the
@@ -52,3 +53,17 @@ int load_open_picture_for_size(int fd, const char *label, Picture *picture,
 // `label` names it in debug lines). `hint` may be null. Results as above.
 int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,
                              const LoadHint *hint);
+
+// Decodes `path` as LoadDTPicture would (with the hint of `rule`, which may
+// be null, as load_picture_for_size) and hands its upright RGB rows to
+// `sink`, top to bottom: start, the rows, and finish once the decode has
+// succeeded. The rows are the pixels the whole decode gives. Formats and
+// files that can stream (most JPEG, PNG, TIFF and GIF files) hand each band
+// of rows as it is decoded and never hold the whole picture; the others
+// are decoded whole first. Returns 0 when the sink finished, otherwise the
+// loader's failure (-1, or 1 as above) after aborting the sink; a sink
+// that gives up ends the decode with -1.
+int load_picture_rows(const char *path, RowSink &sink, const LoadHintRule *rule);
+
+// load_picture_rows from the open file `fd`, as load_open_picture reads it.
+int load_open_picture_rows(int fd, const char *label, RowSink &sink, const LoadHintRule *rule);
