@@ -546,5 +546,5 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
 }
 
 void Generate(const GallerySettings &settings, FileList &list, GenerationState &state) {
-    Generate(settings, list, state, PicturePipeline{});
+    Generate(settings, list, state, banded_pipeline());
 }

@@ -11,6 +11,7 @@
 #include "file/report.h"
 #include "gallery/interface_texts.h"
 #include "gallery/picture_sizes.h"
+#include "gallery/resized_outputs.h"
 
 namespace {
 
@@ -145,7 +146,57 @@ int load_source(const PictureTask &task, const GallerySettings &settings,
     return result;
 }
 
+// The outputs of the band path: the source decoded once into the resizers
+// of the thumbnail and (re-encoded) the picture. Returns whether the decode
+// succeeded; `thumb` and `picture` get the outputs that were made.
+bool resize_while_decoding(const PictureTask &task, const GallerySettings &settings,
+                           const PicturePipeline &pipeline, int source, Picture &thumb,
+                           Picture &picture) {
+    const bool reencode = settings.tJpeg != 1;
+    ResizedOutputs outputs(settings, reencode);
+    // A copied picture serves only its thumbnail: fast thumbnails may
+    // decode it reduced, as load_source does.
+    const LoadHintRule rule = outputs.thumbnail_rule();
+    const bool reduced = settings.fastThumbnails && !reencode;
+    if (pipeline.loadRows(source, task.sourcePath.c_str(), outputs, reduced ? &rule : nullptr) !=
+        0) {
+        return false;
+    }
+    outputs.take_thumbnail(&thumb);
+    outputs.take_picture(&picture);
+    return true;
+}
+
+// The files of the band path, as make_picture_files writes them.
+PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings &settings,
+                                 const PicturePipeline &pipeline, int source) {
+    PictureOutcome outcome;
+    Picture thumb;
+    Picture picture;
+    if (!resize_while_decoding(task, settings, pipeline, source, thumb, picture) ||
+        thumb.width < 1 || thumb.height < 1) {
+        return outcome;
+    }
+    write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
+               task.thumbnailPath, outcome);
+    thumb = Picture();
+    if (settings.tJpeg == 1) {
+        copy_picture_file(task, pipeline, source, outcome);
+    } else if (picture.data != nullptr) {
+        write_jpeg(pipeline, picture, task.pictures, task.picturesMissing, task.name,
+                   task.picturePath, outcome);
+    }
+    outcome.written = true;
+    return outcome;
+}
+
 }  // namespace
+
+PicturePipeline banded_pipeline() {
+    PicturePipeline pipeline;
+    pipeline.loadRows = load_open_picture_rows;
+    return pipeline;
+}
 
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
                                   const PicturePipeline &pipeline) {
@@ -155,6 +206,9 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     if (!source.valid()) {
         report_debug("Cannot open picture %s!\n", task.sourcePath.c_str());
         return outcome;
+    }
+    if (pipeline.loadRows != nullptr) {
+        return make_banded_files(task, settings, pipeline, source.get());
     }
     Picture loaded;
     PictureSize full;

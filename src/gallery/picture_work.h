@@ -37,9 +37,19 @@ struct PicturePipeline {
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;
     std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
+    // Decodes the open file into a row sink. When set, the thumbnail and
+    // the re-encoded picture are resized from the rows while they are
+    // decoded, with the pixels of the steps above, and `load`,
+    // `loadForSize` and the two resizers are not called; null decodes the
+    // picture whole. The program's own pipeline (banded_pipeline) sets it.
+    int (*loadRows)(int source, const char *path, RowSink &sink,
+                    const LoadHintRule *rule) = nullptr;
     // What a decode of the file will cost, from its header alone.
     PictureCost (*estimateCost)(const char *path) = estimate_picture_cost;
 };
+
+// The program's pipeline: the defaults above, decoding into row sinks.
+PicturePipeline banded_pipeline();
 
 // The three files of one picture, already checked for length and for
 // not being a source. The paths name them in messages; the files are made
