@@ -152,7 +152,7 @@ int load_source(const PictureTask &task, const GallerySettings &settings,
 bool resize_while_decoding(const PictureTask &task, const GallerySettings &settings,
                            const PicturePipeline &pipeline, int source, Picture &thumb,
                            Picture &picture) {
-    const bool reencode = settings.tJpeg != 1;
+    const bool reencode = settings.tJpeg != PictureFiles::kAsLoaded;
     ResizedOutputs outputs(settings, reencode);
     // A copied picture serves only its thumbnail: fast thumbnails may
     // decode it reduced, as load_source does.
@@ -180,7 +180,7 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
                task.thumbnailPath, outcome);
     thumb = Picture();
-    if (settings.tJpeg == 1) {
+    if (settings.tJpeg == PictureFiles::kAsLoaded) {
         copy_picture_file(task, pipeline, source, outcome);
     } else if (picture.data != nullptr) {
         write_jpeg(pipeline, picture, task.pictures, task.picturesMissing, task.name,

@@ -156,7 +156,7 @@ TEST_F(BandPipeline, ReencodedPicturesAsWhole) {
             settings.tScaleprv = thumbnail.mode;
             settings.tPreviewWidth = thumbnail.width;
             settings.tPreviewHeight = thumbnail.height;
-            settings.tJpeg = 0;
+            settings.tJpeg = PictureFiles::kReencoded;
             settings.tScale = picture.mode;
             settings.tWidth = picture.width;
             settings.tHeight = picture.height;
