@@ -22,7 +22,7 @@ bool resolve_gallery_album(CliOptions &options, std::string &error) {
         error = "--gallery cannot read '" + options.galleryPath + "' as a gallery file";
         return false;
     }
-    options.settings.sgGallery = 1;
+    options.settings.sgGallery = PictureSource::kGalleryFile;
     if (options.albumPos == 0) {
         options.albumText = "All";
         return true;

@@ -34,7 +34,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     FileList list;
     initFileList(list);
     FileListSource source;
-    if (settings.sgGallery == 1) {
+    if (settings.sgGallery == PictureSource::kGalleryFile) {
         source = gallery_file_source(options);
     } else {
         source = directory_source(settings.tSrcName);

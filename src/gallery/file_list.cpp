@@ -35,7 +35,7 @@ void deleteFileList(FileList &list) {
 }
 
 void createFileList(FileList &list, GallerySettings &settings, const FileListSource &source) {
-    const bool gallery = settings.sgGallery == 1;
+    const bool gallery = settings.sgGallery == PictureSource::kGalleryFile;
     const int counted =
         gallery ? countGalleryPictures(settings, source) : static_cast<int>(source.selected.size());
     const int count = std::max(0, counted);

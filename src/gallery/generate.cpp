@@ -73,7 +73,7 @@ class DirectoryLock {
 
 // The first missing name setting (shorter than 2 bytes), as its message.
 std::optional<Text> missing_name(const GallerySettings &s) {
-    if (s.sgGallery != 1 && s.tSrcName.size() < 2) {
+    if (s.sgGallery != PictureSource::kGalleryFile && s.tSrcName.size() < 2) {
         return Text::kNoSource;
     }
     if (s.tDstName.size() < 2) {
@@ -240,8 +240,9 @@ bool GenerationRun::prepare_entries() {
     std::vector<std::string> names;
     for (int i = 0; i < count_; ++i) {
         const FileEntry &entry = list_.database[static_cast<size_t>(i)];
-        sourcePaths_.push_back(settings_.sgGallery != 0 ? entry.path
-                                                        : AddPart(settings_.tSrcName, entry.name));
+        sourcePaths_.push_back(settings_.sgGallery != PictureSource::kDirlist
+                                   ? entry.path
+                                   : AddPart(settings_.tSrcName, entry.name));
         names.push_back(entry.name);
         sources_.add(sourcePaths_.back());
     }

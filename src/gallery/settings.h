@@ -14,6 +14,12 @@ struct ColorTriple {
 // is the index of its label in the cycle (the window's choice, the project
 // file's number), so the fields stay plain ints.
 
+// sgGallery: "Change type:", where the pictures come from.
+namespace PictureSource {
+inline constexpr int kDirlist = 0;      // "Dirlist": selected files of tSrcName
+inline constexpr int kGalleryFile = 1;  // "ShowGirls gallery": a gallery file
+}  // namespace PictureSource
+
 // tScaleprv: how the thumbnail size is computed.
 namespace ThumbnailScale {
 inline constexpr int kPixels = 0;      // "In pixels"
@@ -61,7 +67,7 @@ inline constexpr int kBoth = 2;      // "Both"
 // just before a run and left alone while the worker runs. Cycle settings
 // are plain ints that index the cycle's labels (named above).
 struct GallerySettings {
-    int sgGallery = 0;   // 0 = selected files of tSrcName, 1 = gallery file
+    int sgGallery = PictureSource::kDirlist;
     int sgAlbumPos = 0;  // gallery source: 0 = all albums, n = n-th album
     std::string tSrcName;
     std::string tDstName;

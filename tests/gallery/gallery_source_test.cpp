@@ -27,7 +27,7 @@ std::ostream &operator<<(std::ostream &out, const Record &record) {
 
 class GallerySourceTest : public testing::Test {
   protected:
-    void SetUp() override { settings_.sgGallery = 1; }
+    void SetUp() override { settings_.sgGallery = PictureSource::kGalleryFile; }
 
     // Writes a gallery file, builds the list from it with the album list at
     // `albumPos` showing `albumText`, and gives back the filled records.

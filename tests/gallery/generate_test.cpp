@@ -104,7 +104,7 @@ TEST(GenerateMessages, MessagesComeFromTheTranslatedTable) {
 TEST(GenerateMessages, GallerySourceNeedsNoSourceName) {
     Album album;
     write_fake_picture(album.dir / "elsewhere.jpg", 20, 20);
-    album.settings.sgGallery = 1;
+    album.settings.sgGallery = PictureSource::kGalleryFile;
     album.settings.tSrcName = "";
     FileList list;
     list.database.resize(3);
