@@ -332,9 +332,9 @@ TEST(GenerateLoop, SpacesInNamesAndTheListRewrittenInPlace) {
 
 TEST(GenerateLoop, LongUtf8CommentsShowNoHalfCharacter) {
     Album album({"a.jpg"});
-    album.settings.tPictures = 1;
-    album.settings.tCommPage = 2;
-    album.settings.tCommSubpage = 2;
+    album.settings.tPictures = ThumbnailTitles::kWithTitles;
+    album.settings.tCommPage = PictureText::kFilenameAndComment;
+    album.settings.tCommSubpage = PictureText::kFilenameAndComment;
     std::string comment;  // 40 x "é": 80 bytes, one more than a comment keeps
     for (int i = 0; i < 40; ++i) {
         comment += "\xc3\xa9";
