@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         s.picsColumns < 1 || s.tColumnsOnPage < 1) {
         std::abort();
     }
-    for (const ColorTriple &colour : {s.col1, s.col2, s.col3, s.col4}) {
-        for (const int level : {colour.red, colour.green, colour.blue}) {
+    for (const ColorTriple &color : {s.col1, s.col2, s.col3, s.col4}) {
+        for (const int level : {color.red, color.green, color.blue}) {
             if (level < 0 || level > 255) {
                 std::abort();
             }

@@ -7,11 +7,11 @@
 #include "settings/color_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const auto colors = readColors(openMemory(data, size).get());
+    const auto colors = read_colors(open_memory(data, size).get());
     if (!colors) {
         return 0;
     }
-    const auto again = readColors(openMemory(colorFileText(*colors)).get());
+    const auto again = read_colors(open_memory(color_file_text(*colors)).get());
     if (!again || !(*again == *colors)) {
         std::abort();
     }

@@ -14,7 +14,7 @@ namespace {
 
 // The leading number by a plain reading: sign and digits, saturated by
 // counting significant digits.
-int64_t referenceNumber(std::string_view text) {
+int64_t reference_number(std::string_view text) {
     size_t i = text.find_first_not_of(" \t\n\v\f\r");
     if (i == std::string_view::npos) {
         return 0;
@@ -44,7 +44,7 @@ int64_t referenceNumber(std::string_view text) {
     return value;
 }
 
-void checkHex(std::string_view text) {
+void check_hex(std::string_view text) {
     const auto color = getColors(text);
     if (color.has_value() != (text.size() >= 3)) {
         std::abort();
@@ -57,7 +57,7 @@ void checkHex(std::string_view text) {
             std::abort();
         }
     }
-    const auto back = getColors(colorHexText(*color));
+    const auto back = getColors(color_hex_text(*color));
     if (!back || back->red != color->red || back->green != color->green ||
         back->blue != color->blue) {
         std::abort();
@@ -68,20 +68,20 @@ void checkHex(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    checkHex(text);
-    if (leadingNumber(text) != referenceNumber(text)) {
+    check_hex(text);
+    if (leading_number(text) != reference_number(text)) {
         std::abort();
     }
     if (size >= 4) {
         uint32_t component = 0;
         std::memcpy(&component, data, sizeof component);
         const int level = get_rgb(component);
-        const int back = get_rgb(componentFromLevel(level));
+        const int back = get_rgb(component_from_level(level));
         if (level < 0 || level > 255 || (back != level && back != level - 1)) {
             std::abort();
         }
     }
-    const std::string cut = cutToFieldLength(text, size % 97);
+    const std::string cut = cut_to_field_length(text, size % 97);
     if (text.substr(0, cut.size()) != cut || cut.size() > 4 * (size % 97)) {
         std::abort();
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The first byte picks a small capacity (0 to 63) or the default.
     const size_t capacity = data[0] < 64 ? data[0] : kLineCapacity;
     const std::string_view input(reinterpret_cast<const char *>(data) + 1, size - 1);
-    const MemoryFile file = openMemory(data + 1, size - 1);
+    const MemoryFile file = open_memory(data + 1, size - 1);
     std::string line;
     size_t start = 0;
     for (;;) {

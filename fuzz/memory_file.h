@@ -13,7 +13,7 @@ struct MemoryFileCloser {
 using MemoryFile = std::unique_ptr<std::FILE, MemoryFileCloser>;
 
 // The stream reads exactly `size` bytes of `data` (which it never writes).
-inline MemoryFile openMemory(const uint8_t *data, size_t size) {
+inline MemoryFile open_memory(const uint8_t *data, size_t size) {
     MemoryFile file(fmemopen(const_cast<uint8_t *>(data), size, "rb"));
     if (!file) {
         std::abort();
@@ -21,6 +21,6 @@ inline MemoryFile openMemory(const uint8_t *data, size_t size) {
     return file;
 }
 
-inline MemoryFile openMemory(const std::string &bytes) {
-    return openMemory(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+inline MemoryFile open_memory(const std::string &bytes) {
+    return open_memory(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
 }

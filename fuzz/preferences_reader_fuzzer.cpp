@@ -7,8 +7,9 @@
 #include "settings/preferences_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const PreferencesRecord record = readPreferences(openMemory(data, size).get());
-    const PreferencesRecord again = readPreferences(openMemory(preferencesFileText(record)).get());
+    const PreferencesRecord record = read_preferences(open_memory(data, size).get());
+    const PreferencesRecord again =
+        read_preferences(open_memory(preferences_file_text(record)).get());
     if (!(again == record)) {
         std::abort();
     }

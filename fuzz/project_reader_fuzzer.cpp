@@ -9,21 +9,21 @@
 #include "settings/project_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const auto record = readProject(openMemory(data, size).get());
+    const auto record = read_project(open_memory(data, size).get());
     if (!record) {
         return 0;
     }
-    const auto again = readProject(openMemory(projectFileText(*record)).get());
+    const auto again = read_project(open_memory(project_file_text(*record)).get());
     if (!again || !(*again == *record)) {
         std::abort();
     }
-    const GallerySettings settings = settingsFromProject(*record, GallerySettings{});
-    if (!isValidChoice(settings.scaleMode, kScaleModeChoices) ||
-        !isValidChoice(settings.tScale, kScaleChoices) || settings.tPreviewWidth < 1 ||
+    const GallerySettings settings = settings_from_project(*record, GallerySettings{});
+    if (!is_valid_choice(settings.scaleMode, kScaleModeChoices) ||
+        !is_valid_choice(settings.tScale, kScaleChoices) || settings.tPreviewWidth < 1 ||
         settings.tWidth < 1 || settings.picsColumns < 1 || settings.tSiteTitle.size() > 4 * 79) {
         std::abort();
     }
-    for (const size_t position : selectedPositions(record->selection, 8)) {
+    for (const size_t position : selected_positions(record->selection, 8)) {
         if (position >= 8) {
             std::abort();
         }

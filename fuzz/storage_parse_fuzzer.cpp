@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Every input starts from the start-up registry, so the registry does
     // not grow over the whole run.
     tags_reset_for_testing();
-    std::unique_ptr<Storage> storage = storage_parse(nullptr, openMemory(data, size).get());
+    std::unique_ptr<Storage> storage = storage_parse(nullptr, open_memory(data, size).get());
     if (storage) {
         check_storage(*storage);
         storage_delete(std::move(storage));

@@ -14,26 +14,26 @@ constexpr char kCentring[] = "\033c";
 // The language of the built-in texts.
 constexpr char kBuiltInLanguage[] = "en";
 
-QString &loadedLanguage() {
+QString &loaded_language() {
     static QString language;
     return language;
 }
 
 // The window's own texts as the last load left them.
-QString &windowTextSlot(WindowTextId id) {
+QString &window_text_slot(WindowTextId id) {
     static QString texts[kWindowTextCount];
     return texts[static_cast<int>(id)];
 }
 
-void loadWindowTexts(const QTranslator *catalog) {
+void load_window_texts(const QTranslator *catalog) {
     for (const WindowText &entry : kWindowTexts) {
         const QString text = catalog ? catalog->translate("", entry.catalogId) : QString();
-        windowTextSlot(entry.id) = text.isEmpty() ? QString::fromUtf8(entry.english) : text;
+        window_text_slot(entry.id) = text.isEmpty() ? QString::fromUtf8(entry.english) : text;
     }
 }
 
 // Owns the translated texts that localeptr points at for the program's life.
-std::deque<std::string> &translatedTexts() {
+std::deque<std::string> &translated_texts() {
     static std::deque<std::string> texts;
     return texts;
 }
@@ -41,10 +41,10 @@ std::deque<std::string> &translatedTexts() {
 }  // namespace
 
 QString window_text(WindowTextId id) {
-    if (windowTextSlot(id).isEmpty()) {
-        loadWindowTexts(nullptr);  // nothing loaded yet: the English
+    if (window_text_slot(id).isEmpty()) {
+        load_window_texts(nullptr);  // nothing loaded yet: the English
     }
-    return windowTextSlot(id);
+    return window_text_slot(id);
 }
 
 QString catalog_id(Text text) {
@@ -53,7 +53,7 @@ QString catalog_id(Text text) {
 
 bool load_interface_texts(const QStringList &languages) {
     reset_interface_texts();
-    loadedLanguage().clear();
+    loaded_language().clear();
     QTranslator catalog;
     bool found = false;
     for (const QString &language : languages) {
@@ -61,7 +61,7 @@ bool load_interface_texts(const QStringList &languages) {
         name.replace('-', '_');
         if (catalog.load(QStringLiteral("tessarine_") + name, QStringLiteral(":/i18n"))) {
             found = true;
-            loadedLanguage() = name;
+            loaded_language() = name;
             break;
         }
         const QString base = name.section('_', 0, 0);
@@ -71,22 +71,22 @@ bool load_interface_texts(const QStringList &languages) {
         if (base != name &&
             catalog.load(QStringLiteral("tessarine_") + base, QStringLiteral(":/i18n"))) {
             found = true;
-            loadedLanguage() = base;
+            loaded_language() = base;
             break;
         }
     }
     if (!found) {
-        loadWindowTexts(nullptr);
+        load_window_texts(nullptr);
         return false;
     }
-    loadWindowTexts(&catalog);
+    load_window_texts(&catalog);
     for (const Text text : kAllTexts) {
         const QString shown = catalog.translate("", catalog_id(text).toUtf8().constData());
         if (shown.isEmpty()) {
             continue;
         }
-        translatedTexts().push_back(shown.toStdString());
-        set_interface_text(text, translatedTexts().back().c_str());
+        translated_texts().push_back(shown.toStdString());
+        set_interface_text(text, translated_texts().back().c_str());
     }
     return true;
 }
@@ -96,7 +96,7 @@ bool load_interface_texts() {
 }
 
 QString interface_language() {
-    return loadedLanguage();
+    return loaded_language();
 }
 
 QString ui_text(Text text) {

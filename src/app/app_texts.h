@@ -41,7 +41,7 @@ QString catalog_id(Text text);
     X(kNameColumn, "tessarine_window_name_column", "Name") \
     X(kSizeColumn, "tessarine_window_size_column", "Size") \
     X(kDateColumn, "tessarine_window_date_column", "Date") \
-    X(kChooseColour, "tessarine_window_choose_colour", "Choose a colour")
+    X(kChooseColor, "tessarine_window_choose_colour", "Choose a colour")
 // clang-format on
 
 // A text of the window by name; its value is its place in kWindowTexts.

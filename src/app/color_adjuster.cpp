@@ -37,7 +37,7 @@ ColorAdjuster::ColorAdjuster(const std::array<QString, 3> &channelNames, QWidget
     swatch_->setMinimumSize(44, 44);
     swatch_->setAutoFillBackground(true);
     dialogButton_->setText(QStringLiteral("…"));
-    dialogButton_->setToolTip(window_text(WindowTextId::kChooseColour));
+    dialogButton_->setToolTip(window_text(WindowTextId::kChooseColor));
     layout->addWidget(swatch_, 0, 3, 2, 1);
     layout->addWidget(dialogButton_, 2, 3, Qt::AlignCenter);
     layout->setColumnStretch(1, 1);
@@ -70,7 +70,7 @@ void ColorAdjuster::setBlue(uint32_t value) {
 }
 
 void ColorAdjuster::sliderMoved(int channel, int value) {
-    const uint32_t component = componentFromLevel(value);
+    const uint32_t component = component_from_level(value);
     uint32_t &target = channel == 0 ? color_.red : channel == 1 ? color_.green : color_.blue;
     target = component;
     showColor();
@@ -83,8 +83,8 @@ void ColorAdjuster::openDialog() {
     if (!chosen.isValid()) {
         return;
     }
-    setColor({componentFromLevel(chosen.red()), componentFromLevel(chosen.green()),
-              componentFromLevel(chosen.blue())});
+    setColor({component_from_level(chosen.red()), component_from_level(chosen.green()),
+              component_from_level(chosen.blue())});
 }
 
 // Brings sliders, value labels and swatch in line with the components,

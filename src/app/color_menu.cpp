@@ -10,7 +10,7 @@ OptionalAdjusterColor present(const AdjusterColor &color) {
     return {color.red, color.green, color.blue};
 }
 
-void setPresent(ColorAdjuster *adjuster, const OptionalAdjusterColor &color) {
+void set_present(ColorAdjuster *adjuster, const OptionalAdjusterColor &color) {
     if (color.red) {
         adjuster->setRed(*color.red);
     }
@@ -24,32 +24,32 @@ void setPresent(ColorAdjuster *adjuster, const OptionalAdjusterColor &color) {
 
 }  // namespace
 
-ColorRecord colorsFromWindow(const MainWindow &w) {
+ColorRecord colors_from_window(const MainWindow &w) {
     return {present(w.OB_RGB->color()), present(w.OB_TRGB->color()), present(w.OB_LRGB->color()),
             present(w.OB_VLRGB->color())};
 }
 
-void applyColors(MainWindow &w, const ColorRecord &colors) {
-    setPresent(w.OB_RGB, colors.background);
-    setPresent(w.OB_TRGB, colors.text);
-    setPresent(w.OB_LRGB, colors.link);
-    setPresent(w.OB_VLRGB, colors.visitedLink);
+void apply_colors(MainWindow &w, const ColorRecord &colors) {
+    set_present(w.OB_RGB, colors.background);
+    set_present(w.OB_TRGB, colors.text);
+    set_present(w.OB_LRGB, colors.link);
+    set_present(w.OB_VLRGB, colors.visitedLink);
 }
 
 void saveColors(const MainWindow &window, SettingsFiles &files) {
     QString path;
-    if (askSettingsFile(files, path, RequesterPurpose::Save) == 0) {
+    if (ask_settings_file(files, path, RequesterPurpose::Save) == 0) {
         return;
     }
-    writeColorFile(localPath(path), colorsFromWindow(window));
+    write_color_file(local_path(path), colors_from_window(window));
 }
 
 void loadColors(MainWindow &window, SettingsFiles &files) {
     QString path;
-    if (askSettingsFile(files, path, RequesterPurpose::Open) == 0) {
+    if (ask_settings_file(files, path, RequesterPurpose::Open) == 0) {
         return;
     }
-    if (const auto colors = readColorFile(localPath(path))) {
-        applyColors(window, *colors);
+    if (const auto colors = read_color_file(local_path(path))) {
+        apply_colors(window, *colors);
     }
 }

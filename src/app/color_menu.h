@@ -8,12 +8,12 @@ struct SettingsFiles;
 class MainWindow;
 
 // The twelve components of the four adjusters, all present.
-ColorRecord colorsFromWindow(const MainWindow &window);
+ColorRecord colors_from_window(const MainWindow &window);
 
 // Sets each present component of `colors` on its adjuster, in file order,
 // with notifications on (each adjuster refreshes its hex field); an absent
 // component stays as it is.
-void applyColors(MainWindow &window, const ColorRecord &colors);
+void apply_colors(MainWindow &window, const ColorRecord &colors);
 
 // Asks for a file with the settings requester and writes the colours to it.
 // Cancel, or a file that cannot be written, changes nothing.

@@ -17,36 +17,36 @@
 namespace {
 
 // The file can be reached: what taking a lock on it asks.
-bool fileExists(const std::string &path) {
+bool file_exists(const std::string &path) {
     std::error_code error;
     return std::filesystem::exists(path, error) && !error;
 }
 
 // Shows `file` in the picture window and gives the keyboard back to the
 // main window and its comment field.
-void showInPictureWindow(MainWindow &w, PictureWindow &picture, const ActiveFile &file) {
-    showPictureFile(picture, QFile::decodeName(QByteArray::fromStdString(file.path)),
-                    QString::fromStdString(file.name));
+void show_in_picture_window(MainWindow &w, PictureWindow &picture, const ActiveFile &file) {
+    show_picture_file(picture, QFile::decodeName(QByteArray::fromStdString(file.path)),
+                      QString::fromStdString(file.name));
     w.activateWindow();
 }
 
-bool isContinuationByte(char byte) {
+bool is_continuation_byte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
 }  // namespace
 
-std::optional<ActiveFile> activeFile(const MainWindow &w) {
+std::optional<ActiveFile> active_file(const MainWindow &w) {
     const DirectoryList &list = *w.OB_FILELIST;
     const QModelIndex current = list.currentIndex();
     if (!current.isValid() || current.row() >= list.entryCount()) {
         return std::nullopt;
     }
     const std::string &name = list.directoryModel()->entry(current.row()).name;
-    return ActiveFile{AddPart(localPath(w.OB_SRCDIR->text()), name), name};
+    return ActiveFile{AddPart(local_path(w.OB_SRCDIR->text()), name), name};
 }
 
-QString commentText(const std::string &bytes) {
+QString comment_text(const std::string &bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (!utf8.hasError()) {
@@ -55,11 +55,11 @@ QString commentText(const std::string &bytes) {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::string commentBytes(const QString &text) {
+std::string comment_bytes(const QString &text) {
     std::string bytes = text.toStdString();
     if (bytes.size() > kMaxFileComment) {
         size_t end = kMaxFileComment;
-        while (end > 0 && isContinuationByte(bytes[end])) {
+        while (end > 0 && is_continuation_byte(bytes[end])) {
             --end;
         }
         bytes.resize(end);
@@ -67,20 +67,20 @@ std::string commentBytes(const QString &text) {
     return bytes;
 }
 
-void readActiveComment(MainWindow &w, PictureWindow &picture) {
-    const std::optional<ActiveFile> file = activeFile(w);
-    if (!file || !fileExists(file->path)) {
+void read_active_comment(MainWindow &w, PictureWindow &picture) {
+    const std::optional<ActiveFile> file = active_file(w);
+    if (!file || !file_exists(file->path)) {
         return;
     }
-    w.OB_FILE_COMMENT->setText(commentText(read_file_comment(file->path)));
+    w.OB_FILE_COMMENT->setText(comment_text(read_file_comment(file->path)));
     if (picture.isVisible()) {
-        showInPictureWindow(w, picture, *file);
+        show_in_picture_window(w, picture, *file);
     }
 }
 
-void showActivePicture(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
+void show_active_picture(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
     const bool internal = w.OB_InternalPicshow->isChecked();
-    const std::optional<ActiveFile> file = activeFile(w);
+    const std::optional<ActiveFile> file = active_file(w);
     if (!file) {
         return;
     }
@@ -91,19 +91,19 @@ void showActivePicture(MainWindow &w, PictureWindow &picture, const DefaultViewe
     if (!picture.isVisible()) {
         picture.show();
     }
-    showInPictureWindow(w, picture, *file);
+    show_in_picture_window(w, picture, *file);
 }
 
-void storeCommentAndMoveOn(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
+void store_comment_and_move_on(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
     DirectoryList &list = *w.OB_FILELIST;
-    if (const std::optional<ActiveFile> file = activeFile(w)) {
+    if (const std::optional<ActiveFile> file = active_file(w)) {
         const QString typed = w.OB_FILE_COMMENT->text();
         // Rewriting an unchanged comment could only alter bytes the field
         // cannot show as they are; a refused write is dropped.
-        if (!typed.isEmpty() && typed != commentText(read_file_comment(file->path))) {
-            write_file_comment(file->path, commentBytes(typed));
+        if (!typed.isEmpty() && typed != comment_text(read_file_comment(file->path))) {
+            write_file_comment(file->path, comment_bytes(typed));
         }
-        showActivePicture(w, picture, viewer);
+        show_active_picture(w, picture, viewer);
     }
     const QModelIndex current = list.currentIndex();
     int next = (current.isValid() ? current.row() : -1) + 1;
@@ -121,5 +121,5 @@ void storeCommentAndMoveOn(MainWindow &w, PictureWindow &picture, const DefaultV
         list.viewport()->update();
     }
     w.OB_FILE_COMMENT->setFocus();
-    readActiveComment(w, picture);
+    read_active_comment(w, picture);
 }

@@ -20,25 +20,26 @@ struct ActiveFile {
 };
 
 // The active entry, or nullopt when no entry is active.
-std::optional<ActiveFile> activeFile(const MainWindow &window);
+std::optional<ActiveFile> active_file(const MainWindow &window);
 
 // A comment's bytes as the comment field shows them: UTF-8, or Latin-1
 // when they are not valid UTF-8, so no byte is shown as a replacement mark.
-QString commentText(const std::string &bytes);
+QString comment_text(const std::string &bytes);
 
 // The comment field's text as stored: UTF-8, cut to the longest comment
 // kept without splitting a character.
-std::string commentBytes(const QString &text);
+std::string comment_bytes(const QString &text);
 
 // READ_COMMENT_hook: the comment field shows the active file's comment,
 // read fresh; an open picture window shows the file.
-void readActiveComment(MainWindow &window, PictureWindow &picture);
+void read_active_comment(MainWindow &window, PictureWindow &picture);
 
 // SHOW_PICTURE_hook: the active file in the picture window (opened when
 // closed) with "Internal Picshow" on, else in the desktop's default viewer.
-void showActivePicture(MainWindow &window, PictureWindow &picture, const DefaultViewer &viewer);
+void show_active_picture(MainWindow &window, PictureWindow &picture, const DefaultViewer &viewer);
 
 // NEXT_FILE_hook: stores the typed comment as the active file's comment
 // (an empty field leaves the comment alone), shows the picture, then makes
 // the next entry active (after the last, the first) and reads its comment.
-void storeCommentAndMoveOn(MainWindow &window, PictureWindow &picture, const DefaultViewer &viewer);
+void store_comment_and_move_on(MainWindow &window, PictureWindow &picture,
+                               const DefaultViewer &viewer);

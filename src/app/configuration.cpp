@@ -11,13 +11,13 @@
 namespace {
 
 int number_of(const QLineEdit *field) {
-    return leadingNumber(field->text().toStdString());
+    return leading_number(field->text().toStdString());
 }
 
 }  // namespace
 
-ColorTriple colour_of(const ColorAdjuster &adjuster) {
-    return colorFromAdjuster(adjuster.color());
+ColorTriple color_of(const ColorAdjuster &adjuster) {
+    return color_from_adjuster(adjuster.color());
 }
 
 void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
@@ -42,15 +42,15 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.tSiteTitle = w.OB_TITLE->text().toStdString();
 
     // The same corrections as a project file's and the command line's.
-    s.tPreviewWidth = correctSize(number_of(w.OB_PREVIEWWIDTH));
-    s.tPreviewHeight = correctSize(number_of(w.OB_PREVIEWHEIGHT));
-    s.tWidth = correctSize(number_of(w.OB_WIDTH));
-    s.tHeight = correctSize(number_of(w.OB_HEIGHT));
-    s.picsColumns = correctColumns(number_of(w.OB_COLUMNS));
+    s.tPreviewWidth = correct_size(number_of(w.OB_PREVIEWWIDTH));
+    s.tPreviewHeight = correct_size(number_of(w.OB_PREVIEWHEIGHT));
+    s.tWidth = correct_size(number_of(w.OB_WIDTH));
+    s.tHeight = correct_size(number_of(w.OB_HEIGHT));
+    s.picsColumns = correct_columns(number_of(w.OB_COLUMNS));
     const int rows = number_of(w.OB_ColumnsOnPage);
     // A page of no rows would hold no pictures (and divide by zero when
     // counting pages): it is raised to one, like the columns.
-    s.tColumnsOnPage = correctColumns(rows);
+    s.tColumnsOnPage = correct_columns(rows);
     s.tPageMenu = w.OB_PageMenu->currentIndex();
 
     set_text_silently(w.OB_PREVIEWWIDTH, QString::number(s.tPreviewWidth));
@@ -62,8 +62,8 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
         set_text_silently(w.OB_ColumnsOnPage, QString::number(s.tColumnsOnPage));
     }
 
-    s.col1 = colour_of(*w.OB_RGB);
-    s.col2 = colour_of(*w.OB_LRGB);
-    s.col3 = colour_of(*w.OB_VLRGB);
-    s.col4 = colour_of(*w.OB_TRGB);
+    s.col1 = color_of(*w.OB_RGB);
+    s.col2 = color_of(*w.OB_LRGB);
+    s.col3 = color_of(*w.OB_VLRGB);
+    s.col4 = color_of(*w.OB_TRGB);
 }

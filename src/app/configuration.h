@@ -16,4 +16,4 @@ void getConfiguration(MainWindow &window, QProgressBar &gauge, GallerySettings &
 
 // The 8-bit colour of an adjuster, through get_rgb.
 class ColorAdjuster;
-ColorTriple colour_of(const ColorAdjuster &adjuster);
+ColorTriple color_of(const ColorAdjuster &adjuster);

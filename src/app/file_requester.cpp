@@ -14,12 +14,12 @@ constexpr int kRequesterHeight = 400;
 
 }  // namespace
 
-QString defaultRequesterDrawer() {
+QString default_requester_drawer() {
     return QDir::homePath();
 }
 
-RequesterAnswer showFileDialog(QWidget *parent, const QString &title, const QString &startDrawer,
-                               bool drawersOnly, RequesterPurpose purpose) {
+RequesterAnswer show_file_dialog(QWidget *parent, const QString &title, const QString &startDrawer,
+                                 bool drawersOnly, RequesterPurpose purpose) {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
         return {RequesterOutcome::NoService, {}, {}};
     }
@@ -48,7 +48,7 @@ RequesterAnswer showFileDialog(QWidget *parent, const QString &title, const QStr
 int aslReq(const RequesterDialog &dialog, const std::function<void(const QString &)> &error,
            const QString &title, QString &path, QString *drawer, bool drawersOnly,
            RequesterPurpose purpose) {
-    const QString start = drawer != nullptr ? *drawer : defaultRequesterDrawer();
+    const QString start = drawer != nullptr ? *drawer : default_requester_drawer();
     const RequesterAnswer answer = dialog(title, start, drawersOnly, purpose);
     switch (answer.outcome) {
         case RequesterOutcome::Chosen:

@@ -35,12 +35,12 @@ using RequesterDialog = std::function<RequesterAnswer(
 // The real dialog: a QFileDialog over `parent`, 400 pixels high. An existing
 // file named for saving is replaced without a question, as the settings
 // files are written.
-RequesterAnswer showFileDialog(QWidget *parent, const QString &title, const QString &startDrawer,
-                               bool drawersOnly, RequesterPurpose purpose);
+RequesterAnswer show_file_dialog(QWidget *parent, const QString &title, const QString &startDrawer,
+                                 bool drawersOnly, RequesterPurpose purpose);
 
 // The drawer a request starts in when the caller gives none, and the first
 // value of the shared remembered drawer: the user's home directory.
-QString defaultRequesterDrawer();
+QString default_requester_drawer();
 
 // Asks for a path with `dialog`, starting in `*drawer` (or the default
 // drawer when `drawer` is null). Returns 1 with `path` set when a path was

@@ -16,7 +16,7 @@
 namespace {
 
 // Names of the threads of this process, as the kernel reports them.
-std::set<std::string> threadNames() {
+std::set<std::string> thread_names() {
     std::set<std::string> names;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -28,8 +28,8 @@ std::set<std::string> threadNames() {
     return names;
 }
 
-std::string freeWorkerName() {
-    const std::set<std::string> taken = threadNames();
+std::string free_worker_name() {
+    const std::set<std::string> taken = thread_names();
     for (int n = 1;; ++n) {
         std::string name = "TESSARINE_" + std::to_string(n);
         if (taken.count(name) == 0) {
@@ -54,7 +54,7 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
         worker_.join();  // the previous worker has ended: tIsWorking was 0
     }
     filesInRun_ = list.filesInDir;
-    workerName_ = freeWorkerName();
+    workerName_ = free_worker_name();
     {
         const std::lock_guard<std::mutex> lock(messageMutex_);
         releaseMessages_ = false;

@@ -8,7 +8,7 @@
 #include "directory_model.h"
 #include "settings/project_settings.h"
 
-std::vector<int32_t> selectedPositionsOf(const DirectoryList &list) {
+std::vector<int32_t> selected_positions_of(const DirectoryList &list) {
     std::vector<int32_t> positions;
     for (const QModelIndex &index : list.selectionModel()->selectedRows()) {
         positions.push_back(index.row());
@@ -17,9 +17,9 @@ std::vector<int32_t> selectedPositionsOf(const DirectoryList &list) {
     return positions;
 }
 
-void selectEntriesAt(DirectoryList &list, const std::vector<int32_t> &positions) {
+void select_entries_at(DirectoryList &list, const std::vector<int32_t> &positions) {
     const std::vector<size_t> rows =
-        selectedPositions(positions, static_cast<size_t>(list.entryCount()));
+        selected_positions(positions, static_cast<size_t>(list.entryCount()));
     const DirectoryModel *model = list.directoryModel();
     const int lastColumn = DirectoryModel::ColumnCount - 1;
     // One range per run of neighbouring rows keeps large selections quick.
@@ -43,7 +43,7 @@ HeldSelection::~HeldSelection() {
 void HeldSelection::apply(DirectoryList &list, std::vector<int32_t> positions) {
     drop();
     if (!list.isScanning()) {
-        selectEntriesAt(list, positions);
+        select_entries_at(list, positions);
         return;
     }
     held_ = true;
@@ -71,6 +71,6 @@ void HeldSelection::listingFinished(DirectoryList &list) {
     const std::vector<int32_t> positions = std::move(positions_);
     drop();
     if (sameDirectory) {
-        selectEntriesAt(list, positions);
+        select_entries_at(list, positions);
     }
 }

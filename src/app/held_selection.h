@@ -9,11 +9,11 @@
 class DirectoryList;
 
 // The positions of the selected entries of `list`, in list order.
-std::vector<int32_t> selectedPositionsOf(const DirectoryList &list);
+std::vector<int32_t> selected_positions_of(const DirectoryList &list);
 
 // Deselects every entry of `list`, then selects the entries at `positions`
 // that lie inside it (others are ignored). The active entry stays as it is.
-void selectEntriesAt(DirectoryList &list, const std::vector<int32_t> &positions);
+void select_entries_at(DirectoryList &list, const std::vector<int32_t> &positions);
 
 // A loaded project sets the source directory, whose listing arrives later
 // and then selects everything. The stored selection waits here until that

@@ -27,7 +27,7 @@
 namespace {
 
 int number_of(const QLineEdit *field) {
-    return leadingNumber(field->text().toStdString());
+    return leading_number(field->text().toStdString());
 }
 
 // The source createFileList reads: the selected files, or the album list.
@@ -172,7 +172,7 @@ void Hooks::GALLERY_FILE_CHANGE_hook() {
     app_.settings.sgAlbumPos = 0;
     w.OB_ALBUM_LIST->clear();
     w.OB_ALBUM_LIST->addItem(QStringLiteral("All"));
-    for (const std::string &album : listGalleryAlbums(w.OB_FILE_GALLERY->text().toStdString())) {
+    for (const std::string &album : list_gallery_albums(w.OB_FILE_GALLERY->text().toStdString())) {
         w.OB_ALBUM_LIST->addItem(QString::fromStdString(album));
     }
     // "All" becomes the active entry, so that a generation right after
@@ -181,13 +181,13 @@ void Hooks::GALLERY_FILE_CHANGE_hook() {
 }
 
 void Hooks::READ_COMMENT_hook() {
-    readActiveComment(*app_.WI_MainWindow, *app_.WI_Picture);
+    read_active_comment(*app_.WI_MainWindow, *app_.WI_Picture);
 }
 void Hooks::SHOW_PICTURE_hook() {
-    showActivePicture(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
+    show_active_picture(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
 }
 void Hooks::NEXT_FILE_hook() {
-    storeCommentAndMoveOn(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
+    store_comment_and_move_on(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
 }
 
 // ---- Sizes ----
@@ -250,19 +250,19 @@ void Hooks::SELECT_SCALE_hook() {
 // ---- Colours ----
 
 void Hooks::adjusterToHex(const ColorAdjuster *adjuster, QLineEdit *field) {
-    set_text_silently(field,
-                      QString::fromStdString(colorHexText(colorFromAdjuster(adjuster->color()))));
+    set_text_silently(
+        field, QString::fromStdString(color_hex_text(color_from_adjuster(adjuster->color()))));
 }
 
 void Hooks::hexToAdjuster(const QLineEdit *field, ColorAdjuster *adjuster) {
-    const std::optional<ColorTriple> colour = getColors(field->text().toStdString());
-    if (!colour) {
+    const std::optional<ColorTriple> color = getColors(field->text().toStdString());
+    if (!color) {
         return;  // fewer than three characters name no colour
     }
     const QSignalBlocker blocker(adjuster);
-    adjuster->setRed(componentFromLevel(colour->red));
-    adjuster->setGreen(componentFromLevel(colour->green));
-    adjuster->setBlue(componentFromLevel(colour->blue));
+    adjuster->setRed(component_from_level(color->red));
+    adjuster->setGreen(component_from_level(color->green));
+    adjuster->setBlue(component_from_level(color->blue));
 }
 
 void Hooks::RGB_hook() {
@@ -303,7 +303,7 @@ void Hooks::GENERATES_hook() {
     // Names that would write outside the destination, or outputs over each
     // other, are refused before the worker starts.
     if (const auto refusal = check_output_names(app_.settings)) {
-        app_.Error(refusalSentence(*refusal));
+        app_.Error(refusal_sentence(*refusal));
         return;
     }
     deleteFileList(app_.fileList);
@@ -312,8 +312,8 @@ void Hooks::GENERATES_hook() {
     state.errorString = nullptr;
     state.jobs = 0;  // every core makes pictures
     state.memoryBudget = stored_memory_budget(*open_state_store());
-    state.pages = computePages(app_.fileList.filesInDir, app_.settings.picsColumns,
-                               app_.settings.tColumnsOnPage);
+    state.pages = compute_pages(app_.fileList.filesInDir, app_.settings.picsColumns,
+                                app_.settings.tColumnsOnPage);
     if (!bridge.start(app_.settings, app_.fileList, app_.worker())) {
         return;
     }

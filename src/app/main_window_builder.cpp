@@ -37,7 +37,7 @@ QLabel *label(Text text, QWidget *parent) {
     return shown;
 }
 
-QLineEdit *textField(const char *name, const QString &text, int length, QWidget *parent) {
+QLineEdit *text_field(const char *name, const QString &text, int length, QWidget *parent) {
     auto *field = named(new QLineEdit(parent), name);
     field->setMaxLength(length - 1);
     field->setText(text);
@@ -45,8 +45,8 @@ QLineEdit *textField(const char *name, const QString &text, int length, QWidget 
 }
 
 // A field that takes only the characters of `accepted` from the keyboard.
-QLineEdit *restrictedField(const char *name, const QString &text, int maxLength,
-                           const QString &accepted, QWidget *parent) {
+QLineEdit *restricted_field(const char *name, const QString &text, int maxLength,
+                            const QString &accepted, QWidget *parent) {
     auto *field = named(new QLineEdit(parent), name);
     field->setMaxLength(maxLength);
     field->setValidator(new AcceptedCharacters(accepted, field));
@@ -54,9 +54,9 @@ QLineEdit *restrictedField(const char *name, const QString &text, int maxLength,
     return field;
 }
 
-QLineEdit *numberField(const char *name, const QString &text, QWidget *parent) {
+QLineEdit *number_field(const char *name, const QString &text, QWidget *parent) {
     auto *field =
-        restrictedField(name, text, kTextLength - 1, QStringLiteral("0123456789"), parent);
+        restricted_field(name, text, kTextLength - 1, QStringLiteral("0123456789"), parent);
     field->setAlignment(Qt::AlignRight);
     return field;
 }
@@ -69,7 +69,7 @@ QComboBox *choice(const char *name, std::initializer_list<Text> items, QWidget *
     return box;
 }
 
-QCheckBox *checkBox(const char *name, Text text, bool on, QWidget *parent) {
+QCheckBox *check_box(const char *name, Text text, bool on, QWidget *parent) {
     auto *box = named(new QCheckBox(ui_text(text), parent), name);
     box->setChecked(on);
     return box;
@@ -84,7 +84,7 @@ QHBoxLayout *centred(QWidget *widget) {
     return row;
 }
 
-QWidget *buildMainPage(MainWindow &w) {
+QWidget *build_main_page(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *source = new QGroupBox(ui_text(Text::kSource), page);
@@ -103,9 +103,9 @@ QWidget *buildMainPage(MainWindow &w) {
                             kPathLength - 1, destination),
               "OB_DSTDIR");
     w.OB_FILENAME =
-        textField("OB_FILENAME", QStringLiteral("index.html"), kTextLength, destination);
-    w.OB_PICTUREDIR = textField("OB_PICTUREDIR", QStringLiteral("pic"), kTextLength, destination);
-    w.OB_PREVIEWDIR = textField("OB_PREVIEWDIR", QStringLiteral("prev"), kTextLength, destination);
+        text_field("OB_FILENAME", QStringLiteral("index.html"), kTextLength, destination);
+    w.OB_PICTUREDIR = text_field("OB_PICTUREDIR", QStringLiteral("pic"), kTextLength, destination);
+    w.OB_PREVIEWDIR = text_field("OB_PREVIEWDIR", QStringLiteral("prev"), kTextLength, destination);
     const std::pair<Text, QWidget *> rows[] = {{Text::kDestinationDirectory, w.OB_DSTDIR},
                                                {Text::kHtmlFilename, w.OB_FILENAME},
                                                {Text::kPictureDirName, w.OB_PICTUREDIR},
@@ -115,7 +115,7 @@ QWidget *buildMainPage(MainWindow &w) {
         destinationLayout->addWidget(field);
         destinationLayout->addSpacing(2);
     }
-    w.OB_InternalPicshow = checkBox("OB_InternalPicshow", Text::kInternalPicshow, true, page);
+    w.OB_InternalPicshow = check_box("OB_InternalPicshow", Text::kInternalPicshow, true, page);
     layout->addWidget(source);
     layout->addWidget(destination);
     layout->addLayout(centred(w.OB_InternalPicshow));
@@ -123,7 +123,7 @@ QWidget *buildMainPage(MainWindow &w) {
     return page;
 }
 
-QWidget *buildFilesPage(MainWindow &w) {
+QWidget *build_files_page(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *typeRow = new QHBoxLayout;
@@ -157,7 +157,7 @@ QWidget *buildFilesPage(MainWindow &w) {
     buttons->addWidget(w.OB_NONE, 1);
     w.OB_FILELIST = named(new DirectoryList(w.OB_GROUP2), "OB_FILELIST");
     auto *commentRow = new QHBoxLayout;
-    w.OB_FILE_COMMENT = textField("OB_FILE_COMMENT", QString(), kTextLength, w.OB_GROUP2);
+    w.OB_FILE_COMMENT = text_field("OB_FILE_COMMENT", QString(), kTextLength, w.OB_GROUP2);
     commentRow->addWidget(label(Text::kComment, w.OB_GROUP2));
     commentRow->addWidget(w.OB_FILE_COMMENT, 1);
     dirLayout->addLayout(buttons);
@@ -170,14 +170,15 @@ QWidget *buildFilesPage(MainWindow &w) {
 }
 
 // One colour of the HTML page: bar, adjuster, hex field.
-void addColour(QVBoxLayout *column, Text caption, const char *adjusterName, const char *fieldName,
+void add_color(QVBoxLayout *column, Text caption, const char *adjusterName, const char *fieldName,
                const QString &hex, ColorAdjuster *&adjuster, QLineEdit *&field, QWidget *parent) {
     const std::array<QString, 3> channels{ui_text(Text::kRed), ui_text(Text::kGreen),
                                           ui_text(Text::kBlue)};
     column->addWidget(new CaptionBar(ui_text(caption), parent));
     adjuster = named(new ColorAdjuster(channels, parent), adjusterName);
     column->addWidget(adjuster);
-    field = restrictedField(fieldName, hex, kHexLength, QStringLiteral("0123456789abcdef"), parent);
+    field =
+        restricted_field(fieldName, hex, kHexLength, QStringLiteral("0123456789abcdef"), parent);
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 9);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("#"), parent));
@@ -187,7 +188,7 @@ void addColour(QVBoxLayout *column, Text caption, const char *adjusterName, cons
     column->addSpacing(8);
 }
 
-QWidget *buildHtmlPage(MainWindow &w) {
+QWidget *build_html_page(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *frame = new QGroupBox(ui_text(Text::kHtmlSettings), page);
@@ -195,13 +196,13 @@ QWidget *buildHtmlPage(MainWindow &w) {
     columns->setSpacing(18);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
-    addColour(left, Text::kBackgroundColor, "OB_RGB", "OB_TXT_RGB", QStringLiteral("0083C1"),
+    add_color(left, Text::kBackgroundColor, "OB_RGB", "OB_TXT_RGB", QStringLiteral("0083C1"),
               w.OB_RGB, w.OB_TXT_RGB, frame);
-    addColour(left, Text::kTextColor, "OB_TRGB", "OB_TXT_TRGB", QStringLiteral("FFFFFF"), w.OB_TRGB,
+    add_color(left, Text::kTextColor, "OB_TRGB", "OB_TXT_TRGB", QStringLiteral("FFFFFF"), w.OB_TRGB,
               w.OB_TXT_TRGB, frame);
-    addColour(right, Text::kLinkColor, "OB_LRGB", "OB_TXT_LRGB", QStringLiteral("C0DCC0"),
+    add_color(right, Text::kLinkColor, "OB_LRGB", "OB_TXT_LRGB", QStringLiteral("C0DCC0"),
               w.OB_LRGB, w.OB_TXT_LRGB, frame);
-    addColour(right, Text::kVisitedLinkColor, "OB_VLRGB", "OB_TXT_VLRGB", QStringLiteral("A6CAF0"),
+    add_color(right, Text::kVisitedLinkColor, "OB_VLRGB", "OB_TXT_VLRGB", QStringLiteral("A6CAF0"),
               w.OB_VLRGB, w.OB_TXT_VLRGB, frame);
     left->addStretch(1);
     right->addStretch(1);
@@ -217,8 +218,8 @@ QWidget *buildHtmlPage(MainWindow &w) {
 }
 
 // "width:" and "height:" above their two fields, then "Keep aspect".
-void addSizeRows(QGridLayout *grid, int row, QLineEdit *width, QLineEdit *height, QCheckBox *aspect,
-                 QWidget *parent) {
+void add_size_rows(QGridLayout *grid, int row, QLineEdit *width, QLineEdit *height,
+                   QCheckBox *aspect, QWidget *parent) {
     grid->addWidget(label(Text::kWidth, parent), row, 0);
     grid->addWidget(label(Text::kHeight, parent), row, 1);
     grid->addWidget(width, row + 1, 0);
@@ -226,7 +227,7 @@ void addSizeRows(QGridLayout *grid, int row, QLineEdit *width, QLineEdit *height
     grid->addWidget(aspect, row + 2, 0, 1, 2, Qt::AlignCenter);
 }
 
-QGroupBox *buildThumbnails(MainWindow &w, QWidget *parent) {
+QGroupBox *build_thumbnails(MainWindow &w, QWidget *parent) {
     auto *frame = new QGroupBox(ui_text(Text::kThumbnails), parent);
     auto *grid = new QGridLayout(frame);
     w.OB_PICTURES = choice("OB_PICTURES", {Text::kOnlyPictures, Text::kPicturesWithTitles}, frame);
@@ -237,14 +238,14 @@ QGroupBox *buildThumbnails(MainWindow &w, QWidget *parent) {
     form->addRow(label(Text::kPreview, frame), w.OB_PICTURES);
     form->addRow(label(Text::kScale, frame), w.OB_SCALEPRV);
     grid->addLayout(form, 0, 0, 1, 2);
-    w.OB_PREVIEWWIDTH = numberField("OB_PREVIEWWIDTH", QStringLiteral("50"), frame);
-    w.OB_PREVIEWHEIGHT = numberField("OB_PREVIEWHEIGHT", QStringLiteral("50"), frame);
-    w.OB_ASPECTP = checkBox("OB_ASPECTP", Text::kKeepAspect, true, frame);
-    addSizeRows(grid, 1, w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP, frame);
+    w.OB_PREVIEWWIDTH = number_field("OB_PREVIEWWIDTH", QStringLiteral("50"), frame);
+    w.OB_PREVIEWHEIGHT = number_field("OB_PREVIEWHEIGHT", QStringLiteral("50"), frame);
+    w.OB_ASPECTP = check_box("OB_ASPECTP", Text::kKeepAspect, true, frame);
+    add_size_rows(grid, 1, w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP, frame);
     return frame;
 }
 
-QGroupBox *buildOutputPictures(MainWindow &w, QWidget *parent) {
+QGroupBox *build_output_pictures(MainWindow &w, QWidget *parent) {
     w.OB_GROUP = named(new QGroupBox(ui_text(Text::kOutputPictures), parent), "OB_GROUP");
     auto *grid = new QGridLayout(w.OB_GROUP);
     w.OB_SCALE = choice("OB_SCALE",
@@ -254,18 +255,18 @@ QGroupBox *buildOutputPictures(MainWindow &w, QWidget *parent) {
     auto *form = new QFormLayout;
     form->addRow(label(Text::kScale, w.OB_GROUP), w.OB_SCALE);
     grid->addLayout(form, 0, 0, 1, 2);
-    w.OB_WIDTH = numberField("OB_WIDTH", QStringLiteral("50"), w.OB_GROUP);
-    w.OB_HEIGHT = numberField("OB_HEIGHT", QStringLiteral("50"), w.OB_GROUP);
-    w.OB_ASPECTS = checkBox("OB_ASPECTS", Text::kKeepAspect, true, w.OB_GROUP);
-    addSizeRows(grid, 1, w.OB_WIDTH, w.OB_HEIGHT, w.OB_ASPECTS, w.OB_GROUP);
+    w.OB_WIDTH = number_field("OB_WIDTH", QStringLiteral("50"), w.OB_GROUP);
+    w.OB_HEIGHT = number_field("OB_HEIGHT", QStringLiteral("50"), w.OB_GROUP);
+    w.OB_ASPECTS = check_box("OB_ASPECTS", Text::kKeepAspect, true, w.OB_GROUP);
+    add_size_rows(grid, 1, w.OB_WIDTH, w.OB_HEIGHT, w.OB_ASPECTS, w.OB_GROUP);
     return w.OB_GROUP;
 }
 
-QWidget *buildOutputPage(MainWindow &w) {
+QWidget *build_output_page(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *titleRow = new QHBoxLayout;
-    w.OB_TITLE = textField("OB_TITLE", QStringLiteral("Tessarine Gallery"), kTextLength, page);
+    w.OB_TITLE = text_field("OB_TITLE", QStringLiteral("Tessarine Gallery"), kTextLength, page);
     titleRow->addWidget(label(Text::kSiteTitle, page));
     titleRow->addWidget(w.OB_TITLE, 1);
     layout->addLayout(titleRow);
@@ -280,8 +281,8 @@ QWidget *buildOutputPage(MainWindow &w) {
         choice("OB_COMMENTS_SUBPAGE",
                {Text::kOnlyFilename, Text::kOnlyComment, Text::kFilenameAndComment}, details);
     w.OB_PageMenu = choice("OB_PageMenu", {Text::kOnTop, Text::kOnBottom, Text::kBoth}, details);
-    w.OB_COLUMNS = numberField("OB_COLUMNS", QStringLiteral("5"), details);
-    w.OB_ColumnsOnPage = numberField("OB_ColumnsOnPage", QStringLiteral("5"), details);
+    w.OB_COLUMNS = number_field("OB_COLUMNS", QStringLiteral("5"), details);
+    w.OB_ColumnsOnPage = number_field("OB_ColumnsOnPage", QStringLiteral("5"), details);
     form->addRow(label(Text::kTextUnderMainPage, details), w.OB_COMMENTS_PAGE);
     form->addRow(label(Text::kTextUnderSubpage, details), w.OB_COMMENTS_SUBPAGE);
     form->addRow(label(Text::kPageMenu, details), w.OB_PageMenu);
@@ -291,15 +292,15 @@ QWidget *buildOutputPage(MainWindow &w) {
 
     auto *bottom = new QHBoxLayout;
     auto *leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(buildThumbnails(w, page));
-    w.OB_JPEG = checkBox("OB_JPEG", Text::kSaveAllAsLoaded, true, page);
+    leftColumn->addWidget(build_thumbnails(w, page));
+    w.OB_JPEG = check_box("OB_JPEG", Text::kSaveAllAsLoaded, true, page);
     leftColumn->addLayout(centred(w.OB_JPEG));
-    w.OB_FASTTHUMBS = checkBox("OB_FASTTHUMBS", Text::kFastThumbnails, false, page);
+    w.OB_FASTTHUMBS = check_box("OB_FASTTHUMBS", Text::kFastThumbnails, false, page);
     w.OB_FASTTHUMBS->setToolTip(QStringLiteral(
         "For pictures saved as loaded: JPEG thumbnails are made from a decode at 1/2, 1/4 or "
         "1/8 of the size, several times faster. They differ slightly from the exact ones."));
     leftColumn->addLayout(centred(w.OB_FASTTHUMBS));
-    leftColumn->addWidget(buildOutputPictures(w, page));
+    leftColumn->addWidget(build_output_pictures(w, page));
     w.OB_Scale_Mode = named(new RadioGroup(ui_text(Text::kScaleMode),
                                            {QStringLiteral("Box"), QStringLiteral("Bilinear"),
                                             QStringLiteral("Bicubic"), QStringLiteral("Catmul"),
@@ -339,10 +340,10 @@ void WindowBuilder::buildMainWindow(MainWindow &w) {
     w.logo->setPixmap(QPixmap(QStringLiteral(":/images/tessarine_logo.png")));
     w.logo->setAlignment(Qt::AlignCenter);
     w.pages = named(new QTabWidget(central), "pages");
-    w.pages->addTab(new PageScroll(buildMainPage(w)), ui_text(Text::kMainPage));
-    w.pages->addTab(new PageScroll(buildFilesPage(w)), ui_text(Text::kFilesPage));
-    w.pages->addTab(new PageScroll(buildHtmlPage(w)), ui_text(Text::kHtmlPage));
-    w.pages->addTab(new PageScroll(buildOutputPage(w)), ui_text(Text::kOutputPage));
+    w.pages->addTab(new PageScroll(build_main_page(w)), ui_text(Text::kMainPage));
+    w.pages->addTab(new PageScroll(build_files_page(w)), ui_text(Text::kFilesPage));
+    w.pages->addTab(new PageScroll(build_html_page(w)), ui_text(Text::kHtmlPage));
+    w.pages->addTab(new PageScroll(build_output_page(w)), ui_text(Text::kOutputPage));
     w.OB_GENERATE = named(new QPushButton(ui_text(Text::kGenerate), central), "OB_GENERATE");
     w.OB_GENERATE->setDefault(false);
     w.OB_GENERATE->setMinimumHeight(w.OB_GENERATE->sizeHint().height() * 5 / 4);
@@ -379,11 +380,11 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
         w.OB_FILELIST,
         w.OB_FILE_COMMENT,
     };
-    const std::pair<ColorAdjuster *, QLineEdit *> colours[] = {{w.OB_RGB, w.OB_TXT_RGB},
-                                                               {w.OB_TRGB, w.OB_TXT_TRGB},
-                                                               {w.OB_LRGB, w.OB_TXT_LRGB},
-                                                               {w.OB_VLRGB, w.OB_TXT_VLRGB}};
-    for (const auto &[adjuster, hex] : colours) {
+    const std::pair<ColorAdjuster *, QLineEdit *> colors[] = {{w.OB_RGB, w.OB_TXT_RGB},
+                                                              {w.OB_TRGB, w.OB_TXT_TRGB},
+                                                              {w.OB_LRGB, w.OB_TXT_LRGB},
+                                                              {w.OB_VLRGB, w.OB_TXT_VLRGB}};
+    for (const auto &[adjuster, hex] : colors) {
         for (int channel = 0; channel < 3; ++channel) {
             chain.push_back(adjuster->slider(channel));
         }

@@ -17,7 +17,7 @@ namespace {
 // The smallest window a picture gets, so that a tiny one stays reachable.
 constexpr int kMinimumSide = 160;
 
-QImage::Format formatOf(int channels) {
+QImage::Format format_of(int channels) {
     switch (channels) {
         case 3:
             return QImage::Format_RGB888;
@@ -30,7 +30,7 @@ QImage::Format formatOf(int channels) {
 
 // Fits `window` around a picture of `size`, leaving room for the frame and
 // keeping it on the screen.
-void fitWindow(PictureWindow &window, QSize size) {
+void fit_window(PictureWindow &window, QSize size) {
     const int frame = 2 * window.scroll->frameWidth() + 4;
     QSize wanted = size + QSize(frame, frame);
     if (const QScreen *screen = window.screen()) {
@@ -41,13 +41,13 @@ void fitWindow(PictureWindow &window, QSize size) {
 
 }  // namespace
 
-QImage decodePicture(const QString &path) {
+QImage decode_picture(const QString &path) {
     Picture picture;
     const QByteArray local = QFile::encodeName(path);
     if (LoadDTPicture(local.constData(), &picture) != 0 || !picture.data) {
         return {};
     }
-    const QImage::Format format = formatOf(picture.channels);
+    const QImage::Format format = format_of(picture.channels);
     if (format == QImage::Format_Invalid || picture.width < 1 || picture.height < 1) {
         return {};
     }
@@ -56,19 +56,19 @@ QImage decodePicture(const QString &path) {
     return QImage(picture.data.get(), picture.width, picture.height, stride, format).copy();
 }
 
-void showPictureFile(PictureWindow &window, const QString &path, const QString &name) {
+void show_picture_file(PictureWindow &window, const QString &path, const QString &name) {
     delete window.OB_PICTURE_SHOW;
     auto *view = new QLabel(window.OB_PICTURE_GROUP);
     view->setObjectName(QStringLiteral("OB_PICTURE_SHOW"));
     view->setAlignment(Qt::AlignCenter);
-    const QImage image = decodePicture(path);
+    const QImage image = decode_picture(path);
     if (!image.isNull()) {
         view->setPixmap(QPixmap::fromImage(image));
     }
     window.OB_PICTURE_GROUP->layout()->addWidget(view);
     window.OB_PICTURE_SHOW = view;
     if (!image.isNull()) {
-        fitWindow(window, image.size());
+        fit_window(window, image.size());
     }
     window.setWindowTitle(name);
 }

@@ -8,9 +8,9 @@ class PictureWindow;
 
 // The picture at `path` decoded with LoadDTPicture, so every format the
 // gallery takes is shown; a null image when it cannot be decoded.
-QImage decodePicture(const QString &path);
+QImage decode_picture(const QString &path);
 
 // Replaces the window's picture view by a new one showing the picture at
 // `path` (an empty view when it cannot be decoded), sizes the window to the
 // picture within the screen (scroll bars show the rest) and titles it `name`.
-void showPictureFile(PictureWindow &window, const QString &path, const QString &name);
+void show_picture_file(PictureWindow &window, const QString &path, const QString &name);

@@ -9,7 +9,7 @@
 
 namespace {
 
-void setComponents(ColorAdjuster *adjuster, const AdjusterColor &color) {
+void set_components(ColorAdjuster *adjuster, const AdjusterColor &color) {
     adjuster->setRed(color.red);
     adjuster->setGreen(color.green);
     adjuster->setBlue(color.blue);
@@ -17,29 +17,29 @@ void setComponents(ColorAdjuster *adjuster, const AdjusterColor &color) {
 
 }  // namespace
 
-QString preferencesFilePath() {
+QString preferences_file_path() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     return QDir(folder).filePath(QLatin1String(kPreferencesFileName));
 }
 
-PreferencesRecord preferencesFromWindow(const MainWindow &w) {
+PreferencesRecord preferences_from_window(const MainWindow &w) {
     return {w.OB_RGB->color(), w.OB_TRGB->color(), w.OB_LRGB->color(), w.OB_VLRGB->color()};
 }
 
 void saveCfg(const MainWindow &window) {
-    const QString path = preferencesFilePath();
+    const QString path = preferences_file_path();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    writePreferencesFile(localPath(path), preferencesFromWindow(window));
+    write_preferences_file(local_path(path), preferences_from_window(window));
 }
 
 bool loadCfg(MainWindow &w) {
-    const auto record = readPreferencesFile(localPath(preferencesFilePath()));
+    const auto record = read_preferences_file(local_path(preferences_file_path()));
     if (!record) {
         return false;
     }
-    setComponents(w.OB_RGB, record->background);
-    setComponents(w.OB_TRGB, record->text);
-    setComponents(w.OB_LRGB, record->link);
-    setComponents(w.OB_VLRGB, record->visitedLink);
+    set_components(w.OB_RGB, record->background);
+    set_components(w.OB_TRGB, record->text);
+    set_components(w.OB_LRGB, record->link);
+    set_components(w.OB_VLRGB, record->visitedLink);
     return true;
 }

@@ -9,10 +9,10 @@ class MainWindow;
 
 // Where the preferences file lives: preferences.cfg in the program's
 // configuration folder (QStandardPaths::AppConfigLocation).
-QString preferencesFilePath();
+QString preferences_file_path();
 
 // The twelve adjuster components of the window, in file order.
-PreferencesRecord preferencesFromWindow(const MainWindow &window);
+PreferencesRecord preferences_from_window(const MainWindow &window);
 
 // Writes the window's colours to the preferences file, making its folder
 // when needed. A file that cannot be written is left as it was, quietly.

@@ -18,91 +18,91 @@ namespace {
 using OptionalText = std::optional<std::string>;
 using OptionalNumber = std::optional<int32_t>;
 
-std::string textOf(const QLineEdit *field) {
+std::string text_of(const QLineEdit *field) {
     return field->text().toStdString();
 }
 
-int32_t stateOf(const QCheckBox *box) {
+int32_t state_of(const QCheckBox *box) {
     return box->isChecked() ? 1 : 0;
 }
 
-void setQuietly(QLineEdit *field, const OptionalText &text) {
+void set_quietly(QLineEdit *field, const OptionalText &text) {
     if (text) {
         set_text_silently(field, QString::fromStdString(*text));
     }
 }
 
-void setQuietly(QCheckBox *box, const OptionalNumber &number) {
+void set_quietly(QCheckBox *box, const OptionalNumber &number) {
     if (number) {
         const QSignalBlocker blocker(box);
-        box->setChecked(checkBoxState(*number));
+        box->setChecked(check_box_state(*number));
     }
 }
 
-void setNotifying(PathField *field, const OptionalText &text) {
+void set_notifying(PathField *field, const OptionalText &text) {
     if (text) {
         field->setText(QString::fromStdString(*text));
     }
 }
 
-void setNotifying(QCheckBox *box, const OptionalNumber &number) {
+void set_notifying(QCheckBox *box, const OptionalNumber &number) {
     if (number) {
-        box->setChecked(checkBoxState(*number));
+        box->setChecked(check_box_state(*number));
     }
 }
 
-void setNotifying(QComboBox *choice, const OptionalNumber &index) {
-    if (index && isValidChoice(*index, choice->count())) {
+void set_notifying(QComboBox *choice, const OptionalNumber &index) {
+    if (index && is_valid_choice(*index, choice->count())) {
         choice->setCurrentIndex(*index);
     }
 }
 
-void setNotifying(RadioGroup *radio, const OptionalNumber &index) {
-    if (index && isValidChoice(*index, radio->count())) {
+void set_notifying(RadioGroup *radio, const OptionalNumber &index) {
+    if (index && is_valid_choice(*index, radio->count())) {
         radio->setActive(*index);
     }
 }
 
 // Lines 20 to 33.
-void applyOptions(MainWindow &w, const ProjectRecord &r) {
-    setQuietly(w.OB_ASPECTP, r.keepPreviewAspect);
-    setQuietly(w.OB_ASPECTS, r.keepPictureAspect);
-    setQuietly(w.OB_COLUMNS, r.picturesInColumn);
-    setNotifying(w.OB_PICTURES, r.preview);
-    setNotifying(w.OB_SCALEPRV, r.scalePreview);
-    setQuietly(w.OB_PREVIEWWIDTH, r.previewWidth);
-    setQuietly(w.OB_PREVIEWHEIGHT, r.previewHeight);
-    setNotifying(w.OB_JPEG, r.saveAsLoaded);
-    setNotifying(w.OB_SCALE, r.scale);
-    setQuietly(w.OB_WIDTH, r.width);
-    setQuietly(w.OB_HEIGHT, r.height);
-    setNotifying(w.OB_Scale_Mode, r.scaleMode);
-    setNotifying(w.OB_COMMENTS_PAGE, r.commentsPage);
-    setNotifying(w.OB_COMMENTS_SUBPAGE, r.commentsSubpage);
+void apply_options(MainWindow &w, const ProjectRecord &r) {
+    set_quietly(w.OB_ASPECTP, r.keepPreviewAspect);
+    set_quietly(w.OB_ASPECTS, r.keepPictureAspect);
+    set_quietly(w.OB_COLUMNS, r.picturesInColumn);
+    set_notifying(w.OB_PICTURES, r.preview);
+    set_notifying(w.OB_SCALEPRV, r.scalePreview);
+    set_quietly(w.OB_PREVIEWWIDTH, r.previewWidth);
+    set_quietly(w.OB_PREVIEWHEIGHT, r.previewHeight);
+    set_notifying(w.OB_JPEG, r.saveAsLoaded);
+    set_notifying(w.OB_SCALE, r.scale);
+    set_quietly(w.OB_WIDTH, r.width);
+    set_quietly(w.OB_HEIGHT, r.height);
+    set_notifying(w.OB_Scale_Mode, r.scaleMode);
+    set_notifying(w.OB_COMMENTS_PAGE, r.commentsPage);
+    set_notifying(w.OB_COMMENTS_SUBPAGE, r.commentsSubpage);
 }
 
 }  // namespace
 
-ProjectRecord projectFromWindow(const MainWindow &w, const std::vector<int32_t> &selection) {
+ProjectRecord project_from_window(const MainWindow &w, const std::vector<int32_t> &selection) {
     ProjectRecord r;
-    r.siteTitle = textOf(w.OB_TITLE);
+    r.siteTitle = text_of(w.OB_TITLE);
     r.sourceDirectory = w.OB_SRCDIR->text().toStdString();
     r.destinationDirectory = w.OB_DSTDIR->text().toStdString();
-    r.htmlFileName = textOf(w.OB_FILENAME);
-    r.pictureDirectory = textOf(w.OB_PICTUREDIR);
-    r.previewDirectory = textOf(w.OB_PREVIEWDIR);
-    r.colors = colorsFromWindow(w);
-    r.keepPreviewAspect = stateOf(w.OB_ASPECTP);
-    r.keepPictureAspect = stateOf(w.OB_ASPECTS);
-    r.picturesInColumn = textOf(w.OB_COLUMNS);
+    r.htmlFileName = text_of(w.OB_FILENAME);
+    r.pictureDirectory = text_of(w.OB_PICTUREDIR);
+    r.previewDirectory = text_of(w.OB_PREVIEWDIR);
+    r.colors = colors_from_window(w);
+    r.keepPreviewAspect = state_of(w.OB_ASPECTP);
+    r.keepPictureAspect = state_of(w.OB_ASPECTS);
+    r.picturesInColumn = text_of(w.OB_COLUMNS);
     r.preview = w.OB_PICTURES->currentIndex();
     r.scalePreview = w.OB_SCALEPRV->currentIndex();
-    r.previewWidth = textOf(w.OB_PREVIEWWIDTH);
-    r.previewHeight = textOf(w.OB_PREVIEWHEIGHT);
-    r.saveAsLoaded = stateOf(w.OB_JPEG);
+    r.previewWidth = text_of(w.OB_PREVIEWWIDTH);
+    r.previewHeight = text_of(w.OB_PREVIEWHEIGHT);
+    r.saveAsLoaded = state_of(w.OB_JPEG);
     r.scale = w.OB_SCALE->currentIndex();
-    r.width = textOf(w.OB_WIDTH);
-    r.height = textOf(w.OB_HEIGHT);
+    r.width = text_of(w.OB_WIDTH);
+    r.height = text_of(w.OB_HEIGHT);
     r.scaleMode = w.OB_Scale_Mode->active();
     r.commentsPage = w.OB_COMMENTS_PAGE->currentIndex();
     r.commentsSubpage = w.OB_COMMENTS_SUBPAGE->currentIndex();
@@ -110,54 +110,54 @@ ProjectRecord projectFromWindow(const MainWindow &w, const std::vector<int32_t> 
     return r;
 }
 
-std::vector<OutputNameRefusal> applyProject(MainWindow &w, const ProjectRecord &r,
-                                            HeldSelection &held) {
-    const std::vector<OutputNameRefusal> refused = refusedProjectNames(r);
+std::vector<OutputNameRefusal> apply_project(MainWindow &w, const ProjectRecord &r,
+                                             HeldSelection &held) {
+    const std::vector<OutputNameRefusal> refused = refused_project_names(r);
     const auto accepted = [&refused](OutputNameField field, const OptionalText &text) {
-        return isRefused(refused, field) ? OptionalText() : text;
+        return is_refused(refused, field) ? OptionalText() : text;
     };
-    setQuietly(w.OB_TITLE, r.siteTitle);
-    setNotifying(w.OB_SRCDIR, r.sourceDirectory);
-    setNotifying(w.OB_DSTDIR, r.destinationDirectory);
-    setQuietly(w.OB_FILENAME, accepted(OutputNameField::kHtmlName, r.htmlFileName));
-    setQuietly(w.OB_PICTUREDIR, accepted(OutputNameField::kPictureDir, r.pictureDirectory));
-    setQuietly(w.OB_PREVIEWDIR, accepted(OutputNameField::kPreviewDir, r.previewDirectory));
-    applyColors(w, r.colors);
-    applyOptions(w, r);
+    set_quietly(w.OB_TITLE, r.siteTitle);
+    set_notifying(w.OB_SRCDIR, r.sourceDirectory);
+    set_notifying(w.OB_DSTDIR, r.destinationDirectory);
+    set_quietly(w.OB_FILENAME, accepted(OutputNameField::kHtmlName, r.htmlFileName));
+    set_quietly(w.OB_PICTUREDIR, accepted(OutputNameField::kPictureDir, r.pictureDirectory));
+    set_quietly(w.OB_PREVIEWDIR, accepted(OutputNameField::kPreviewDir, r.previewDirectory));
+    apply_colors(w, r.colors);
+    apply_options(w, r);
     held.apply(*w.OB_FILELIST, r.selection);
     return refused;
 }
 
-QString refusalSentence(const OutputNameRefusal &refusal) {
+QString refusal_sentence(const OutputNameRefusal &refusal) {
     return QStringLiteral("The ") + QString::fromStdString(describe_refusal(refusal)) +
            QStringLiteral(".");
 }
 
 void saveProject(const MainWindow &w, SettingsFiles &files, const HeldSelection &held) {
     QString path;
-    if (askSettingsFile(files, path, RequesterPurpose::Save) == 0) {
+    if (ask_settings_file(files, path, RequesterPurpose::Save) == 0) {
         return;
     }
     const DirectoryList &list = *w.OB_FILELIST;
     const std::vector<int32_t> selection =
-        held.isHeldFor(list) ? held.positions() : selectedPositionsOf(list);
-    writeProjectFile(localPath(path), projectFromWindow(w, selection));
+        held.isHeldFor(list) ? held.positions() : selected_positions_of(list);
+    write_project_file(local_path(path), project_from_window(w, selection));
 }
 
 void loadProject(MainWindow &w, SettingsFiles &files, HeldSelection &held) {
     QString path;
-    if (askSettingsFile(files, path, RequesterPurpose::Open) == 0) {
+    if (ask_settings_file(files, path, RequesterPurpose::Open) == 0) {
         return;
     }
-    const auto record = readProjectFile(localPath(path));
+    const auto record = read_project_file(local_path(path));
     if (!record) {
         return;
     }
-    const std::vector<OutputNameRefusal> refused = applyProject(w, *record, held);
+    const std::vector<OutputNameRefusal> refused = apply_project(w, *record, held);
     if (!refused.empty()) {
         QString text = QStringLiteral("Not loaded from %1:").arg(path);
         for (const OutputNameRefusal &refusal : refused) {
-            text += QStringLiteral("\n") + refusalSentence(refusal);
+            text += QStringLiteral("\n") + refusal_sentence(refusal);
         }
         files.presentMessage(text);
     }

@@ -14,7 +14,7 @@ struct SettingsFiles;
 
 // The gadgets of the project file, every field present, with `selection`
 // as the stored positions.
-ProjectRecord projectFromWindow(const MainWindow &window, const std::vector<int32_t> &selection);
+ProjectRecord project_from_window(const MainWindow &window, const std::vector<int32_t> &selection);
 
 // Sets the gadgets from `record` in file order, each present value at once:
 // the title, the three output names, "Pictures in column:", the four sizes
@@ -22,14 +22,14 @@ ProjectRecord projectFromWindow(const MainWindow &window, const std::vector<int3
 // the choices, "Save all files as loaded" and "Scale Mode" with
 // notifications on, so the window follows as for a user's change. A choice
 // index outside its labels leaves its gadget unchanged. An output name that
-// breaks the name rules (refusedProjectNames) is not set either; the
+// breaks the name rules (refused_project_names) is not set either; the
 // refused ones are returned, for the caller to say so. The selection is
 // applied through `held`, after the listing of the source directory.
-std::vector<OutputNameRefusal> applyProject(MainWindow &window, const ProjectRecord &record,
-                                            HeldSelection &held);
+std::vector<OutputNameRefusal> apply_project(MainWindow &window, const ProjectRecord &record,
+                                             HeldSelection &held);
 
 // A refused output name as a sentence for a message box.
-QString refusalSentence(const OutputNameRefusal &refusal);
+QString refusal_sentence(const OutputNameRefusal &refusal);
 
 // Asks for a file with the settings requester and writes the project to it;
 // a selection still waiting for its listing is written as it will be shown.

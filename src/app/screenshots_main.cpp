@@ -23,7 +23,7 @@ void settle(int milliseconds) {
 }
 
 // A few files so that the directory list shows rows.
-void makeSampleFolder(const QString &folder) {
+void make_sample_folder(const QString &folder) {
     const char *names[] = {"IMG_2.jpg", "IMG_10.jpg", "IMG_1.jpg", "beach.png", "Sunset.webp"};
     const char *comments[] = {"Harbour at dawn", "", "First light", "", "From the pier"};
     for (size_t i = 0; i < std::size(names); ++i) {
@@ -60,7 +60,7 @@ int main(int argc, char **argv) {
     const QString output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(output);
     QTemporaryDir sample;
-    makeSampleFolder(sample.path());
+    make_sample_folder(sample.path());
 
     TessarineApp tessarine([](const GallerySettings &, FileList &, GenerationState &) {});
     tessarine.startUp();

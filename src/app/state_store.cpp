@@ -19,7 +19,7 @@ const QString kMaxMegapixelsKey = QStringLiteral("26");
 constexpr uint64_t kPixelsPerMegapixel = 1'000'000;
 
 // Persistence ID to gadget. 12 is not used.
-std::vector<std::pair<int, Gadget>> persistedGadgets(const MainWindow &w) {
+std::vector<std::pair<int, Gadget>> persisted_gadgets(const MainWindow &w) {
     return {
         {1, w.OB_SRCDIR},
         {2, w.OB_DSTDIR},
@@ -48,7 +48,7 @@ std::vector<std::pair<int, Gadget>> persistedGadgets(const MainWindow &w) {
     };
 }
 
-QVariant valueOf(const Gadget &gadget) {
+QVariant value_of(const Gadget &gadget) {
     struct Reader {
         QVariant operator()(QLineEdit *g) const { return g->text(); }
         QVariant operator()(PathField *g) const { return g->text(); }
@@ -65,7 +65,7 @@ QVariant valueOf(const Gadget &gadget) {
     return std::visit(Reader{}, gadget);
 }
 
-void restoreValue(const Gadget &gadget, const QVariant &value) {
+void restore_value(const Gadget &gadget, const QVariant &value) {
     struct Writer {
         const QVariant &value;
         void operator()(QLineEdit *g) const { g->setText(value.toString()); }
@@ -112,8 +112,8 @@ std::unique_ptr<QSettings> open_state_store() {
 }
 
 void save_gadget_state(const MainWindow &window, QSettings &store) {
-    for (const auto &[id, gadget] : persistedGadgets(window)) {
-        store.setValue(QString::number(id), valueOf(gadget));
+    for (const auto &[id, gadget] : persisted_gadgets(window)) {
+        store.setValue(QString::number(id), value_of(gadget));
     }
     store.setValue(kMaxMegapixelsKey,
                    QVariant::fromValue<qulonglong>(decode_pixel_limit() / kPixelsPerMegapixel));
@@ -121,10 +121,10 @@ void save_gadget_state(const MainWindow &window, QSettings &store) {
 }
 
 void restore_gadget_state(MainWindow &window, QSettings &store) {
-    for (const auto &[id, gadget] : persistedGadgets(window)) {
+    for (const auto &[id, gadget] : persisted_gadgets(window)) {
         const QString key = QString::number(id);
         if (store.contains(key)) {
-            restoreValue(gadget, store.value(key));
+            restore_value(gadget, store.value(key));
         }
     }
     if (store.contains(kMaxMegapixelsKey)) {

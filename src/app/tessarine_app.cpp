@@ -46,9 +46,9 @@ TessarineApp::~TessarineApp() {
 void TessarineApp::installWindowFiles() {
     settingsFiles.requester = [this](const QString &title, const QString &start, bool drawersOnly,
                                      RequesterPurpose purpose) {
-        return showFileDialog(WI_MainWindow, title, start, drawersOnly, purpose);
+        return show_file_dialog(WI_MainWindow, title, start, drawersOnly, purpose);
     };
-    settingsFiles.drawer = defaultRequesterDrawer();
+    settingsFiles.drawer = default_requester_drawer();
     openWithDefaultViewer = [](const QString &path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };

@@ -9,7 +9,7 @@
 namespace {
 
 // The installed catalog, kept for the application's life.
-std::unique_ptr<QTranslator> &installedCatalog() {
+std::unique_ptr<QTranslator> &installed_catalog() {
     static std::unique_ptr<QTranslator> catalog;
     return catalog;
 }
@@ -17,9 +17,9 @@ std::unique_ptr<QTranslator> &installedCatalog() {
 }  // namespace
 
 bool load_toolkit_texts(const QString &language) {
-    if (installedCatalog()) {
-        QCoreApplication::removeTranslator(installedCatalog().get());
-        installedCatalog().reset();
+    if (installed_catalog()) {
+        QCoreApplication::removeTranslator(installed_catalog().get());
+        installed_catalog().reset();
     }
     if (language.isEmpty()) {
         return false;
@@ -31,6 +31,6 @@ bool load_toolkit_texts(const QString &language) {
         return false;
     }
     QCoreApplication::installTranslator(catalog.get());
-    installedCatalog() = std::move(catalog);
+    installed_catalog() = std::move(catalog);
     return true;
 }

@@ -38,13 +38,13 @@ class StallMeter {
     qint64 longest_ = 0;
 };
 
-void runUntil(const std::function<bool()> &done) {
+void run_until(const std::function<bool()> &done) {
     while (!done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }
 
-void workerOfSignals(const GallerySettings &, FileList &list, GenerationState &state) {
+void worker_of_signals(const GallerySettings &, FileList &list, GenerationState &state) {
     state.tIsWorking = 1;
     for (state.fileNr = 0; state.fileNr < list.filesInDir && state.tQuit != 1;) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -68,7 +68,7 @@ int main(int argc, char **argv) {
     ensure_runtime_dir();
     QApplication application(argc, argv);
     load_interface_texts();
-    TessarineApp tessarine(workerOfSignals);
+    TessarineApp tessarine(worker_of_signals);
     tessarine.startUp();
     MainWindow &w = *tessarine.WI_MainWindow;
     QCoreApplication::processEvents();
@@ -84,7 +84,7 @@ int main(int argc, char **argv) {
         QElapsedTimer clock;
         clock.start();
         w.OB_SRCDIR->setText(folder.path());
-        runUntil([&] { return !w.OB_FILELIST->isScanning(); });
+        run_until([&] { return !w.OB_FILELIST->isScanning(); });
         QCoreApplication::processEvents();
         std::printf(
             "20,000 files listed and selected in %.1f ms; longest event-loop stall %.1f ms\n",
@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
         QElapsedTimer clock;
         clock.start();
         tessarine.hooks().GENERATES_hook();
-        runUntil([&] { return w.OB_GENERATE->isEnabled(); });
+        run_until([&] { return w.OB_GENERATE->isEnabled(); });
         std::printf("run of %d pictures: %.0f ms, %d merged wake-ups, longest stall %.1f ms\n",
                     tessarine.fileList.filesInDir, clock.nsecsElapsed() / 1e6, wakeUps,
                     stalls.longestMs());

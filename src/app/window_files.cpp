@@ -3,12 +3,12 @@
 
 #include <QFile>
 
-int askSettingsFile(SettingsFiles &files, QString &path, RequesterPurpose purpose) {
+int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purpose) {
     return aslReq(files.requester, files.presentMessage,
                   QStringLiteral("Please select file to save"), path, &files.drawer, false,
                   purpose);
 }
 
-std::string localPath(const QString &path) {
+std::string local_path(const QString &path) {
     return QFile::encodeName(path).toStdString();
 }

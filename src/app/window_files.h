@@ -23,7 +23,7 @@ struct SettingsFiles {
 // "Please select file to save" for loading and saving alike, starting in
 // and updating the shared remembered drawer. 1 with `path` set when the
 // user chose a file, else 0.
-int askSettingsFile(SettingsFiles &files, QString &path, RequesterPurpose purpose);
+int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purpose);
 
 // `path` as the file system names it.
-std::string localPath(const QString &path);
+std::string local_path(const QString &path);

@@ -27,7 +27,7 @@ bool resolve_gallery_album(CliOptions &options, std::string &error) {
         options.albumText = "All";
         return true;
     }
-    const std::vector<std::string> albums = listGalleryAlbums(options.galleryPath);
+    const std::vector<std::string> albums = list_gallery_albums(options.galleryPath);
     if (static_cast<size_t>(options.albumPos) > albums.size()) {
         error = "--album " + std::to_string(options.albumPos) + ": '" + options.galleryPath +
                 "' has " + std::to_string(albums.size()) + " album" +
@@ -54,7 +54,7 @@ int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *
     }
     // An album's name is whatever the gallery file says, control sequences
     // included: printed inert, also into a pipe or a file.
-    for (const std::string &name : listGalleryAlbums(galleryPath)) {
+    for (const std::string &name : list_gallery_albums(galleryPath)) {
         print_inert_line(out, name);
     }
     return 0;

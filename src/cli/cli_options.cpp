@@ -67,7 +67,7 @@ constexpr int kNoThumbnailText = -1;
 // A size: 0 or less becomes 10, as in the window.
 Apply size_field(int GallerySettings::*field) {
     return [field](CliOptions &o, const std::string &value, std::string &) {
-        o.settings.*field = correctSize(leadingNumber(value));
+        o.settings.*field = correct_size(leading_number(value));
         return true;
     };
 }
@@ -75,7 +75,7 @@ Apply size_field(int GallerySettings::*field) {
 // A count of columns or rows: below 1 becomes 1.
 Apply count_field(int GallerySettings::*field) {
     return [field](CliOptions &o, const std::string &value, std::string &) {
-        o.settings.*field = correctColumns(leadingNumber(value));
+        o.settings.*field = correct_columns(leading_number(value));
         return true;
     };
 }
@@ -94,7 +94,7 @@ Apply color_field(ColorTriple GallerySettings::*field) {
         int parts[3] = {0, 0, 0};
         bool valid = digits.size() == 6;
         for (size_t i = 0; valid && i < 6; ++i) {
-            const int digit = hexDigitValue(digits[i]);
+            const int digit = hex_digit_value(digits[i]);
             valid = digit >= 0;
             parts[i / 2] = parts[i / 2] * 16 + digit;
         }

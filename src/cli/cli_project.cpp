@@ -5,19 +5,19 @@
 #include "settings/project_settings.h"
 
 bool load_project_options(const std::string &path, CliOptions &options, std::string &error) {
-    const auto record = readProjectFile(path);
+    const auto record = read_project_file(path);
     if (!record) {
         error = "cannot read '" + path + "' as a project file";
         return false;
     }
     // A name that would write outside the destination is refused whatever
     // else the command line says: the file was made elsewhere.
-    const std::vector<OutputNameRefusal> refused = refusedProjectNames(*record);
+    const std::vector<OutputNameRefusal> refused = refused_project_names(*record);
     if (!refused.empty()) {
         error = "'" + path + "': " + describe_refusal(refused.front());
         return false;
     }
-    options.settings = settingsFromProject(*record, options.settings);
+    options.settings = settings_from_project(*record, options.settings);
     options.projectSelection = record->selection;
     return true;
 }
@@ -26,7 +26,7 @@ FileListSource select_by_position(const FileListSource &listing,
                                   const std::vector<int32_t> &selection) {
     FileListSource chosen = listing;
     chosen.selected.clear();
-    for (const size_t position : selectedPositions(selection, listing.selected.size())) {
+    for (const size_t position : selected_positions(selection, listing.selected.size())) {
         chosen.selected.push_back(listing.selected[position]);
     }
     return chosen;

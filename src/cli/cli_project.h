@@ -14,7 +14,7 @@
 // conversion, out-of-range choices ignored), and its selection is kept in
 // options.projectSelection. False, with `error` set and `options` unchanged,
 // when the file cannot be opened, is not a project file, or holds an output
-// name that breaks the name rules (see refusedProjectNames).
+// name that breaks the name rules (see refused_project_names).
 bool load_project_options(const std::string &path, CliOptions &options, std::string &error);
 
 // The entries of `listing` (a directory in its listing order) that a stored

@@ -48,7 +48,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     GenerationState state;
     state.jobs = options.jobs;
     state.memoryBudget = options.memoryBudget;
-    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     ProgressBar bar(stderr, showProgress);
     state.onProgress = [&] {
         if (state.tIsWorking == 1) {

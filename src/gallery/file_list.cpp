@@ -36,8 +36,8 @@ void deleteFileList(FileList &list) {
 
 void createFileList(FileList &list, GallerySettings &settings, const FileListSource &source) {
     const bool gallery = settings.sgGallery == PictureSource::kGalleryFile;
-    const int counted =
-        gallery ? countGalleryPictures(settings, source) : static_cast<int>(source.selected.size());
+    const int counted = gallery ? count_gallery_pictures(settings, source)
+                                : static_cast<int>(source.selected.size());
     const int count = std::max(0, counted);
     try {
         list.database.assign(static_cast<size_t>(count) + 2, FileEntry{});
@@ -51,7 +51,7 @@ void createFileList(FileList &list, GallerySettings &settings, const FileListSou
         entry.filled = true;
     }
     if (gallery) {
-        fillGalleryPictures(settings, source, records);
+        fill_gallery_pictures(settings, source, records);
     } else {
         for (size_t i = 0; i < records.size(); ++i) {
             records[i].name = source.selected[i].name;

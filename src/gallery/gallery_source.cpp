@@ -48,7 +48,7 @@ int files_of_directory(const std::string &directory, std::span<FileEntry> record
 
 }  // namespace
 
-int countGalleryPictures(GallerySettings &settings, const FileListSource &source) {
+int count_gallery_pictures(GallerySettings &settings, const FileListSource &source) {
     settings.sgAlbumPos = source.albumPos;
     std::unique_ptr<Storage> storage = load_gallery(source);
     if (!storage) {
@@ -66,8 +66,8 @@ int countGalleryPictures(GallerySettings &settings, const FileListSource &source
     return count;
 }
 
-void fillGalleryPictures(const GallerySettings &, const FileListSource &source,
-                         std::span<FileEntry> records) {
+void fill_gallery_pictures(const GallerySettings &, const FileListSource &source,
+                           std::span<FileEntry> records) {
     // The file is read again: the records were counted from the first read,
     // so a file changed in between must not fill more than was counted.
     std::unique_ptr<Storage> storage = load_gallery(source);
@@ -98,7 +98,7 @@ void fillGalleryPictures(const GallerySettings &, const FileListSource &source,
     storage_delete(std::move(storage));
 }
 
-std::vector<std::string> listGalleryAlbums(const std::string &galleryPath) {
+std::vector<std::string> list_gallery_albums(const std::string &galleryPath) {
     std::vector<std::string> names;
     std::unique_ptr<Storage> storage = storage_load(nullptr, galleryPath);
     if (!storage) {

@@ -36,7 +36,7 @@ WorkerMessage ending_message(const GenerationState &state) {
     return message;
 }
 
-int computePages(int files, int columns, int rows) {
+int compute_pages(int files, int columns, int rows) {
     const long long perPage =
         static_cast<long long>(std::max(1, columns)) * static_cast<long long>(std::max(1, rows));
     const long long count = std::max(0, files);
@@ -247,7 +247,7 @@ bool GenerationRun::prepare_entries() {
         sources_.add(sourcePaths_.back());
     }
     const int pageCount = std::max(
-        state_.pages, computePages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
+        state_.pages, compute_pages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
     outputs_.emplace(settings_, pageCount);
     outputs_->add_pictures(names);
     costs_.assign(static_cast<size_t>(count_), PictureCost{});

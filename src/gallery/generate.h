@@ -67,7 +67,7 @@ WorkerMessage ending_message(const GenerationState &state);
 
 // Number of index pages for `files` pictures at columns x rows per page:
 // rounded up, at least 1. Counts below 1 are taken as 1.
-int computePages(int files, int columns, int rows);
+int compute_pages(int files, int columns, int rows);
 
 // The worker's body: writes the gallery of `list` under settings.tDstName.
 // Runs on the caller's thread; start it on a thread of its own to keep a

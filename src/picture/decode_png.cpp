@@ -32,22 +32,22 @@ void on_png_warning(png_structp, png_const_charp message) {
 // Asks libpng for rows of 8-bit RGB, or of one 8-bit pen per pixel for
 // palette pictures. Returns whether the picture has a palette.
 bool set_transforms(png_structp png, png_infop info) {
-    const int colour_type = png_get_color_type(png, info);
+    const int color_type = png_get_color_type(png, info);
     const int bit_depth = png_get_bit_depth(png, info);
     if (bit_depth == 16) {
         png_set_strip_16(png);  // the top byte of each sample
     }
-    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+    if (color_type == PNG_COLOR_TYPE_PALETTE) {
         png_set_packing(png);
         return true;
     }
-    if ((colour_type & PNG_COLOR_MASK_COLOR) == 0) {
+    if ((color_type & PNG_COLOR_MASK_COLOR) == 0) {
         if (bit_depth < 8) {
             png_set_expand_gray_1_2_4_to_8(png);  // tRNS stays out of it
         }
         png_set_gray_to_rgb(png);
     }
-    if ((colour_type & PNG_COLOR_MASK_ALPHA) != 0) {
+    if ((color_type & PNG_COLOR_MASK_ALPHA) != 0) {
         png_set_strip_alpha(png);
     }
     return false;
@@ -58,10 +58,10 @@ bool set_transforms(png_structp png, png_infop info) {
 // the palette's colour count has no entry and gives black.
 void pens_to_rgb(uint8_t *row, png_uint_32 width, const uint8_t (&table)[256][3]) {
     for (png_uint_32 x = width; x-- > 0;) {
-        const uint8_t *colour = table[row[x]];
-        row[x * 3 + 2] = colour[2];
-        row[x * 3 + 1] = colour[1];
-        row[x * 3] = colour[0];
+        const uint8_t *color = table[row[x]];
+        row[x * 3 + 2] = color[2];
+        row[x * 3 + 1] = color[1];
+        row[x * 3] = color[0];
     }
 }
 

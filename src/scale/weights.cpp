@@ -119,11 +119,11 @@ double getWeight(const WeightsTable *table, int row, int i) {
     return table->rows[row].weights[i];
 }
 
-int getLeftBoundary(const WeightsTable *table, int row) {
+int get_left_boundary(const WeightsTable *table, int row) {
     return table->rows[row].left;
 }
 
-int getRightBoundary(const WeightsTable *table, int row) {
+int get_right_boundary(const WeightsTable *table, int row) {
     return table->rows[row].right;
 }
 

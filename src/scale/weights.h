@@ -33,8 +33,8 @@ void remove_weights_table(WeightsTable *table);
 
 // Entry i of row `row`'s weights, and that row's first and last source index.
 double getWeight(const WeightsTable *table, int row, int i);
-int getLeftBoundary(const WeightsTable *table, int row);
-int getRightBoundary(const WeightsTable *table, int row);
+int get_left_boundary(const WeightsTable *table, int row);
+int get_right_boundary(const WeightsTable *table, int row);
 
 // Larger and smaller of two floats, or of two integers given as floats.
 double MAXD(double a, double b);

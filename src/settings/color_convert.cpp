@@ -6,10 +6,10 @@
 namespace {
 
 // The hex digits at the start of `part`, up to its first other character.
-int parseHexPart(std::string_view part) {
+int parse_hex_part(std::string_view part) {
     int value = 0;
     for (const char c : part) {
-        const int digit = hexDigitValue(c);
+        const int digit = hex_digit_value(c);
         if (digit < 0) {
             break;
         }
@@ -20,7 +20,7 @@ int parseHexPart(std::string_view part) {
 
 }  // namespace
 
-int hexDigitValue(char c) {
+int hex_digit_value(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -42,20 +42,20 @@ int get_rgb(uint32_t component) {
     return static_cast<int>(static_cast<uint32_t>(value) & 0xFFu);
 }
 
-uint32_t componentFromLevel(int level) {
+uint32_t component_from_level(int level) {
     return (static_cast<uint32_t>(level) & 0xFFu) * 0x01010101u;
 }
 
-ColorTriple colorFromAdjuster(const AdjusterColor &color) {
+ColorTriple color_from_adjuster(const AdjusterColor &color) {
     return ColorTriple{get_rgb(color.red), get_rgb(color.green), get_rgb(color.blue)};
 }
 
-AdjusterColor adjusterFromColor(const ColorTriple &color) {
-    return AdjusterColor{componentFromLevel(color.red), componentFromLevel(color.green),
-                         componentFromLevel(color.blue)};
+AdjusterColor adjuster_from_color(const ColorTriple &color) {
+    return AdjusterColor{component_from_level(color.red), component_from_level(color.green),
+                         component_from_level(color.blue)};
 }
 
-std::string colorHexText(const ColorTriple &color) {
+std::string color_hex_text(const ColorTriple &color) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     for (const int level : {color.red, color.green, color.blue}) {
@@ -78,5 +78,5 @@ std::optional<ColorTriple> getColors(std::string_view text) {
     const std::string_view red = text.substr(0, lengths[0]);
     const std::string_view green = text.substr(lengths[0], lengths[1]);
     const std::string_view blue = text.substr(lengths[0] + lengths[1], lengths[2]);
-    return ColorTriple{parseHexPart(red), parseHexPart(green), parseHexPart(blue)};
+    return ColorTriple{parse_hex_part(red), parse_hex_part(green), parse_hex_part(blue)};
 }

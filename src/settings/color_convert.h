@@ -18,7 +18,7 @@ struct AdjusterColor {
 };
 
 // The value of one hex digit of either case, or -1 for any other character.
-int hexDigitValue(char c);
+int hex_digit_value(char c);
 
 // The 8-bit level (0 to 255) of an adjuster component: the component in
 // single precision, times 2^-32, times 255, each step in single precision,
@@ -29,17 +29,17 @@ int get_rgb(uint32_t component);
 
 // The adjuster component of an 8-bit level: level * 0x01010101 (the level's
 // low 8 bits are used).
-uint32_t componentFromLevel(int level);
+uint32_t component_from_level(int level);
 
 // The 8-bit colour of an adjuster, each component through get_rgb.
-ColorTriple colorFromAdjuster(const AdjusterColor &color);
+ColorTriple color_from_adjuster(const AdjusterColor &color);
 
-// The adjuster components of an 8-bit colour, each through componentFromLevel.
-AdjusterColor adjusterFromColor(const ColorTriple &color);
+// The adjuster components of an 8-bit colour, each through component_from_level.
+AdjusterColor adjuster_from_color(const ColorTriple &color);
 
 // The hex field text of a colour: each level (low 8 bits) as two lower-case
 // hex digits, red, green, blue; 0x0A, 0xFF, 0x00 gives "0aff00".
-std::string colorHexText(const ColorTriple &color);
+std::string color_hex_text(const ColorTriple &color);
 
 // The colour a hex field's text names, split by its length n: 3 gives one
 // character per part, 4 gives 2-1-1, 5 gives 2-2-1, 6 or more 2-2-2 from the

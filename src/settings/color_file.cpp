@@ -7,59 +7,59 @@
 
 namespace {
 
-void readAdjuster(std::FILE *file, OptionalAdjusterColor &color) {
-    color.red = componentFromNumber(readNumberLine(file));
-    color.green = componentFromNumber(readNumberLine(file));
-    color.blue = componentFromNumber(readNumberLine(file));
+void read_adjuster(std::FILE *file, OptionalAdjusterColor &color) {
+    color.red = component_from_number(read_number_line(file));
+    color.green = component_from_number(read_number_line(file));
+    color.blue = component_from_number(read_number_line(file));
 }
 
-void appendAdjuster(std::string &out, const OptionalAdjusterColor &color) {
-    appendComponentLine(out, color.red);
-    appendComponentLine(out, color.green);
-    appendComponentLine(out, color.blue);
+void append_adjuster(std::string &out, const OptionalAdjusterColor &color) {
+    append_component_line(out, color.red);
+    append_component_line(out, color.green);
+    append_component_line(out, color.blue);
 }
 
 }  // namespace
 
-ColorRecord readColorLines(std::FILE *file) {
+ColorRecord read_color_lines(std::FILE *file) {
     ColorRecord colors;
-    readAdjuster(file, colors.background);
-    readAdjuster(file, colors.text);
-    readAdjuster(file, colors.link);
-    readAdjuster(file, colors.visitedLink);
+    read_adjuster(file, colors.background);
+    read_adjuster(file, colors.text);
+    read_adjuster(file, colors.link);
+    read_adjuster(file, colors.visitedLink);
     return colors;
 }
 
-void appendColorLines(std::string &out, const ColorRecord &colors) {
-    appendAdjuster(out, colors.background);
-    appendAdjuster(out, colors.text);
-    appendAdjuster(out, colors.link);
-    appendAdjuster(out, colors.visitedLink);
+void append_color_lines(std::string &out, const ColorRecord &colors) {
+    append_adjuster(out, colors.background);
+    append_adjuster(out, colors.text);
+    append_adjuster(out, colors.link);
+    append_adjuster(out, colors.visitedLink);
 }
 
-std::optional<ColorRecord> readColors(std::FILE *file) {
+std::optional<ColorRecord> read_colors(std::FILE *file) {
     std::string mark;
     freadLine(mark, file);
     if (mark != kColorFileMark) {
         return std::nullopt;
     }
-    return readColorLines(file);
+    return read_color_lines(file);
 }
 
-std::optional<ColorRecord> readColorFile(const std::string &path) {
-    const SettingsFile file = openSettingsFile(path);
+std::optional<ColorRecord> read_color_file(const std::string &path) {
+    const SettingsFile file = open_settings_file(path);
     if (!file) {
         return std::nullopt;
     }
-    return readColors(file.get());
+    return read_colors(file.get());
 }
 
-std::string colorFileText(const ColorRecord &colors) {
+std::string color_file_text(const ColorRecord &colors) {
     std::string out = std::string(kColorFileMark) + "\n";
-    appendColorLines(out, colors);
+    append_color_lines(out, colors);
     return out;
 }
 
-SaveOutcome writeColorFile(const std::string &path, const ColorRecord &colors) {
-    return replaceFileContents(path, colorFileText(colors));
+SaveOutcome write_color_file(const std::string &path, const ColorRecord &colors) {
+    return replace_file_contents(path, color_file_text(colors));
 }

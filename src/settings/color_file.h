@@ -45,25 +45,25 @@ struct ColorRecord {
 // (shared with the project file): a number line gives its leading number's
 // 32 bits (a line without digits gives 0); an empty line or the end of the
 // file leaves that component absent.
-ColorRecord readColorLines(std::FILE *file);
+ColorRecord read_color_lines(std::FILE *file);
 
 // Appends the twelve component lines; an absent component is an empty line.
-void appendColorLines(std::string &out, const ColorRecord &colors);
+void append_color_lines(std::string &out, const ColorRecord &colors);
 
 // Reads a colour file from `file`, positioned at its start: nullopt when its
 // first line is not exactly the mark (a carriage return before the line feed
 // counts as a difference).
-std::optional<ColorRecord> readColors(std::FILE *file);
+std::optional<ColorRecord> read_colors(std::FILE *file);
 
-// Opens `path` and reads it as readColors does; nullopt also when it cannot
+// Opens `path` and reads it as read_colors does; nullopt also when it cannot
 // be opened.
-std::optional<ColorRecord> readColorFile(const std::string &path);
+std::optional<ColorRecord> read_color_file(const std::string &path);
 
 // The bytes of a colour file holding `colors`.
-std::string colorFileText(const ColorRecord &colors);
+std::string color_file_text(const ColorRecord &colors);
 
-// Writes `colors` to `path` through replaceFileContents (safe_write.h): the
+// Writes `colors` to `path` through replace_file_contents (safe_write.h): the
 // old file stays whole until the new one is complete, except where only an
 // in-place write is possible. Returns the outcome, with the errno of the
 // step that failed.
-SaveOutcome writeColorFile(const std::string &path, const ColorRecord &colors);
+SaveOutcome write_color_file(const std::string &path, const ColorRecord &colors);

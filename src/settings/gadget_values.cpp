@@ -5,7 +5,7 @@ namespace {
 
 // Bytes of the UTF-8 character starting at text[i], or 1 when no valid
 // sequence starts there.
-size_t characterLength(std::string_view text, size_t i) {
+size_t character_length(std::string_view text, size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     size_t length = 1;
     unsigned minimum = 0;
@@ -38,19 +38,19 @@ size_t characterLength(std::string_view text, size_t i) {
 
 }  // namespace
 
-bool isValidChoice(int32_t index, int count) {
+bool is_valid_choice(int32_t index, int count) {
     return index >= 0 && index < count;
 }
 
-bool checkBoxState(int32_t value) {
+bool check_box_state(int32_t value) {
     return value != 0;
 }
 
-std::string cutToFieldLength(std::string_view text, size_t capacity) {
+std::string cut_to_field_length(std::string_view text, size_t capacity) {
     size_t end = 0;
     size_t units = 0;
     while (end < text.size()) {
-        const size_t length = characterLength(text, end);
+        const size_t length = character_length(text, end);
         // The window's fields count UTF-16 units: a character beyond the
         // basic plane (a four-byte sequence) takes two.
         const size_t needed = length == 4 ? 2 : 1;

@@ -21,10 +21,10 @@ inline constexpr int kCommentChoices = 3;       // both "Text under picture"
 // True when `index` names one of `count` labels (0 to count - 1). A settings
 // file may hold any number for a choice; an index for which this is false
 // leaves its gadget unchanged.
-bool isValidChoice(int32_t index, int count);
+bool is_valid_choice(int32_t index, int count);
 
 // The state a check box takes from a stored number: on unless it is 0.
-bool checkBoxState(int32_t value);
+bool check_box_state(int32_t value);
 
 // `text` cut to at most `capacity` characters, as a field of that capacity
 // keeps it. A character is a UTF-8 sequence; a byte that does not start or
@@ -32,4 +32,4 @@ bool checkBoxState(int32_t value);
 // basic plane (a four-byte sequence) counts as two, as it does in the
 // window's text fields. The cut never splits a character: one that does not
 // fit whole is left out.
-std::string cutToFieldLength(std::string_view text, size_t capacity);
+std::string cut_to_field_length(std::string_view text, size_t capacity);

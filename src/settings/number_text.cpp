@@ -5,11 +5,11 @@
 
 namespace {
 
-bool isSpace(int c) {
+bool is_space(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(int c) {
+bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
@@ -39,9 +39,9 @@ class SaturatingNumber {
 
 }  // namespace
 
-int32_t leadingNumber(std::string_view text) {
+int32_t leading_number(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && isSpace(static_cast<unsigned char>(text[i]))) {
+    while (i < text.size() && is_space(static_cast<unsigned char>(text[i]))) {
         ++i;
     }
     bool negative = false;
@@ -50,16 +50,16 @@ int32_t leadingNumber(std::string_view text) {
         ++i;
     }
     SaturatingNumber number;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && is_digit(text[i])) {
         number.addDigit(text[i] - '0');
         ++i;
     }
     return number.value(negative);
 }
 
-ScanOutcome scanDecimal(std::FILE *file, int32_t &value) {
+ScanOutcome scan_decimal(std::FILE *file, int32_t &value) {
     int c = std::getc(file);
-    while (c != EOF && isSpace(c)) {
+    while (c != EOF && is_space(c)) {
         c = std::getc(file);
     }
     bool negative = false;
@@ -69,14 +69,14 @@ ScanOutcome scanDecimal(std::FILE *file, int32_t &value) {
         signed_ = true;
         c = std::getc(file);
     }
-    if (!isDigit(c)) {
+    if (!is_digit(c)) {
         if (c != EOF) {
             std::ungetc(c, file);
         }
         return signed_ ? ScanOutcome::kLoneSign : ScanOutcome::kNoNumber;
     }
     SaturatingNumber number;
-    while (isDigit(c)) {
+    while (is_digit(c)) {
         number.addDigit(c - '0');
         c = std::getc(file);
     }
@@ -87,10 +87,10 @@ ScanOutcome scanDecimal(std::FILE *file, int32_t &value) {
     return ScanOutcome::kNumber;
 }
 
-int correctSize(int32_t size) {
+int correct_size(int32_t size) {
     return size <= 0 ? 10 : size;
 }
 
-int correctColumns(int32_t columns) {
+int correct_columns(int32_t columns) {
     return columns <= 0 ? 1 : columns;
 }

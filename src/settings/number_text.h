@@ -11,9 +11,9 @@
 // ignored. A text without such digits gives 0. A number beyond the signed
 // 32-bit range gives 2147483647, or -2147483648 when it is negative, so any
 // length of digits is safe.
-int32_t leadingNumber(std::string_view text);
+int32_t leading_number(std::string_view text);
 
-// What one scanDecimal call found.
+// What one scan_decimal call found.
 enum class ScanOutcome {
     kNumber,    // a number, stored in the value
     kLoneSign,  // a sign without digits: the sign was consumed
@@ -23,13 +23,13 @@ enum class ScanOutcome {
 // Scans one decimal number from `file` as a "%ld" conversion does: white
 // space (line feeds included) is skipped, an optional sign is taken, then
 // digits. With digits stores the number in `value` (saturated to the signed
-// 32-bit range as leadingNumber does); the byte after them stays unread.
+// 32-bit range as leading_number does); the byte after them stays unread.
 // Without digits leaves `value` as it was: a sign that was read stays
 // consumed, any other byte stays unread, so later scans fail at it again.
-ScanOutcome scanDecimal(std::FILE *file, int32_t &value);
+ScanOutcome scan_decimal(std::FILE *file, int32_t &value);
 
 // A thumbnail or picture size as the settings use it: 0 or less becomes 10.
-int correctSize(int32_t size);
+int correct_size(int32_t size);
 
 // A column count as the settings use it: 0 or less becomes 1.
-int correctColumns(int32_t columns);
+int correct_columns(int32_t columns);

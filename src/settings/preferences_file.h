@@ -37,17 +37,17 @@ struct PreferencesRecord {
 // letters) leaves the last number scanned in place, so that component and
 // the following ones take it; before the first number that is 0. An empty
 // file gives twelve zero components.
-PreferencesRecord readPreferences(std::FILE *file);
+PreferencesRecord read_preferences(std::FILE *file);
 
-// Opens `path` and reads it as readPreferences does; nullopt when it cannot
+// Opens `path` and reads it as read_preferences does; nullopt when it cannot
 // be opened or is not a regular file.
-std::optional<PreferencesRecord> readPreferencesFile(const std::string &path);
+std::optional<PreferencesRecord> read_preferences_file(const std::string &path);
 
 // The bytes of a preferences file holding `record`.
-std::string preferencesFileText(const PreferencesRecord &record);
+std::string preferences_file_text(const PreferencesRecord &record);
 
-// Writes `record` to `path` through replaceFileContents (safe_write.h): the
+// Writes `record` to `path` through replace_file_contents (safe_write.h): the
 // old file stays whole until the new one is complete, except where only an
 // in-place write is possible. Returns the outcome, with the errno of the
 // step that failed.
-SaveOutcome writePreferencesFile(const std::string &path, const PreferencesRecord &record);
+SaveOutcome write_preferences_file(const std::string &path, const PreferencesRecord &record);

@@ -23,19 +23,19 @@
 //     size fields), saveAsLoaded (enables or disables "Output pictures"),
 //     scaleMode, commentsPage, commentsSubpage.
 //  4. Numbers go to their gadgets as they are: a check box is on unless the
-//     number is 0 (checkBoxState); a choice or radio index is set only when
-//     isValidChoice(index, labels) holds, otherwise the gadget is left
+//     number is 0 (check_box_state); a choice or radio index is set only when
+//     is_valid_choice(index, labels) holds, otherwise the gadget is left
 //     unchanged (the record keeps any number a file holds, negative ones
 //     included). Texts are cut to the field's capacity by the field itself
 //     (see gadget_values.h).
 //  5. The selection: deselect every entry of OB_FILELIST, then select each
-//     position of `selection` that is inside the list (selectedPositions in
+//     position of `selection` that is inside the list (selected_positions in
 //     project_settings.h); others are ignored. Hold this step until the list
 //     has finished reading the directory set in step 3, so the stored
 //     selection replaces the "select all" of the new listing, not the other
 //     way round.
 // A file that cannot be opened or whose first line is not the mark changes
-// nothing (readProjectFile gives nullopt).
+// nothing (read_project_file gives nullopt).
 #pragma once
 
 #include <cstdint>
@@ -88,19 +88,19 @@ struct ProjectRecord {
 // any white space, line feeds included. A count that cannot be scanned is 0;
 // a position that cannot be scanned adds nothing; reading stops at the end
 // of the file however large N is.
-std::optional<ProjectRecord> readProject(std::FILE *file);
+std::optional<ProjectRecord> read_project(std::FILE *file);
 
-// Opens `path` and reads it as readProject does; nullopt also when it cannot
+// Opens `path` and reads it as read_project does; nullopt also when it cannot
 // be opened or is not a regular file.
-std::optional<ProjectRecord> readProjectFile(const std::string &path);
+std::optional<ProjectRecord> read_project_file(const std::string &path);
 
 // The bytes of a project file holding `record`. The window fills every field;
 // an absent one is written as an empty line and reads back as absent. A text
 // is written up to its first line feed or zero byte.
-std::string projectFileText(const ProjectRecord &record);
+std::string project_file_text(const ProjectRecord &record);
 
-// Writes `record` to `path` through replaceFileContents (safe_write.h): the
+// Writes `record` to `path` through replace_file_contents (safe_write.h): the
 // old file stays whole until the new one is complete, except where only an
 // in-place write is possible. Returns the outcome, with the errno of the
 // step that failed.
-SaveOutcome writeProjectFile(const std::string &path, const ProjectRecord &record);
+SaveOutcome write_project_file(const std::string &path, const ProjectRecord &record);

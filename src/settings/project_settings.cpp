@@ -18,78 +18,80 @@ static_assert(kScalePreviewChoices == ThumbnailScale::kSameHeight + 1);
 static_assert(kScaleChoices == PictureScale::kSameHeight + 1);
 static_assert(kCommentChoices == PictureText::kFilenameAndComment + 1);
 
-void takeText(const std::optional<std::string> &text, size_t capacity, std::string &setting) {
+void take_text(const std::optional<std::string> &text, size_t capacity, std::string &setting) {
     if (text) {
-        setting = cutToFieldLength(*text, capacity);
+        setting = cut_to_field_length(*text, capacity);
     }
 }
 
 // A number field: its text as the field keeps it, read as a leading number,
 // then corrected.
-void takeNumberText(const std::optional<std::string> &text, int (*correct)(int32_t), int &setting) {
+void take_number_text(const std::optional<std::string> &text, int (*correct)(int32_t),
+                      int &setting) {
     if (text) {
-        setting = correct(leadingNumber(cutToFieldLength(*text, kTextFieldCapacity)));
+        setting = correct(leading_number(cut_to_field_length(*text, kTextFieldCapacity)));
     }
 }
 
 // An output name: taken as its field keeps it, unless it is refused.
-void takeName(const std::optional<std::string> &text, OutputNameField field, std::string &setting) {
-    if (text && !output_name_fault(field, cutToFieldLength(*text, kTextFieldCapacity))) {
-        setting = cutToFieldLength(*text, kTextFieldCapacity);
+void take_name(const std::optional<std::string> &text, OutputNameField field,
+               std::string &setting) {
+    if (text && !output_name_fault(field, cut_to_field_length(*text, kTextFieldCapacity))) {
+        setting = cut_to_field_length(*text, kTextFieldCapacity);
     }
 }
 
-void takeChoice(const std::optional<int32_t> &index, int labels, int &setting) {
-    if (index && isValidChoice(*index, labels)) {
+void take_choice(const std::optional<int32_t> &index, int labels, int &setting) {
+    if (index && is_valid_choice(*index, labels)) {
         setting = *index;
     }
 }
 
-void takeComponent(const std::optional<uint32_t> &component, int &level) {
+void take_component(const std::optional<uint32_t> &component, int &level) {
     if (component) {
         level = get_rgb(*component);
     }
 }
 
-void takeColor(const OptionalAdjusterColor &color, ColorTriple &setting) {
-    takeComponent(color.red, setting.red);
-    takeComponent(color.green, setting.green);
-    takeComponent(color.blue, setting.blue);
+void take_color(const OptionalAdjusterColor &color, ColorTriple &setting) {
+    take_component(color.red, setting.red);
+    take_component(color.green, setting.green);
+    take_component(color.blue, setting.blue);
 }
 
 }  // namespace
 
-GallerySettings settingsFromProject(const ProjectRecord &record, const GallerySettings &base) {
+GallerySettings settings_from_project(const ProjectRecord &record, const GallerySettings &base) {
     GallerySettings settings = base;
-    takeText(record.siteTitle, kTextFieldCapacity, settings.tSiteTitle);
-    takeText(record.sourceDirectory, kPathFieldCapacity, settings.tSrcName);
-    takeText(record.destinationDirectory, kPathFieldCapacity, settings.tDstName);
-    takeName(record.htmlFileName, OutputNameField::kHtmlName, settings.tHtmlName);
-    takeName(record.pictureDirectory, OutputNameField::kPictureDir, settings.tPictureDir);
-    takeName(record.previewDirectory, OutputNameField::kPreviewDir, settings.tPreviewDir);
-    takeColor(record.colors.background, settings.col1);
-    takeColor(record.colors.text, settings.col4);
-    takeColor(record.colors.link, settings.col2);
-    takeColor(record.colors.visitedLink, settings.col3);
-    takeNumberText(record.picturesInColumn, correctColumns, settings.picsColumns);
-    takeChoice(record.preview, kPicturesChoices, settings.tPictures);
-    takeChoice(record.scalePreview, kScalePreviewChoices, settings.tScaleprv);
-    takeNumberText(record.previewWidth, correctSize, settings.tPreviewWidth);
-    takeNumberText(record.previewHeight, correctSize, settings.tPreviewHeight);
+    take_text(record.siteTitle, kTextFieldCapacity, settings.tSiteTitle);
+    take_text(record.sourceDirectory, kPathFieldCapacity, settings.tSrcName);
+    take_text(record.destinationDirectory, kPathFieldCapacity, settings.tDstName);
+    take_name(record.htmlFileName, OutputNameField::kHtmlName, settings.tHtmlName);
+    take_name(record.pictureDirectory, OutputNameField::kPictureDir, settings.tPictureDir);
+    take_name(record.previewDirectory, OutputNameField::kPreviewDir, settings.tPreviewDir);
+    take_color(record.colors.background, settings.col1);
+    take_color(record.colors.text, settings.col4);
+    take_color(record.colors.link, settings.col2);
+    take_color(record.colors.visitedLink, settings.col3);
+    take_number_text(record.picturesInColumn, correct_columns, settings.picsColumns);
+    take_choice(record.preview, kPicturesChoices, settings.tPictures);
+    take_choice(record.scalePreview, kScalePreviewChoices, settings.tScaleprv);
+    take_number_text(record.previewWidth, correct_size, settings.tPreviewWidth);
+    take_number_text(record.previewHeight, correct_size, settings.tPreviewHeight);
     if (record.saveAsLoaded) {
-        settings.tJpeg = checkBoxState(*record.saveAsLoaded) ? PictureFiles::kAsLoaded
-                                                             : PictureFiles::kReencoded;
+        settings.tJpeg = check_box_state(*record.saveAsLoaded) ? PictureFiles::kAsLoaded
+                                                               : PictureFiles::kReencoded;
     }
-    takeChoice(record.scale, kScaleChoices, settings.tScale);
-    takeNumberText(record.width, correctSize, settings.tWidth);
-    takeNumberText(record.height, correctSize, settings.tHeight);
-    takeChoice(record.scaleMode, kScaleModeChoices, settings.scaleMode);
-    takeChoice(record.commentsPage, kCommentChoices, settings.tCommPage);
-    takeChoice(record.commentsSubpage, kCommentChoices, settings.tCommSubpage);
+    take_choice(record.scale, kScaleChoices, settings.tScale);
+    take_number_text(record.width, correct_size, settings.tWidth);
+    take_number_text(record.height, correct_size, settings.tHeight);
+    take_choice(record.scaleMode, kScaleModeChoices, settings.scaleMode);
+    take_choice(record.commentsPage, kCommentChoices, settings.tCommPage);
+    take_choice(record.commentsSubpage, kCommentChoices, settings.tCommSubpage);
     return settings;
 }
 
-std::vector<size_t> selectedPositions(const std::vector<int32_t> &selection, size_t listSize) {
+std::vector<size_t> selected_positions(const std::vector<int32_t> &selection, size_t listSize) {
     std::vector<bool> selected(listSize, false);
     for (const int32_t position : selection) {
         if (position >= 0 && static_cast<size_t>(position) < listSize) {
@@ -105,7 +107,7 @@ std::vector<size_t> selectedPositions(const std::vector<int32_t> &selection, siz
     return positions;
 }
 
-std::vector<OutputNameRefusal> refusedProjectNames(const ProjectRecord &record) {
+std::vector<OutputNameRefusal> refused_project_names(const ProjectRecord &record) {
     const std::pair<OutputNameField, const std::optional<std::string> *> names[] = {
         {OutputNameField::kHtmlName, &record.htmlFileName},
         {OutputNameField::kPictureDir, &record.pictureDirectory},
@@ -115,7 +117,7 @@ std::vector<OutputNameRefusal> refusedProjectNames(const ProjectRecord &record) 
         if (!*text) {
             continue;
         }
-        const std::string value = cutToFieldLength(**text, kTextFieldCapacity);
+        const std::string value = cut_to_field_length(**text, kTextFieldCapacity);
         if (auto reason = output_name_fault(field, value)) {
             refusals.push_back({field, value, std::move(*reason)});
         }
@@ -123,7 +125,7 @@ std::vector<OutputNameRefusal> refusedProjectNames(const ProjectRecord &record) 
     return refusals;
 }
 
-bool isRefused(const std::vector<OutputNameRefusal> &refusals, OutputNameField field) {
+bool is_refused(const std::vector<OutputNameRefusal> &refusals, OutputNameField field) {
     for (const OutputNameRefusal &refusal : refusals) {
         if (refusal.field == field) {
             return true;

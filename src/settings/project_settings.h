@@ -19,21 +19,21 @@
 // index is taken only when it names one of its labels. Every value absent
 // from the record, or out of range, keeps its value from `base`, and so do
 // the settings a project does not hold (source type, album, columns on
-// page, page menu). So do the output names that refusedProjectNames
+// page, page menu). So do the output names that refused_project_names
 // refuses: the window does not load them.
-GallerySettings settingsFromProject(const ProjectRecord &record, const GallerySettings &base);
+GallerySettings settings_from_project(const ProjectRecord &record, const GallerySettings &base);
 
 // The output names of `record` (HTML file name, picture and thumbnail
 // directory, each as its field keeps it) that break the name rules on
 // their own (output_name_fault), in file order. Loading refuses these
 // values, with a message naming them, and applies the rest of the file.
-std::vector<OutputNameRefusal> refusedProjectNames(const ProjectRecord &record);
+std::vector<OutputNameRefusal> refused_project_names(const ProjectRecord &record);
 
 // True when `refusals` holds one for `field`.
-bool isRefused(const std::vector<OutputNameRefusal> &refusals, OutputNameField field);
+bool is_refused(const std::vector<OutputNameRefusal> &refusals, OutputNameField field);
 
 // The entries a stored selection selects in a list of `listSize` entries:
 // the positions of `selection` inside the list, each once, in list order
 // (the order the list walks its selected entries). Negative positions and
 // positions past the end are ignored.
-std::vector<size_t> selectedPositions(const std::vector<int32_t> &selection, size_t listSize);
+std::vector<size_t> selected_positions(const std::vector<int32_t> &selection, size_t listSize);

@@ -22,7 +22,7 @@ constexpr int kMostLinksFollowed = 40;
 // chain of symbolic links that starts at `path`, or `path` itself. A link
 // that leads to no file yet leads to the file the save creates. Returns 0,
 // or ELOOP for a chain that does not end.
-int followLinks(const std::string &path, std::string &target) {
+int follow_links(const std::string &path, std::string &target) {
     target = path;
     for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
         struct stat info {};
@@ -42,7 +42,7 @@ int followLinks(const std::string &path, std::string &target) {
 }
 
 // Writes all of `bytes` from the descriptor's position; 0 or errno.
-int writeAll(int descriptor, std::string_view bytes) {
+int write_all(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
         if (written < 0) {
@@ -59,7 +59,7 @@ int writeAll(int descriptor, std::string_view bytes) {
 // Creates a new, uniquely named file beside `target` with the permissions
 // a plain creation gets (0666 under the umask); returns its descriptor and
 // name, or -1 with errno set.
-int createTemporaryBeside(const std::string &target, std::string &name) {
+int create_temporary_beside(const std::string &target, std::string &name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A short hidden name, so that even a target name near the length
@@ -79,7 +79,7 @@ int createTemporaryBeside(const std::string &target, std::string &name) {
 
 // The names of the extended attributes of `path`; false with errno set
 // when they cannot be listed (no attributes at all is an empty list).
-bool attributeNames(const std::string &path, std::vector<std::string> &names) {
+bool attribute_names(const std::string &path, std::vector<std::string> &names) {
     names.clear();
     // A list that grows between asking its size and reading it is asked
     // again.
@@ -107,7 +107,7 @@ bool attributeNames(const std::string &path, std::vector<std::string> &names) {
 }
 
 // The value of attribute `name` of `path`; false with errno set.
-bool attributeValue(const std::string &path, const std::string &name, std::vector<char> &value) {
+bool attribute_value(const std::string &path, const std::string &name, std::vector<char> &value) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const ssize_t size = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
         if (size < 0) {
@@ -127,7 +127,7 @@ bool attributeValue(const std::string &path, const std::string &name, std::vecto
     return false;
 }
 
-bool isUserAttribute(const std::string &name) {
+bool is_user_attribute(const std::string &name) {
     return name.rfind("user.", 0) == 0;
 }
 
@@ -136,24 +136,24 @@ bool isUserAttribute(const std::string &name) {
 // it (the file's comment is one); the system's own namespaces (security.*,
 // trusted.*, system.*) are kept where the system lets us and else left to
 // it, as it sets them on a new file itself.
-int copyAttributes(const std::string &from, int to) {
+int copy_attributes(const std::string &from, int to) {
     std::vector<std::string> names;
-    if (!attributeNames(from, names)) {
+    if (!attribute_names(from, names)) {
         return errno;
     }
     std::vector<char> value;
     for (const std::string &name : names) {
-        if (!attributeValue(from, name, value)) {
+        if (!attribute_value(from, name, value)) {
             if (errno == ENODATA) {
                 continue;  // removed since it was listed
             }
-            if (isUserAttribute(name)) {
+            if (is_user_attribute(name)) {
                 return errno;
             }
             continue;
         }
         if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0 &&
-            isUserAttribute(name)) {
+            is_user_attribute(name)) {
             return errno;
         }
     }
@@ -165,7 +165,7 @@ int copyAttributes(const std::string &from, int to) {
 // theirs, as any file they create), its permission bits and its extended
 // attributes. The owner comes first, as a change of owner clears the
 // set-user-ID and set-group-ID bits. Returns 0 or errno.
-int keepMetadata(int descriptor, const std::string &old, const struct stat &info) {
+int keep_metadata(int descriptor, const std::string &old, const struct stat &info) {
     struct stat created {};
     if (::fstat(descriptor, &created) == 0 &&
         (created.st_uid != info.st_uid || created.st_gid != info.st_gid)) {
@@ -174,11 +174,11 @@ int keepMetadata(int descriptor, const std::string &old, const struct stat &info
     if (::fchmod(descriptor, info.st_mode & 07777) != 0) {
         return errno;
     }
-    return copyAttributes(old, descriptor);
+    return copy_attributes(old, descriptor);
 }
 
 // Flushes the directory entry of a rename; failure only weakens durability.
-void syncDirectoryOf(const std::string &path) {
+void sync_directory_of(const std::string &path) {
     const auto parent = std::filesystem::path(path).parent_path();
     const std::string directory = parent.empty() ? std::string(".") : parent.string();
     const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -190,7 +190,7 @@ void syncDirectoryOf(const std::string &path) {
 
 // True for the errors with which a folder refuses a new file while a file
 // in it may still be writable.
-bool folderTakesNoNewFile(int error) {
+bool folder_takes_no_new_file(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
@@ -200,7 +200,7 @@ bool folderTakesNoNewFile(int error) {
 // the old. Writing before cutting keeps the old length reserved, so content
 // no longer than the old one needs no new space on most file systems.
 // Returns 0 or errno.
-int writeInPlace(const std::string &target, std::string_view bytes) {
+int write_in_place(const std::string &target, std::string_view bytes) {
     // O_NONBLOCK: a FIFO put there since the check must not hang the save.
     const int descriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
@@ -214,7 +214,7 @@ int writeInPlace(const std::string &target, std::string_view bytes) {
         error = EINVAL;
     }
     if (error == 0) {
-        error = writeAll(descriptor, bytes);
+        error = write_all(descriptor, bytes);
     }
     if (error == 0 && ::ftruncate(descriptor, static_cast<off_t>(bytes.size())) != 0) {
         error = errno;
@@ -232,11 +232,11 @@ int writeInPlace(const std::string &target, std::string_view bytes) {
 // `bytes` and what the replaced file had (`old`, when `replacing` a regular
 // file), flushes it and renames it over `target`. Returns 0, or errno with
 // the temporary file removed.
-int fillAndRename(int descriptor, const std::string &temporary, const std::string &target,
-                  std::string_view bytes, bool replacing, const struct stat &old) {
-    int error = replacing ? keepMetadata(descriptor, target, old) : 0;
+int fill_and_rename(int descriptor, const std::string &temporary, const std::string &target,
+                    std::string_view bytes, bool replacing, const struct stat &old) {
+    int error = replacing ? keep_metadata(descriptor, target, old) : 0;
     if (error == 0) {
-        error = writeAll(descriptor, bytes);
+        error = write_all(descriptor, bytes);
     }
     if (error == 0 && ::fsync(descriptor) != 0) {
         error = errno;
@@ -251,15 +251,15 @@ int fillAndRename(int descriptor, const std::string &temporary, const std::strin
         ::unlink(temporary.c_str());
         return error;
     }
-    syncDirectoryOf(target);
+    sync_directory_of(target);
     return 0;
 }
 
 }  // namespace
 
-SaveOutcome replaceFileContents(const std::string &path, std::string_view bytes) {
+SaveOutcome replace_file_contents(const std::string &path, std::string_view bytes) {
     std::string target;
-    if (const int error = followLinks(path, target); error != 0) {
+    if (const int error = follow_links(path, target); error != 0) {
         return {error};
     }
     struct stat old {};
@@ -269,13 +269,13 @@ SaveOutcome replaceFileContents(const std::string &path, std::string_view bytes)
     }
     const bool replacingFile = exists && S_ISREG(old.st_mode);
     std::string temporary;
-    const int descriptor = createTemporaryBeside(target, temporary);
+    const int descriptor = create_temporary_beside(target, temporary);
     if (descriptor < 0) {
         const int error = errno;
-        if (replacingFile && folderTakesNoNewFile(error)) {
-            return {writeInPlace(target, bytes)};
+        if (replacingFile && folder_takes_no_new_file(error)) {
+            return {write_in_place(target, bytes)};
         }
         return {error};
     }
-    return {fillAndRename(descriptor, temporary, target, bytes, replacingFile, old)};
+    return {fill_and_rename(descriptor, temporary, target, bytes, replacingFile, old)};
 }

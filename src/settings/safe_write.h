@@ -30,4 +30,4 @@ struct SaveOutcome {
 // Returns the errno of the failed step (no such folder, no permission, a
 // full disk, a folder in the way, a link loop); with the temporary file the
 // old file is then exactly as it was and no temporary file is left.
-SaveOutcome replaceFileContents(const std::string &path, std::string_view bytes);
+SaveOutcome replace_file_contents(const std::string &path, std::string_view bytes);

@@ -7,21 +7,21 @@
 namespace {
 
 // A line as a gadget would take it: up to its first zero byte.
-std::string untilZeroByte(std::string line) {
+std::string until_zero_byte(std::string line) {
     line.resize(line.find('\0') == std::string::npos ? line.size() : line.find('\0'));
     return line;
 }
 
 }  // namespace
 
-SettingsFile openSettingsFile(const std::string &path) {
+SettingsFile open_settings_file(const std::string &path) {
     return open_regular_file(path);
 }
 
-std::optional<std::string> readTextLine(std::FILE *file) {
+std::optional<std::string> read_text_line(std::FILE *file) {
     std::string line;
     freadLine(line, file);
-    line = untilZeroByte(std::move(line));
+    line = until_zero_byte(std::move(line));
     if (line.empty()) {
         return std::nullopt;
     }
@@ -31,17 +31,17 @@ std::optional<std::string> readTextLine(std::FILE *file) {
     return line;
 }
 
-std::optional<int32_t> readNumberLine(std::FILE *file) {
+std::optional<int32_t> read_number_line(std::FILE *file) {
     std::string line;
     freadLine(line, file);
-    line = untilZeroByte(std::move(line));
+    line = until_zero_byte(std::move(line));
     if (line.empty()) {
         return std::nullopt;
     }
-    return leadingNumber(line);
+    return leading_number(line);
 }
 
-void appendTextLine(std::string &out, const std::optional<std::string> &text) {
+void append_text_line(std::string &out, const std::optional<std::string> &text) {
     if (text) {
         const std::string kept = text->substr(0, text->find_first_of(std::string("\n\0", 2)));
         out += kept.empty() ? std::string(kEmptyTextMark) : kept;
@@ -49,19 +49,19 @@ void appendTextLine(std::string &out, const std::optional<std::string> &text) {
     out += '\n';
 }
 
-void appendNumberLine(std::string &out, const std::optional<int32_t> &number) {
+void append_number_line(std::string &out, const std::optional<int32_t> &number) {
     if (number) {
         out += std::to_string(*number);
     }
     out += '\n';
 }
 
-void appendComponentLine(std::string &out, const std::optional<uint32_t> &component) {
-    appendNumberLine(
+void append_component_line(std::string &out, const std::optional<uint32_t> &component) {
+    append_number_line(
         out, component ? std::optional<int32_t>(static_cast<int32_t>(*component)) : std::nullopt);
 }
 
-std::optional<uint32_t> componentFromNumber(const std::optional<int32_t> &number) {
+std::optional<uint32_t> component_from_number(const std::optional<int32_t> &number) {
     if (!number) {
         return std::nullopt;
     }

@@ -24,7 +24,7 @@
 // Processes events until `done` holds or `milliseconds` pass. The limit is
 // generous: it only matters when something hangs, and a sanitizer build on
 // a small, busy machine may take seconds for what takes milliseconds here.
-inline bool waitFor(const std::function<bool()> &done, int milliseconds = 60000) {
+inline bool wait_for(const std::function<bool()> &done, int milliseconds = 60000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -39,14 +39,14 @@ inline bool waitFor(const std::function<bool()> &done, int milliseconds = 60000)
 
 // "p<number>.jpg". Built by appending: GCC 12 at -O3 gives a false
 // -Wrestrict alarm for a literal inserted before a string ("p" + text).
-inline std::string numberedPicture(int number) {
+inline std::string numbered_picture(int number) {
     std::string name(1, 'p');
     name += std::to_string(number) + ".jpg";
     return name;
 }
 
 // Creates `count` small files named by `names` (or file1.jpg ...) in `folder`.
-inline void makeFiles(const QString &folder, const std::vector<std::string> &names) {
+inline void make_files(const QString &folder, const std::vector<std::string> &names) {
     for (const std::string &name : names) {
         QFile file(QDir(folder).filePath(QString::fromStdString(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -59,7 +59,7 @@ class WindowTest : public testing::Test {
     void SetUp() override {
         // Every test starts from an empty state store and no preferences file.
         open_state_store()->clear();
-        QFile::remove(preferencesFilePath());
+        QFile::remove(preferences_file_path());
     }
     void TearDown() override {
         if (app) {
@@ -82,13 +82,13 @@ class WindowTest : public testing::Test {
     // Sets the source directory and waits until its listing is in.
     void listDirectory(const QString &folder) {
         w->OB_SRCDIR->setText(folder);
-        ASSERT_TRUE(waitFor([&] { return !w->OB_FILELIST->isScanning(); }));
+        ASSERT_TRUE(wait_for([&] { return !w->OB_FILELIST->isScanning(); }));
     }
 
     // Presses "Generate" and waits until the run has been handled.
     void generateAndWait() {
         QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(wait_for([&] {
             return w->OB_GENERATE->isEnabled() && !app->WI_Conv->isVisible() &&
                    !app->bridge().isWorking();
         }));

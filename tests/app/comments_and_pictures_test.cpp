@@ -43,7 +43,7 @@ class CommentsTest : public WindowTest {
 };
 
 TEST_F(CommentsTest, ReturnStoresTheCommentAndMovesToTheNextFile) {
-    makeFiles(folder, {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+    make_files(folder, {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
     if (!write_file_comment((folder + "/4.jpg").toStdString(), "fourth")) {
         GTEST_SKIP() << "the test folder's file system keeps no user.xdg.comment attributes";
     }
@@ -74,7 +74,7 @@ TEST_F(CommentsTest, ReturnStoresTheCommentAndMovesToTheNextFile) {
 }
 
 TEST_F(CommentsTest, LongCommentsAreCutWholeCharactersAtATime) {
-    makeFiles(folder, {"a.jpg"});
+    make_files(folder, {"a.jpg"});
     if (!write_file_comment((folder + "/a.jpg").toStdString(), "x")) {
         GTEST_SKIP() << "the test folder's file system keeps no user.xdg.comment attributes";
     }
@@ -88,7 +88,7 @@ TEST_F(CommentsTest, LongCommentsAreCutWholeCharactersAtATime) {
 }
 
 TEST_F(CommentsTest, ReturnWithoutAnActiveEntryActivatesTheFirst) {
-    makeFiles(folder, {"a.jpg", "b.jpg"});
+    make_files(folder, {"a.jpg", "b.jpg"});
     listDirectory(folder);
     ASSERT_EQ(activeRow(), -1);
     typeAndReturn("not stored anywhere");
@@ -100,7 +100,7 @@ TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
     QImage big(900, 700, QImage::Format_RGB888);
     big.fill(QColor(200, 30, 60));
     ASSERT_TRUE(big.save(folder + "/big.png"));
-    makeFiles(folder, {"broken.jpg"});
+    make_files(folder, {"broken.jpg"});
     listDirectory(folder);
     ASSERT_EQ(w->OB_FILELIST->entryCount(), 2);  // big.png, broken.jpg
 
@@ -131,10 +131,10 @@ TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
 }
 
 TEST(CommentText, BytesThatAreNotUtf8ShowAsLatin1) {
-    EXPECT_EQ(commentText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
-    EXPECT_EQ(commentText("caf\xe9"), QString::fromLatin1("caf\xe9"));
-    EXPECT_EQ(commentBytes(QString(80, 'a')), std::string(79, 'a'));
-    EXPECT_EQ(commentBytes(QString("a") + QString(40, QChar(0x20ac))).size(), 79u);  // 1 + 26*3
+    EXPECT_EQ(comment_text("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(comment_text("caf\xe9"), QString::fromLatin1("caf\xe9"));
+    EXPECT_EQ(comment_bytes(QString(80, 'a')), std::string(79, 'a'));
+    EXPECT_EQ(comment_bytes(QString("a") + QString(40, QChar(0x20ac))).size(), 79u);  // 1 + 26*3
 }
 
 }  // namespace

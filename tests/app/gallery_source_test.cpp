@@ -8,10 +8,10 @@ namespace {
 
 class GallerySourceWindowTest : public WindowTest {
   protected:
-    QString picture(const QString &name, const QColor &colour) {
+    QString picture(const QString &name, const QColor &color) {
         const QString path = QDir(pictures.path()).filePath(name);
         QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(colour);
+        image.fill(color);
         EXPECT_TRUE(image.save(path));
         return path;
     }
@@ -21,9 +21,9 @@ class GallerySourceWindowTest : public WindowTest {
     QString writeGallery() {
         QTemporaryDir *hills = &hillsFolder;
         QImage(20, 20, QImage::Format_RGB32).save(QDir(hills->path()).filePath("ridge.png"));
-        const auto photo = [&](const char *name, const QColor &colour) {
+        const auto photo = [&](const char *name, const QColor &color) {
             return QStringLiteral("Photo\nNAME %1\nLOCATION %2\nEND\n")
-                .arg(QLatin1String(name), picture(QLatin1String(name), colour));
+                .arg(QLatin1String(name), picture(QLatin1String(name), color));
         };
         const QString text = "SGST\n1\nGroup\nName First\nAlbum\nName Beach\n" +
                              photo("sand.png", Qt::yellow) + photo("sea.png", Qt::blue) +

@@ -66,9 +66,9 @@ class GenerationTest : public WindowTest {
         start(worker.body());
         std::vector<std::string> names;
         for (int i = 1; i <= pictures; ++i) {
-            names.push_back(numberedPicture(i));
+            names.push_back(numbered_picture(i));
         }
-        makeFiles(scratch.path(), names);
+        make_files(scratch.path(), names);
         listDirectory(scratch.path());
         w->OB_DSTDIR->setText(scratch.path() + "/out");
     }
@@ -82,9 +82,9 @@ TEST_F(GenerationTest, GenerateShowsProgressThenReturnsToIdle) {
     EXPECT_TRUE(app->WI_Conv->isVisible());
     EXPECT_FALSE(w->OB_GENERATE->isEnabled());
     QProgressBar *gauge = app->WI_Conv->OB_Progress;
-    ASSERT_TRUE(waitFor([&] { return gauge->value() > 0; }));
+    ASSERT_TRUE(wait_for([&] { return gauge->value() > 0; }));
     EXPECT_TRUE(gauge->format().endsWith(" / 10")) << gauge->format().toStdString();
-    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    ASSERT_TRUE(wait_for([&] { return w->OB_GENERATE->isEnabled(); }));
     EXPECT_FALSE(app->WI_Conv->isVisible());
     EXPECT_EQ(worker.picturesDone, 10);
     EXPECT_EQ(worker.threadName, "TESSARINE_1");
@@ -107,7 +107,7 @@ TEST_F(GenerationTest, SignalsSentBeforeTheWindowWakesMergeIntoOne) {
         std::this_thread::sleep_for(5ms);
     }
     std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    ASSERT_TRUE(wait_for([&] { return w->OB_GENERATE->isEnabled(); }));
     EXPECT_EQ(wakeUps, 1);
     EXPECT_EQ(worker.picturesDone, 1000);
     EXPECT_FALSE(app->WI_Conv->isVisible());
@@ -119,7 +119,7 @@ TEST_F(GenerationTest, ASecondGenerateWhileWorkingIsRefused) {
     startWithPictures(worker, 5);
     app->hooks().GENERATES_hook();
     app->hooks().GENERATES_hook();  // e.g. a key shortcut while the button is disabled
-    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    ASSERT_TRUE(wait_for([&] { return w->OB_GENERATE->isEnabled(); }));
     EXPECT_EQ(worker.picturesDone, 5);
 }
 
@@ -131,11 +131,11 @@ TEST_F(GenerationTest, PressAndReleaseOfAbortStopTheRun) {
     QObject::connect(app->WI_Conv->OB_ABORT, &QPushButton::pressed, [&] { ++aborts; });
     QObject::connect(app->WI_Conv->OB_ABORT, &QPushButton::released, [&] { ++aborts; });
     QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return worker.picturesDone >= 2; }));
+    ASSERT_TRUE(wait_for([&] { return worker.picturesDone >= 2; }));
     QTest::mouseClick(app->WI_Conv->OB_ABORT, Qt::LeftButton);  // press + release
     QTest::mouseClick(app->WI_Conv->OB_ABORT, Qt::LeftButton);  // twice: same as once
     EXPECT_EQ(aborts, 4);
-    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    ASSERT_TRUE(wait_for([&] { return w->OB_GENERATE->isEnabled(); }));
     EXPECT_TRUE(worker.sawQuit);
     EXPECT_LT(worker.picturesDone, 50);
     EXPECT_FALSE(app->WI_Conv->isVisible());
@@ -147,7 +147,7 @@ TEST_F(GenerationTest, QuitDuringARunWaitsForTheWorker) {
     worker.step = 150ms;
     startWithPictures(worker, 100);
     QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return worker.picturesDone >= 1; }));
+    ASSERT_TRUE(wait_for([&] { return worker.picturesDone >= 1; }));
     app->shutDown();
     EXPECT_FALSE(app->bridge().isWorking());
     EXPECT_TRUE(worker.sawQuit);
@@ -202,7 +202,7 @@ TEST_F(GenerationTest, QuitReleasesAWorkerWaitingForAMessageBox) {
 
 TEST_F(GenerationTest, AMissingDestinationShowsItsMessageOnceAfterTheProgressWindow) {
     start();  // the real Generate
-    makeFiles(scratch.path(), {"a.jpg"});
+    make_files(scratch.path(), {"a.jpg"});
     listDirectory(scratch.path());
     w->OB_DSTDIR->setText(QString());
     generateAndWait();
@@ -225,7 +225,7 @@ TEST_F(GenerationTest, AnUnwrittenThumbnailIsShownWithItsFileAndReason) {
     listDirectory(source.path());
     const QString out = scratch.path() + "/gallery";
     QDir().mkpath(out);
-    makeFiles(out, {"prev"});  // a file where the thumbnail folder goes
+    make_files(out, {"prev"});  // a file where the thumbnail folder goes
     w->OB_DSTDIR->setText(out);
     generateAndWait();
     ASSERT_EQ(messages.size(), 1u);
@@ -275,13 +275,13 @@ TEST_F(WindowTest, GeneratesAGalleryFromTheWindow) {
     start();
     QTemporaryDir source;
     const char *names[] = {"red.png", "green pic.png", "blue.jpg"};
-    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue};
     for (int i = 0; i < 3; ++i) {
         QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(colours[i]);
+        picture.fill(colors[i]);
         ASSERT_TRUE(picture.save(QDir(source.path()).filePath(names[i])));
     }
-    makeFiles(source.path(), {"notes.txt"});
+    make_files(source.path(), {"notes.txt"});
     listDirectory(source.path());
     ASSERT_EQ(w->OB_FILELIST->selectedCount(), 4);
     const QString out = scratch.path() + "/gallery";

@@ -71,10 +71,10 @@ class NumberFieldPaths : public WindowTest {
         record.height = text;
         record.picturesInColumn = text;
         const std::string path = scratch.filePath("numbers.tpj").toStdString();
-        EXPECT_TRUE(writeProjectFile(path, record));
-        const std::optional<ProjectRecord> read = readProjectFile(path);
+        EXPECT_TRUE(write_project_file(path, record));
+        const std::optional<ProjectRecord> read = read_project_file(path);
         EXPECT_TRUE(read.has_value()) << text;
-        return numbers_of(settingsFromProject(read.value_or(ProjectRecord{}), GallerySettings{}));
+        return numbers_of(settings_from_project(read.value_or(ProjectRecord{}), GallerySettings{}));
     }
 
     NumberSettings through_command_line(const std::string &text) {

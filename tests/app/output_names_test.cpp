@@ -35,7 +35,7 @@ TEST_F(OutputNamesWindowTest, AProjectsRefusedNamesAreNamedAndTheRestIsLoaded) {
     record.pictureDirectory = "pics/2004";
     record.previewDirectory = "../../x";
     record.destinationDirectory = (scratch.path() + "/out").toStdString();
-    ASSERT_TRUE(writeProjectFile((scratch.path() + "/hostile.prj").toStdString(), record));
+    ASSERT_TRUE(write_project_file((scratch.path() + "/hostile.prj").toStdString(), record));
     w->menu.load->trigger();
 
     EXPECT_EQ(gadget<QLineEdit>("OB_TITLE")->text(), "From the project");
@@ -57,7 +57,7 @@ TEST_F(OutputNamesWindowTest, AProjectWithUsableNamesShowsNoMessage) {
     record.htmlFileName = "start.html";
     record.pictureDirectory = "./";
     record.previewDirectory = "a/b";
-    ASSERT_TRUE(writeProjectFile((scratch.path() + "/plain.prj").toStdString(), record));
+    ASSERT_TRUE(write_project_file((scratch.path() + "/plain.prj").toStdString(), record));
     w->menu.load->trigger();
     EXPECT_EQ(gadget<QLineEdit>("OB_PREVIEWDIR")->text(), "a/b");
     EXPECT_TRUE(messages.empty());
@@ -65,7 +65,7 @@ TEST_F(OutputNamesWindowTest, AProjectWithUsableNamesShowsNoMessage) {
 
 TEST_F(OutputNamesWindowTest, GenerateRefusesNamesThatLeadOutsideOrOverlap) {
     start();
-    makeFiles(scratch.path(), {"a.jpg"});
+    make_files(scratch.path(), {"a.jpg"});
     listDirectory(scratch.path());
     w->OB_DSTDIR->setText(scratch.path() + "/out");
     const struct {

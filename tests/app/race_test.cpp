@@ -28,7 +28,7 @@ int worker_threads() {
 }
 
 bool no_worker_left() {
-    return waitFor([] { return worker_threads() == 0; }, 1000);
+    return wait_for([] { return worker_threads() == 0; }, 1000);
 }
 
 void make_pictures(const QString &folder, int count) {
@@ -64,7 +64,7 @@ TEST_F(RaceTest, GenerateAbortAndQuitInQuickSuccession) {
             QTest::qWait(static_cast<int>(random() % 5));
         }
         if (round % 2 == 0) {
-            ASSERT_TRUE(waitFor([&] { return !app->bridge().isWorking(); }));
+            ASSERT_TRUE(wait_for([&] { return !app->bridge().isWorking(); }));
         }
         app->shutDown();  // quit, running or not
         EXPECT_FALSE(app->bridge().isWorking());

@@ -48,11 +48,11 @@ class SecondStopTest : public WindowTest {
   protected:
     void startRun(CancellableWorker &worker) {
         start(worker.body());
-        makeFiles(scratch.path(), {"p1.jpg"});
+        make_files(scratch.path(), {"p1.jpg"});
         listDirectory(scratch.path());
         w->OB_DSTDIR->setText(scratch.path() + "/out");
         QTest::mouseClick(w->OB_GENERATE, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return worker.inPicture.load(); }));
+        ASSERT_TRUE(wait_for([&] { return worker.inPicture.load(); }));
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(SecondStopTest, TheMemoryBudgetComesFromTheSettingsStore) {
     open_state_store()->setValue(QLatin1String(kMemoryBudgetKey), 300);
     CancellableWorker worker;
     startRun(worker);
-    ASSERT_TRUE(waitFor([&] { return w->OB_GENERATE->isEnabled(); }));
+    ASSERT_TRUE(wait_for([&] { return w->OB_GENERATE->isEnabled(); }));
     EXPECT_EQ(worker.memoryBudget, 300ULL << 20);
 }
 

@@ -16,20 +16,20 @@
 
 namespace {
 
-std::string readBytes(const QString &path) {
+std::string read_bytes(const QString &path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
-void writeBytes(const QString &path, const std::string &bytes) {
+void write_bytes(const QString &path, const std::string &bytes) {
     std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 // The file's lines, split at each line feed; a last line feed ends the list.
-std::vector<std::string> linesOf(const std::string &bytes) {
+std::vector<std::string> lines_of(const std::string &bytes) {
     std::vector<std::string> lines;
     std::string line;
     for (const char byte : bytes) {
@@ -75,7 +75,7 @@ class SettingsFilesTest : public WindowTest {
 
     // The gadgets of the project file with the current selection.
     std::string projectText() {
-        return projectFileText(projectFromWindow(*w, selectedPositionsOf(*w->OB_FILELIST)));
+        return project_file_text(project_from_window(*w, selected_positions_of(*w->OB_FILELIST)));
     }
 
     // Sets every gadget of the project file to a value other than its default.
@@ -104,7 +104,7 @@ class SettingsFilesTest : public WindowTest {
         gadget<RadioGroup>("OB_Scale_Mode")->setActive(5);
         gadget<QComboBox>("OB_COMMENTS_PAGE")->setCurrentIndex(2);
         gadget<QComboBox>("OB_COMMENTS_SUBPAGE")->setCurrentIndex(1);
-        selectEntriesAt(*w->OB_FILELIST, {1, 3});
+        select_entries_at(*w->OB_FILELIST, {1, 3});
     }
 
     QString folderWithFiles(const QString &name, int count) {
@@ -114,7 +114,7 @@ class SettingsFilesTest : public WindowTest {
         for (int i = 1; i <= count; ++i) {
             names.push_back("file" + std::to_string(i) + ".jpg");
         }
-        makeFiles(folder, names);
+        make_files(folder, names);
         return folder;
     }
 
@@ -131,7 +131,7 @@ TEST_F(SettingsFilesTest, SavedProjectLoadsBackIntoEveryGadget) {
     w->menu.save->trigger();
 
     // A second, independent reading of the bytes written.
-    const std::vector<std::string> lines = linesOf(readBytes(scratch.path() + "/gallery.prj"));
+    const std::vector<std::string> lines = lines_of(read_bytes(scratch.path() + "/gallery.prj"));
     ASSERT_EQ(lines.size(), 36u);
     EXPECT_EQ(lines[0], "TESSARINE_PROJECT");
     EXPECT_EQ(lines[1], "#") << "a title of exactly \"#\"";
@@ -155,7 +155,7 @@ TEST_F(SettingsFilesTest, SavedProjectLoadsBackIntoEveryGadget) {
     choose(scratch.path(), "gallery.prj");
     w->menu.load->trigger();
     EXPECT_TRUE(w->OB_FILELIST->isScanning());
-    ASSERT_TRUE(waitFor([&] { return !w->OB_FILELIST->isScanning(); }));
+    ASSERT_TRUE(wait_for([&] { return !w->OB_FILELIST->isScanning(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(gadget<QLineEdit>("OB_TITLE")->text(), "") << "\"#\" reads back as an empty text";
     gadget<QLineEdit>("OB_TITLE")->setText("#");
@@ -170,15 +170,15 @@ TEST_F(SettingsFilesTest, SavedProjectLoadsBackIntoEveryGadget) {
 TEST_F(SettingsFilesTest, SavingWhileTheListingRunsKeepsTheLoadedSelection) {
     start();
     const QString source = folderWithFiles("many", 30);
-    writeBytes(scratch.path() + "/p.prj", "TESSARINE_PROJECT\n#\n" + source.toStdString() +
-                                              std::string(31, '\n') + "2\n4\n29\n");
+    write_bytes(scratch.path() + "/p.prj", "TESSARINE_PROJECT\n#\n" + source.toStdString() +
+                                               std::string(31, '\n') + "2\n4\n29\n");
     choose(scratch.path(), "p.prj");
     w->menu.load->trigger();
     choose(scratch.path(), "again.prj");
     w->menu.save->trigger();
-    ASSERT_TRUE(waitFor([&] { return !w->OB_FILELIST->isScanning(); }));
-    EXPECT_EQ(selectedPositionsOf(*w->OB_FILELIST), (std::vector<int32_t>{4, 29}));
-    const std::vector<std::string> lines = linesOf(readBytes(scratch.path() + "/again.prj"));
+    ASSERT_TRUE(wait_for([&] { return !w->OB_FILELIST->isScanning(); }));
+    EXPECT_EQ(selected_positions_of(*w->OB_FILELIST), (std::vector<int32_t>{4, 29}));
+    const std::vector<std::string> lines = lines_of(read_bytes(scratch.path() + "/again.prj"));
     ASSERT_EQ(lines.size(), 36u);
     EXPECT_EQ(lines[33], "2");
     EXPECT_EQ(lines[35], "29");
@@ -202,12 +202,12 @@ TEST_F(SettingsFilesTest, StoredSelectionsAreAppliedByPosition) {
         {"3\n2\nx\n4\n", {2}},      // scanning stops at letters
     };
     for (const Case &c : cases) {
-        writeBytes(scratch.path() + "/s.prj", head + c.tail);
+        write_bytes(scratch.path() + "/s.prj", head + c.tail);
         w->OB_FILELIST->selectAllEntries();
         choose(scratch.path(), "s.prj");
         w->menu.load->trigger();
         EXPECT_FALSE(w->OB_FILELIST->isScanning()) << "the same directory is not read again";
-        EXPECT_EQ(selectedPositionsOf(*w->OB_FILELIST), c.selected) << c.tail;
+        EXPECT_EQ(selected_positions_of(*w->OB_FILELIST), c.selected) << c.tail;
     }
 }
 
@@ -220,17 +220,17 @@ TEST_F(SettingsFilesTest, RefusedFilesChangeNothing) {
         {"empty.prj", ""},
     };
     for (const auto &[name, bytes] : files) {
-        writeBytes(scratch.path() + "/" + name, bytes);
+        write_bytes(scratch.path() + "/" + name, bytes);
         choose(scratch.path(), name);
         w->menu.load->trigger();
         EXPECT_EQ(projectText(), before) << name;
     }
     choose(scratch.path(), "missing.prj");
     w->menu.load->trigger();
-    writeBytes(scratch.path() + "/project.col", "TESSARINE_PROJECT\n-1\n-1\n-1\n");
+    write_bytes(scratch.path() + "/project.col", "TESSARINE_PROJECT\n-1\n-1\n-1\n");
     choose(scratch.path(), "project.col");
     w->menu.loadColors->trigger();
-    writeBytes(scratch.path() + "/crlf.col", "TESSARINE_COLORS\r\n-1\n-1\n-1\n");
+    write_bytes(scratch.path() + "/crlf.col", "TESSARINE_COLORS\r\n-1\n-1\n-1\n");
     choose(scratch.path(), "crlf.col");
     w->menu.loadColors->trigger();
     EXPECT_EQ(projectText(), before);
@@ -252,7 +252,7 @@ TEST_F(SettingsFilesTest, BadValuesNeverSetAChoiceOutsideItsLabels) {
     file += "\n\n\n";                                  // 25-27
     file += "99999999999\n\n\n";                       // 28 out of range
     file += "7\n3\n-2147483648\n";                     // 31-33 out of range
-    writeBytes(scratch.path() + "/bad.prj", file);
+    write_bytes(scratch.path() + "/bad.prj", file);
     gadget<QCheckBox>("OB_ASPECTP")->setChecked(false);
     gadget<QCheckBox>("OB_ASPECTS")->setChecked(false);
     choose(scratch.path(), "bad.prj");
@@ -276,14 +276,14 @@ TEST_F(SettingsFilesTest, BadValuesNeverSetAChoiceOutsideItsLabels) {
     EXPECT_EQ(gadget<RadioGroup>("OB_Scale_Mode")->active(), 0);
 }
 
-TEST_F(SettingsFilesTest, ColourFilesKeepTheFourColours) {
+TEST_F(SettingsFilesTest, ColorFilesKeepTheFourColors) {
     start();
     w->OB_RGB->setColor({0xFFFFFFFFu, 0x80808080u, 0});
     w->OB_VLRGB->setColor({0x12345678u, 7, 0xFFFFFFFEu});
-    const ColorRecord saved = colorsFromWindow(*w);
+    const ColorRecord saved = colors_from_window(*w);
     choose(scratch.path(), "scheme.col");
     w->menu.saveColors->trigger();
-    const std::vector<std::string> lines = linesOf(readBytes(scratch.path() + "/scheme.col"));
+    const std::vector<std::string> lines = lines_of(read_bytes(scratch.path() + "/scheme.col"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "TESSARINE_COLORS");
     EXPECT_EQ(lines[1], "-1");
@@ -291,17 +291,17 @@ TEST_F(SettingsFilesTest, ColourFilesKeepTheFourColours) {
 
     w->OB_RGB->setColor({1, 2, 3});
     w->OB_VLRGB->setColor({4, 5, 6});
-    ProjectRecord others = projectFromWindow(*w, {});
+    ProjectRecord others = project_from_window(*w, {});
     choose(scratch.path(), "scheme.col");
     w->menu.loadColors->trigger();
-    EXPECT_TRUE(colorsFromWindow(*w) == saved);
+    EXPECT_TRUE(colors_from_window(*w) == saved);
     EXPECT_EQ(w->OB_TXT_RGB->text(), "ff7f00");
     others.colors = saved;
-    EXPECT_EQ(projectFileText(projectFromWindow(*w, {})), projectFileText(others))
+    EXPECT_EQ(project_file_text(project_from_window(*w, {})), project_file_text(others))
         << "a colour file changes only the colours";
 
     // A short file sets what it holds; an empty line keeps its component.
-    writeBytes(scratch.path() + "/short.col", "TESSARINE_COLORS\n-1\n\n5\n");
+    write_bytes(scratch.path() + "/short.col", "TESSARINE_COLORS\n-1\n\n5\n");
     w->OB_RGB->setColor({1, 2, 3});
     choose(scratch.path(), "short.col");
     w->menu.loadColors->trigger();
@@ -372,12 +372,12 @@ TEST_F(SettingsFilesTest, SaveWritesThePreferencesThatTheNextStartLoads) {
     w->OB_RGB->setColor({0xFFFFFFFFu, 0, 0x0A0A0A0Au});
     w->OB_LRGB->setColor({0x80808080u, 1, 2});
     w->menu.saveConfig->trigger();
-    EXPECT_EQ(readBytes(preferencesFilePath()),
+    EXPECT_EQ(read_bytes(preferences_file_path()),
               "-1 0 168430090 -1 -1 -1 -2139062144 1 2 -1499027802 -892679478 -252645136 ");
 
     // The file's colours win over the state store's, and the hex fields
     // are refreshed from them.
-    writeBytes(preferencesFilePath(), "16777215 0 0 ");
+    write_bytes(preferences_file_path(), "16777215 0 0 ");
     app->shutDown();
     app.reset();
     start();
@@ -400,8 +400,8 @@ TEST_F(SettingsFilesTest, ShortOrWordyPreferencesRepeatTheLastNumber) {
         {"99999999999 x", 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu},
     };
     for (const Case &c : cases) {
-        QDir().mkpath(QFileInfo(preferencesFilePath()).absolutePath());
-        writeBytes(preferencesFilePath(), c.bytes);
+        QDir().mkpath(QFileInfo(preferences_file_path()).absolutePath());
+        write_bytes(preferences_file_path(), c.bytes);
         start();
         EXPECT_EQ(w->OB_RGB->color(), (AdjusterColor{c.first, c.second, c.rest})) << c.bytes;
         EXPECT_EQ(w->OB_VLRGB->color(), (AdjusterColor{c.rest, c.rest, c.rest})) << c.bytes;
@@ -441,8 +441,8 @@ TEST(FileRequester, TheFileDialogGivesTheDrawerAndTheFileName) {
     QDir().mkpath(folder.path() + "/sub");
     DialogAnswerer answerer{folder.path() + "/sub/new.prj", {}, {}};
     answerer.arm();
-    const RequesterAnswer saved = showFileDialog(nullptr, "Please select file to save",
-                                                 folder.path(), false, RequesterPurpose::Save);
+    const RequesterAnswer saved = show_file_dialog(nullptr, "Please select file to save",
+                                                   folder.path(), false, RequesterPurpose::Save);
     EXPECT_EQ(saved.outcome, RequesterOutcome::Chosen);
     EXPECT_EQ(saved.drawer, folder.path() + "/sub");
     EXPECT_EQ(saved.file, "new.prj");
@@ -451,7 +451,7 @@ TEST(FileRequester, TheFileDialogGivesTheDrawerAndTheFileName) {
 
     DialogAnswerer canceller;
     canceller.arm();
-    EXPECT_EQ(showFileDialog(nullptr, "t", folder.path(), false, RequesterPurpose::Open).outcome,
+    EXPECT_EQ(show_file_dialog(nullptr, "t", folder.path(), false, RequesterPurpose::Open).outcome,
               RequesterOutcome::Cancelled);
 }
 

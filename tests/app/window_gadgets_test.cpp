@@ -99,11 +99,11 @@ TEST_F(WindowTest, FirstStartShowsTheDefaults) {
     GallerySettings settings;
     getConfiguration(*w, *app->WI_Conv->OB_Progress, settings);
     const GallerySettings defaults;
-    const std::pair<ColorTriple, ColorTriple> colours[] = {{settings.col1, defaults.col1},
-                                                           {settings.col2, defaults.col2},
-                                                           {settings.col3, defaults.col3},
-                                                           {settings.col4, defaults.col4}};
-    for (const auto &[read, expected] : colours) {
+    const std::pair<ColorTriple, ColorTriple> colors[] = {{settings.col1, defaults.col1},
+                                                          {settings.col2, defaults.col2},
+                                                          {settings.col3, defaults.col3},
+                                                          {settings.col4, defaults.col4}};
+    for (const auto &[read, expected] : colors) {
         EXPECT_EQ(read.red, expected.red);
         EXPECT_EQ(read.green, expected.green);
         EXPECT_EQ(read.blue, expected.blue);
@@ -338,7 +338,7 @@ TEST_F(WindowTest, SettingsAreOwnedCopies) {
 
 TEST_F(WindowTest, SourceDirectoryIsListedAndSelected) {
     start();
-    makeFiles(scratch.path(), {"b10.jpg", "B2.jpg", "a.png"});
+    make_files(scratch.path(), {"b10.jpg", "B2.jpg", "a.png"});
     QDir(scratch.path()).mkdir("sub");
     listDirectory(scratch.path());
     DirectoryList *list = w->OB_FILELIST;
@@ -374,14 +374,14 @@ TEST_F(WindowTest, AStaleScanIsDropped) {
     QTemporaryDir big;
     std::vector<std::string> many;
     for (int i = 0; i < 3000; ++i) {
-        many.push_back(numberedPicture(i));
+        many.push_back(numbered_picture(i));
     }
-    makeFiles(big.path(), many);
-    makeFiles(scratch.path(), {"only.jpg"});
+    make_files(big.path(), many);
+    make_files(scratch.path(), {"only.jpg"});
     // Every keystroke starts a reading; only the last one shows.
     w->OB_SRCDIR->setText(big.path());
     w->OB_SRCDIR->setText(scratch.path());
-    ASSERT_TRUE(waitFor([&] { return !w->OB_FILELIST->isScanning(); }));
+    ASSERT_TRUE(wait_for([&] { return !w->OB_FILELIST->isScanning(); }));
     QTest::qWait(200);  // the big reading ends too, and must change nothing
     ASSERT_EQ(w->OB_FILELIST->entryCount(), 1);
     EXPECT_EQ(w->OB_FILELIST->selectedFiles()[0].name, "only.jpg");
@@ -389,7 +389,7 @@ TEST_F(WindowTest, AStaleScanIsDropped) {
 
 TEST_F(WindowTest, ChangeTypeSwitchesGroupsAndKeepsTheSelection) {
     start();
-    makeFiles(scratch.path(), {"1.jpg", "2.jpg", "3.jpg"});
+    make_files(scratch.path(), {"1.jpg", "2.jpg", "3.jpg"});
     listDirectory(scratch.path());
     w->OB_NONE->click();
     w->OB_FILELIST->selectionModel()->select(

@@ -18,7 +18,7 @@ const char *const kTwoGroups =
 
 class GalleryOption : public testing::Test {
   protected:
-    void SetUp() override { writeBytes(gallery_, kTwoGroups); }
+    void SetUp() override { write_bytes(gallery_, kTwoGroups); }
 
     CliParseResult parse(const std::vector<std::string> &arguments) {
         options_ = CliOptions{};
@@ -106,7 +106,7 @@ TEST_F(GalleryOption, ListAlbumsPrintsAllThenTheNames) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(album_list(folder_.file("missing.sg"), status), "All\n");
     EXPECT_EQ(status, 1);
-    writeBytes(gallery_, "SGST\n1\n");
+    write_bytes(gallery_, "SGST\n1\n");
     EXPECT_EQ(album_list(gallery_, status), "All\n");
     EXPECT_EQ(status, 0) << "a gallery without albums";
 }
@@ -114,9 +114,9 @@ TEST_F(GalleryOption, ListAlbumsPrintsAllThenTheNames) {
 // An album name is the gallery file's to choose: one that would retitle and
 // clear the terminal is printed escaped, into a file as on a terminal.
 TEST_F(GalleryOption, ListAlbumsPrintsControlSequencesEscaped) {
-    writeBytes(gallery_,
-               "SGST\n1\nGroup\nName G\nAlbum\nName \x1b]2;pwned\a\x1b[2J\nEnd\n"
-               "Album\nName K\xf6ln \xc3\xa9t\xc3\xa9\nEnd\nEnd\n");
+    write_bytes(gallery_,
+                "SGST\n1\nGroup\nName G\nAlbum\nName \x1b]2;pwned\a\x1b[2J\nEnd\n"
+                "Album\nName K\xf6ln \xc3\xa9t\xc3\xa9\nEnd\nEnd\n");
     int status = -1;
     EXPECT_EQ(album_list(gallery_, status),
               "All\n\\x1b]2;pwned\\x07\\x1b[2J\nK\\xf6ln \xc3\xa9t\xc3\xa9\n");

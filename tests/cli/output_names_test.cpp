@@ -141,7 +141,7 @@ TEST_F(CliOutputNames, AProjectCarryingSuchNamesIsRefusedEvenWithSourceAndDestin
         record.sourceDirectory = "elsewhere";
         record.destinationDirectory = "elsewhere";
         c.set(record);
-        ASSERT_TRUE(writeProjectFile(project, record));
+        ASSERT_TRUE(write_project_file(project, record));
         const Outcome outcome = run({"--quiet", "--project", project, src_, dst_});
         EXPECT_EQ(outcome.status, 2) << outcome.err;
         EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;

@@ -27,7 +27,7 @@ class ProjectOption : public ::testing::Test {
         project_.scale = 9;  // no such label: the default stays
         project_.colors.background = {0x80808080u, 0xFFFFFFFFu, 0u};
         project_.selection = {3, 1, 9, -1};
-        ASSERT_TRUE(writeProjectFile(path_, project_));
+        ASSERT_TRUE(write_project_file(path_, project_));
     }
     CliParseResult parse(const std::vector<std::string> &arguments) {
         return parse_cli_options(arguments, options_);
@@ -71,7 +71,7 @@ TEST_F(ProjectOption, UsageErrors) {
     const CliParseResult missing = parse({"--project", folder_.file("absent")});
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("--project"), std::string::npos);
-    writeBytes(path_, "TESSARINE_COLORS\n1\n");
+    write_bytes(path_, "TESSARINE_COLORS\n1\n");
     EXPECT_FALSE(parse({"--project", path_}).ok);
     EXPECT_FALSE(parse({}).ok);  // without a project both stay required
 }
@@ -82,7 +82,7 @@ TEST_F(ProjectOption, TheSelectionPicksFilesByPositionInListingOrder) {
     std::filesystem::create_directory(source + "/sub");  // not listed
     // Listing order: a.jpg, B.jpg, c.jpg, d.jpg.
     for (const char *name : {"c.jpg", "a.jpg", "d.jpg", "B.jpg"}) {
-        writeBytes(source + "/" + name, name);
+        write_bytes(source + "/" + name, name);
     }
     ASSERT_TRUE(parse({"--project", path_}).ok);
     const FileListSource chosen = select_by_position(directory_source(options_.settings.tSrcName),
@@ -107,14 +107,14 @@ TEST_F(ProjectOption, ARunWritesOnlyTheSelectedPictures) {
     std::atomic<GenerationState *> stop{nullptr};
     ASSERT_EQ(run_gallery(options_, false, stop), kExitWritten);
     std::vector<std::string> pictures;
-    for (const auto &name : namesIn(folder_.path() / "out" / "pic")) {
+    for (const auto &name : names_in(folder_.path() / "out" / "pic")) {
         if (name.ends_with(".jpg")) {
             pictures.push_back(name);
         }
     }
     std::sort(pictures.begin(), pictures.end());
     EXPECT_EQ(pictures, (std::vector<std::string>{"B.jpg", "d.jpg"}));
-    const std::string index = readBytes(folder_.file("out/index.html"));
+    const std::string index = read_bytes(folder_.file("out/index.html"));
     EXPECT_NE(index.find("From the project"), std::string::npos);
     EXPECT_NE(index.find("bgcolor=\"#7fff00\""), std::string::npos);
 }

@@ -74,7 +74,7 @@ class CommentFile : public testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void setAttribute(const std::string &bytes) {
+    void set_attribute(const std::string &bytes) {
         ASSERT_EQ(::setxattr(path_.c_str(), "user.xdg.comment", bytes.data(), bytes.size(), 0), 0);
     }
     std::string attribute() const {
@@ -103,7 +103,7 @@ TEST_F(CommentFile, ReadingCutsBetweenCharacters) {
         {repeated(kAcute, 10) + std::string(1, '\0') + "hidden", repeated(kAcute, 10)},
     };
     for (const auto &c : cases) {
-        setAttribute(c.stored);
+        set_attribute(c.stored);
         EXPECT_EQ(read_file_comment(path_), c.read) << c.stored.size() << " bytes stored";
     }
 }

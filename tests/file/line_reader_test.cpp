@@ -15,7 +15,7 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-std::unique_ptr<std::FILE, FileCloser> fileHolding(const std::string &bytes) {
+std::unique_ptr<std::FILE, FileCloser> file_holding(const std::string &bytes) {
     std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
     std::fwrite(bytes.data(), 1, bytes.size(), file.get());
     std::rewind(file.get());
@@ -24,7 +24,7 @@ std::unique_ptr<std::FILE, FileCloser> fileHolding(const std::string &bytes) {
 
 // Every (line, result) freadLine gives for `bytes` until it returns 0.
 std::vector<std::pair<std::string, int>> readAll(const std::string &bytes, size_t capacity) {
-    auto file = fileHolding(bytes);
+    auto file = file_holding(bytes);
     std::vector<std::pair<std::string, int>> lines;
     std::string line = "stale";
     int result = 1;

@@ -74,7 +74,7 @@ TEST_P(AbortRace, AThousandAbortsAtRandomPointsEachEndCleanly) {
         FileList list = make_list(settings, names);
         GenerationState state;
         state.jobs = GetParam();
-        state.pages = computePages(kPictures, settings.picsColumns, settings.tColumnsOnPage);
+        state.pages = compute_pages(kPictures, settings.picsColumns, settings.tColumnsOnPage);
         std::atomic<int> signals{0};
         state.onProgress = [&] { ++signals; };
         std::thread worker([&] { Generate(settings, list, state, pipeline); });

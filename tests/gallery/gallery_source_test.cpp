@@ -173,7 +173,7 @@ TEST_F(GallerySourceTest, TheFillNeverGoesBeyondTheRecordsCounted) {
                "SGST\n1\n" +
                    group("G", album("A", photo("a", "/a") + photo("b", "/b") + photo("c", "/c"))));
     std::vector<FileEntry> records(2);
-    fillGalleryPictures(settings_, source, records);
+    fill_gallery_pictures(settings_, source, records);
     EXPECT_EQ(records[0].name, "a");
     EXPECT_EQ(records[1].name, "b");
 
@@ -186,7 +186,7 @@ TEST_F(GallerySourceTest, TheFillNeverGoesBeyondTheRecordsCounted) {
                "SGST\n1\n" + group("G", album("D", "Directory " + folder + "\n") +
                                             album("A", photo("a", "/a"))));
     std::vector<FileEntry> three(3);
-    fillGalleryPictures(settings_, source, three);
+    fill_gallery_pictures(settings_, source, three);
     EXPECT_EQ(three[2].name, "2.jpg");
 }
 
@@ -195,7 +195,7 @@ TEST_F(GallerySourceTest, AlbumNamesInWalkOrder) {
     write_text(path, "SGST\n1\n" + group("G1", album("A", "") + album("C", "")) +
                          group("NoName", "") + "Group\n" + album("Dropped", "") + "End\n" +
                          group("G2", album("B", "") + "Album\nEnd\n"));
-    EXPECT_EQ(listGalleryAlbums(path), (std::vector<std::string>{"A", "C", "B"}));
-    EXPECT_TRUE(listGalleryAlbums(scratch_ / "missing.sg").empty());
-    EXPECT_TRUE(listGalleryAlbums("").empty());
+    EXPECT_EQ(list_gallery_albums(path), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_TRUE(list_gallery_albums(scratch_ / "missing.sg").empty());
+    EXPECT_TRUE(list_gallery_albums("").empty());
 }

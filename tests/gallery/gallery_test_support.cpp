@@ -114,7 +114,7 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
                        const std::function<void(GenerationState &)> &onSignal) {
     RunReport report;
     GenerationState state;
-    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     state.onProgress = [&] {
         ++report.signals;
         if (onSignal && state.tIsWorking == 1) {

@@ -392,10 +392,10 @@ TEST(GenerateLoop, RowsBelowOneCountAsOne) {
     FileList list = gallery_test::make_list(album.settings, {"a.jpg", "b.jpg", "c.jpg"});
     EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
     EXPECT_TRUE(contains(album.page("0index.html"), cell_of("c.jpg")));
-    EXPECT_EQ(computePages(3, 2, 0), 2);
-    EXPECT_EQ(computePages(0, 5, 5), 1);
-    EXPECT_EQ(computePages(25, 5, 5), 1);
-    EXPECT_EQ(computePages(26, 5, 5), 2);
+    EXPECT_EQ(compute_pages(3, 2, 0), 2);
+    EXPECT_EQ(compute_pages(0, 5, 5), 1);
+    EXPECT_EQ(compute_pages(25, 5, 5), 1);
+    EXPECT_EQ(compute_pages(26, 5, 5), 2);
 }
 
 TEST(GenerateLoop, FullLastPageOpensNoFurtherPage) {

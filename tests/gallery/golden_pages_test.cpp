@@ -185,7 +185,7 @@ TEST(GoldenPicturePages, FirstOfThreeWithTopMenu) {
               std::string::npos);
 }
 
-TEST(GoldenPages, OnePictureWithColoursAndTexts) {
+TEST(GoldenPages, OnePictureWithColorsAndTexts) {
     ThreePictures gallery;
     gallery_test::write_fake_picture(gallery.dir / "src/my pic.jpg", 40, 30);
     gallery.settings.col1 = {10, 0, 255};

@@ -138,7 +138,7 @@ RunResult run_worker(const GallerySettings &settings, FileList &list,
     RunResult result;
     GenerationState state;
     state.jobs = jobs;
-    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     state.onProgress = [&] {
         if (onPicture && state.tIsWorking == 1) {
             onPicture(state.fileNr + 1);

@@ -342,7 +342,7 @@ TEST(RefusedPictures, AreSkippedAndNamedInListOrderTheSameOnEveryThreadCount) {
             state.jobs = jobs;
             state.memoryBudget = budget;
             state.pages =
-                computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+                compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
             std::vector<std::string> shown;
             state.showMessage = [&](const WorkerMessage &message) {
                 shown.push_back(message_line(message));

@@ -91,7 +91,7 @@ std::vector<std::string> generate_into(RealSources &sources, GallerySettings set
     FileList list = gallery_test::make_list(settings, sources.names);
     GenerationState state;
     state.jobs = jobs;
-    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     std::vector<std::string> shown;
     state.showMessage = [&](const WorkerMessage &message) { shown.emplace_back(message.text); };
     Generate(settings, list, state);
@@ -297,7 +297,7 @@ TEST(ParallelGeneration, ProgressAndMessagesInListOrderOnTheWorkersThread) {
         FileList list = gallery_test::make_list(album.settings, album.names);
         GenerationState state;
         state.jobs = jobs;
-        state.pages = computePages(count, 3, 2);
+        state.pages = compute_pages(count, 3, 2);
         const std::thread::id caller = std::this_thread::get_id();
         std::vector<int> progress;
         std::vector<std::string> shownFor;
@@ -349,7 +349,7 @@ TEST(ParallelGeneration, AbortFinishesEveryStartedPictureInOrder) {
         FileList list = gallery_test::make_list(album.settings, album.names);
         GenerationState state;
         state.jobs = 5;
-        state.pages = computePages(60, 3, 2);
+        state.pages = compute_pages(60, 3, 2);
         int signals = 0;
         if (abortAt < 0) {
             state.tQuit = 1;

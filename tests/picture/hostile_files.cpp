@@ -162,8 +162,8 @@ std::string gif_with_screen(int screen_width, int screen_height, int frame_width
     std::string bytes;
     int error = 0;
     GifFileType *gif = EGifOpen(&bytes, append_to_string, &error);
-    GifColorType colours[4] = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
-    ColorMapObject *map = GifMakeMapObject(4, colours);
+    GifColorType colors[4] = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+    ColorMapObject *map = GifMakeMapObject(4, colors);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, screen_width, screen_height, 2, 0, map);
     EGifPutImageDesc(gif, 1, 1, frame_width, frame_height, false, nullptr);

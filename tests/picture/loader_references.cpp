@@ -72,9 +72,9 @@ bool reference_png(const std::string &path, RgbImage *image) {
     }
     png_read_image(png, pointers.data());
     png_colorp palette = nullptr;
-    int colours = 0;
+    int colors = 0;
     if (type == PNG_COLOR_TYPE_PALETTE) {
-        png_get_PLTE(png, info, &palette, &colours);
+        png_get_PLTE(png, info, &palette, &colors);
     }
     const int channels = png_get_channels(png, info);
     image->width = width;
@@ -87,7 +87,7 @@ bool reference_png(const std::string &path, RgbImage *image) {
             const size_t first = size_t(x) * channels;
             if (type == PNG_COLOR_TYPE_PALETTE) {
                 const unsigned pen = png_sample(rows[y].data(), first, bits);
-                if (int(pen) < colours) {
+                if (int(pen) < colors) {
                     out[0] = palette[pen].red, out[1] = palette[pen].green,
                     out[2] = palette[pen].blue;
                 }

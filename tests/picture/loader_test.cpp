@@ -51,7 +51,7 @@ std::string read_bytes(const std::string &path) {
 }
 
 struct PngSpec {
-    int width, height, colour_type, bit_depth;
+    int width, height, color_type, bit_depth;
     std::vector<uint8_t> packed_rows;  // height rows of raw PNG samples
     std::vector<png_color> palette;
 };
@@ -62,7 +62,7 @@ void write_png(const std::string &path, const PngSpec &fixture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bit_depth, fixture.colour_type,
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bit_depth, fixture.color_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!fixture.palette.empty()) {
         png_set_PLTE(png, info, fixture.palette.data(), int(fixture.palette.size()));
@@ -243,7 +243,7 @@ TEST_F(LoaderFixtures, SizesAtTheLimitsDecodeAndLargerHeadersAreRefused) {
     }
 }
 
-TEST_F(LoaderFixtures, PalettePensBeyondTheColoursAreBlackAndSixteenBitsTakeTheTopByte) {
+TEST_F(LoaderFixtures, PalettePensBeyondTheColorsAreBlackAndSixteenBitsTakeTheTopByte) {
     // 4-bit palette of two colours; the row uses pens 0, 1, 2 and 15.
     PngSpec palette{4, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x01, 0x2F}, {{10, 20, 30}, {200, 150, 100}}};
     write_png(at("palette.png"), palette);

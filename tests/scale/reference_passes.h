@@ -40,8 +40,8 @@ inline int horizontal(const CGenericFilter *filter, const Picture *source, int s
                 destination->data.get() + static_cast<size_t>(y) * destination->width * c;
             for (int x = 0; x < destinationWidth; ++x) {
                 double sums[4] = {0.0, 0.0, 0.0, 0.0};
-                const int left = getLeftBoundary(&table, x);
-                for (int s = left; s <= getRightBoundary(&table, x); ++s) {
+                const int left = get_left_boundary(&table, x);
+                for (int s = left; s <= get_right_boundary(&table, x); ++s) {
                     const double w = getWeight(&table, x, s - left);
                     for (int k = 0; k < c; ++k) {
                         sums[k] += w * in[s * c + k];
@@ -74,8 +74,8 @@ inline int vertical(const CGenericFilter *filter, const Picture *source, int sou
         for (int x = 0; x < destinationWidth; ++x) {
             for (int y = 0; y < destinationHeight; ++y) {
                 double sums[4] = {0.0, 0.0, 0.0, 0.0};
-                const int left = getLeftBoundary(&table, y);
-                for (int s = left; s <= getRightBoundary(&table, y); ++s) {
+                const int left = get_left_boundary(&table, y);
+                for (int s = left; s <= get_right_boundary(&table, y); ++s) {
                     const double w = getWeight(&table, y, s - left);
                     const uint8_t *pixel = source->data.get() + s * inStride + x * c;
                     for (int k = 0; k < c; ++k) {

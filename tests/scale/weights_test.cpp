@@ -19,8 +19,8 @@ struct Table {
 
 double weight_sum(const WeightsTable *table, int row) {
     double total = 0.0;
-    for (int s = getLeftBoundary(table, row); s <= getRightBoundary(table, row); ++s) {
-        total += getWeight(table, row, s - getLeftBoundary(table, row));
+    for (int s = get_left_boundary(table, row); s <= get_right_boundary(table, row); ++s) {
+        total += getWeight(table, row, s - get_left_boundary(table, row));
     }
     return total;
 }
@@ -33,8 +33,8 @@ TEST(WeightsTable, BoxEnlargementByTwoKeepsItsUnnormalisedZero) {
     EXPECT_EQ(t.table.windowSize, 3);
     EXPECT_EQ(t.table.lineLength, 8);
     // Center -0.25: window 0..1, weights 1 and 0, total exactly 1.
-    EXPECT_EQ(getLeftBoundary(&t.table, 0), 0);
-    EXPECT_EQ(getRightBoundary(&t.table, 0), 1);
+    EXPECT_EQ(get_left_boundary(&t.table, 0), 0);
+    EXPECT_EQ(get_right_boundary(&t.table, 0), 1);
     EXPECT_EQ(getWeight(&t.table, 0, 0), 1.0);
     EXPECT_EQ(getWeight(&t.table, 0, 1), 0.0);
 }
@@ -44,15 +44,15 @@ TEST(WeightsTable, BoxReductionByTwoAveragesPairs) {
     ASSERT_EQ(t.built, 1);
     EXPECT_EQ(t.table.windowSize, 3);
     // Center 0.5: window 0..2 (clamped at 0), the zero weight last.
-    EXPECT_EQ(getLeftBoundary(&t.table, 0), 0);
-    EXPECT_EQ(getRightBoundary(&t.table, 0), 2);
+    EXPECT_EQ(get_left_boundary(&t.table, 0), 0);
+    EXPECT_EQ(get_right_boundary(&t.table, 0), 2);
     EXPECT_EQ(getWeight(&t.table, 0, 0), 0.5);
     EXPECT_EQ(getWeight(&t.table, 0, 1), 0.5);
     EXPECT_EQ(getWeight(&t.table, 0, 2), 0.0);
     // Center 2.5: window 1..3, the zero weight first. Totals are exactly 1,
     // so the trailing zero of the first window is not trimmed either.
-    EXPECT_EQ(getLeftBoundary(&t.table, 1), 1);
-    EXPECT_EQ(getRightBoundary(&t.table, 1), 3);
+    EXPECT_EQ(get_left_boundary(&t.table, 1), 1);
+    EXPECT_EQ(get_right_boundary(&t.table, 1), 3);
     EXPECT_EQ(getWeight(&t.table, 1, 0), 0.0);
     EXPECT_EQ(getWeight(&t.table, 1, 1), 0.5);
     EXPECT_EQ(getWeight(&t.table, 1, 2), 0.5);
@@ -64,8 +64,8 @@ TEST(WeightsTable, NormalisedWindowsDropTrailingZeros) {
     Table t(kFilterBilinear, 2, 3);
     ASSERT_EQ(t.built, 1);
     for (int u = 0; u < 2; ++u) {
-        const int left = getLeftBoundary(&t.table, u);
-        const int right = getRightBoundary(&t.table, u);
+        const int left = get_left_boundary(&t.table, u);
+        const int right = get_right_boundary(&t.table, u);
         EXPECT_NE(getWeight(&t.table, u, right - left), 0.0) << u;
         EXPECT_NEAR(weight_sum(&t.table, u), 1.0, 1e-15) << u;
     }
@@ -84,8 +84,8 @@ TEST(WeightsTable, WindowsStayInsideTheSource) {
         Table t(c.kind, c.destination, c.source);
         ASSERT_EQ(t.built, 1);
         for (int u = 0; u < c.destination; ++u) {
-            const int left = getLeftBoundary(&t.table, u);
-            const int right = getRightBoundary(&t.table, u);
+            const int left = get_left_boundary(&t.table, u);
+            const int right = get_right_boundary(&t.table, u);
             EXPECT_GE(left, 0);
             EXPECT_LE(left, right);
             EXPECT_LE(right, c.source - 1);
@@ -97,8 +97,8 @@ TEST(WeightsTable, WindowsStayInsideTheSource) {
 TEST(WeightsTable, BlackManHalfwaySampleIsTheMeanOfItsNeighbours) {
     Table t(kFilterBlackMan, 3, 2);
     ASSERT_EQ(t.built, 1);
-    EXPECT_EQ(getLeftBoundary(&t.table, 1), 0);
-    EXPECT_EQ(getRightBoundary(&t.table, 1), 1);
+    EXPECT_EQ(get_left_boundary(&t.table, 1), 0);
+    EXPECT_EQ(get_right_boundary(&t.table, 1), 1);
     EXPECT_EQ(getWeight(&t.table, 1, 0), 0.5);
     EXPECT_EQ(getWeight(&t.table, 1, 1), 0.5);
 }
@@ -119,7 +119,7 @@ TEST(WeightsTable, StrongReductionWindowIsCappedAtTheSource) {
     Table t(kFilterLanczos, 1, 100000);
     ASSERT_EQ(t.built, 1);
     EXPECT_EQ(t.table.windowSize, 100000);
-    EXPECT_EQ(getLeftBoundary(&t.table, 0), 0);
+    EXPECT_EQ(get_left_boundary(&t.table, 0), 0);
     EXPECT_NEAR(weight_sum(&t.table, 0), 1.0, 1e-12);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-ColorRecord sampleColors() {
+ColorRecord sample_colors() {
     ColorRecord c;
     c.background = {0xFFFFFFFFu, 0x00000000u, 0x80000000u};
     c.text = {0x7FFFFFFFu, 0x01010101u, 0xFEFEFEFEu};
@@ -22,7 +22,7 @@ ColorRecord sampleColors() {
     return c;
 }
 
-std::array<uint32_t, 12> componentsOf(const PreferencesRecord &r) {
+std::array<uint32_t, 12> components_of(const PreferencesRecord &r) {
     return {r.background.red, r.background.green, r.background.blue,   r.text.red,
             r.text.green,     r.text.blue,        r.link.red,          r.link.green,
             r.link.blue,      r.visitedLink.red,  r.visitedLink.green, r.visitedLink.blue};
@@ -41,17 +41,17 @@ std::array<uint32_t, 12> filled(std::vector<int32_t> values) {
 TEST(ColorFile, WrittenBytesReadBackByHandAndByTheReader) {
     TempFolder folder;
     const std::string path = folder.file("scheme.colors");
-    ASSERT_TRUE(writeColorFile(path, sampleColors()));
+    ASSERT_TRUE(write_color_file(path, sample_colors()));
     const std::vector<std::string> expected = {
         "TESSARINE_COLORS", "-1",         "0",           "-2147483648", "2147483647",
         "16843009",         "-16843010",  "-1061109568", "-589505316",  "-1061109568",
         "-1499027802",      "-892679478", "-252645136"};
-    const std::string bytes = readBytes(path);
-    EXPECT_EQ(splitLines(bytes), expected);
+    const std::string bytes = read_bytes(path);
+    EXPECT_EQ(split_lines(bytes), expected);
     EXPECT_EQ(bytes.back(), '\n');
-    const auto loaded = readColorFile(path);
+    const auto loaded = read_color_file(path);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(*loaded, sampleColors());
+    EXPECT_EQ(*loaded, sample_colors());
 }
 
 TEST(ColorFile, RefusedFiles) {
@@ -59,17 +59,17 @@ TEST(ColorFile, RefusedFiles) {
     const std::string path = folder.file("scheme.colors");
     for (const std::string bytes :
          {"TESSARINE_COLORS\r\n1\n", "TESSARINE_PROJECT\n1\n", "", "\n1\n"}) {
-        writeBytes(path, bytes);
-        EXPECT_FALSE(readColorFile(path).has_value()) << bytes;
+        write_bytes(path, bytes);
+        EXPECT_FALSE(read_color_file(path).has_value()) << bytes;
     }
-    EXPECT_FALSE(readColorFile(folder.file("absent")).has_value());
+    EXPECT_FALSE(read_color_file(folder.file("absent")).has_value());
 }
 
 TEST(ColorFile, AShortFileSetsOnlyWhatItHolds) {
     TempFolder folder;
     const std::string path = folder.file("short.colors");
-    writeBytes(path, "TESSARINE_COLORS\n-1\n\nabc\n255");
-    const auto loaded = readColorFile(path);
+    write_bytes(path, "TESSARINE_COLORS\n-1\n\nabc\n255");
+    const auto loaded = read_color_file(path);
     ASSERT_TRUE(loaded.has_value());
     ColorRecord expected;
     expected.background = {0xFFFFFFFFu, std::nullopt, 0u};
@@ -77,18 +77,18 @@ TEST(ColorFile, AShortFileSetsOnlyWhatItHolds) {
     EXPECT_EQ(*loaded, expected);
 }
 
-TEST(ColorFile, TheColourLinesOfAProjectMakeAColourFile) {
+TEST(ColorFile, TheColorLinesOfAProjectMakeAColorFile) {
     TempFolder folder;
     ProjectRecord project;
     project.siteTitle = "t";
-    project.colors = sampleColors();
+    project.colors = sample_colors();
     project.selection = {1};
-    const auto lines = splitLines(projectFileText(project));
+    const auto lines = split_lines(project_file_text(project));
     std::string colorBytes = "TESSARINE_COLORS\n";
     for (size_t line = 8; line <= 19; ++line) {
         colorBytes += lines[line - 1] + "\n";
     }
-    EXPECT_EQ(colorBytes, colorFileText(sampleColors()));
+    EXPECT_EQ(colorBytes, color_file_text(sample_colors()));
 }
 
 TEST(PreferencesFile, BytesAndRoundTrip) {
@@ -99,9 +99,9 @@ TEST(PreferencesFile, BytesAndRoundTrip) {
     record.text = {0x80000000u, 0x7FFFFFFFu, 1u};
     record.link = {2u, 3u, 4u};
     record.visitedLink = {5u, 6u, 0xFFFFFFFFu};
-    ASSERT_TRUE(writePreferencesFile(path, record));
-    EXPECT_EQ(readBytes(path), "-1 0 -2088533117 -2147483648 2147483647 1 2 3 4 5 6 -1 ");
-    const auto loaded = readPreferencesFile(path);
+    ASSERT_TRUE(write_preferences_file(path, record));
+    EXPECT_EQ(read_bytes(path), "-1 0 -2088533117 -2147483648 2147483647 1 2 3 4 5 6 -1 ");
+    const auto loaded = read_preferences_file(path);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, record);
 }
@@ -127,15 +127,15 @@ TEST(PreferencesFile, ScanFailuresRepeatTheLastNumber) {
     TempFolder folder;
     const std::string path = folder.file("preferences.cfg");
     for (const auto &c : cases) {
-        writeBytes(path, c.bytes);
-        const auto loaded = readPreferencesFile(path);
+        write_bytes(path, c.bytes);
+        const auto loaded = read_preferences_file(path);
         ASSERT_TRUE(loaded.has_value());
-        EXPECT_EQ(componentsOf(*loaded), filled(c.expected)) << "bytes \"" << c.bytes << "\"";
+        EXPECT_EQ(components_of(*loaded), filled(c.expected)) << "bytes \"" << c.bytes << "\"";
     }
 }
 
 TEST(PreferencesFile, AMissingFileIsNotRead) {
     TempFolder folder;
-    EXPECT_FALSE(readPreferencesFile(folder.file(kPreferencesFileName)).has_value());
-    EXPECT_FALSE(readPreferencesFile(folder.path().string()).has_value());
+    EXPECT_FALSE(read_preferences_file(folder.file(kPreferencesFileName)).has_value());
+    EXPECT_FALSE(read_preferences_file(folder.path().string()).has_value());
 }

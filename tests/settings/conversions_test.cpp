@@ -10,15 +10,15 @@
 #include "settings/number_text.h"
 
 namespace {
-bool isPowerOfTwo(int b) {
+bool is_power_of_two(int b) {
     return b > 0 && (b & (b - 1)) == 0;
 }
 }  // namespace
 
 TEST(GetRgb, EveryLevelComesBackExceptThePowersOfTwo) {
     for (int b = 0; b < 256; ++b) {
-        const int expected = isPowerOfTwo(b) ? b - 1 : b;
-        EXPECT_EQ(get_rgb(componentFromLevel(b)), expected) << "level " << b;
+        const int expected = is_power_of_two(b) ? b - 1 : b;
+        EXPECT_EQ(get_rgb(component_from_level(b)), expected) << "level " << b;
     }
     EXPECT_EQ(get_rgb(0x80808080u), 0x7F);
     EXPECT_EQ(get_rgb(0xFFFFFFFFu), 0xFF);
@@ -27,12 +27,13 @@ TEST(GetRgb, EveryLevelComesBackExceptThePowersOfTwo) {
 }
 
 TEST(HexText, AdjusterToText) {
-    EXPECT_EQ(colorHexText(colorFromAdjuster({0x0A0A0A0Au, 0xFFFFFFFFu, 0x00000000u})), "0aff00");
-    EXPECT_EQ(colorHexText({0x00, 0x83, 0xC1}), "0083c1");
-    EXPECT_EQ(colorHexText({0x100, -1, 7}), "00ff07");  // low 8 bits only
+    EXPECT_EQ(color_hex_text(color_from_adjuster({0x0A0A0A0Au, 0xFFFFFFFFu, 0x00000000u})),
+              "0aff00");
+    EXPECT_EQ(color_hex_text({0x00, 0x83, 0xC1}), "0083c1");
+    EXPECT_EQ(color_hex_text({0x100, -1, 7}), "00ff07");  // low 8 bits only
 }
 
-TEST(HexText, TextToColourByLength) {
+TEST(HexText, TextToColorByLength) {
     const struct {
         std::string text;
         int red, green, blue;
@@ -59,7 +60,7 @@ TEST(HexText, TextToColourByLength) {
 
 TEST(HexText, EveryLevelSurvivesTextAndBack) {
     for (int b = 0; b < 256; ++b) {
-        const auto color = getColors(colorHexText({b, 255 - b, b ^ 0x5A}));
+        const auto color = getColors(color_hex_text({b, 255 - b, b ^ 0x5A}));
         ASSERT_TRUE(color.has_value());
         EXPECT_EQ(color->red, b);
         EXPECT_EQ(color->green, 255 - b);
@@ -95,49 +96,49 @@ TEST(LeadingNumber, FormsAndLimits) {
         {"000000000000000000000042", 42},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(leadingNumber(c.text), c.expected) << "text \"" << c.text << "\"";
+        EXPECT_EQ(leading_number(c.text), c.expected) << "text \"" << c.text << "\"";
     }
 }
 
 TEST(Corrections, SizesAndColumns) {
-    EXPECT_EQ(correctSize(0), 10);
-    EXPECT_EQ(correctSize(-5), 10);
-    EXPECT_EQ(correctSize(1), 1);
-    EXPECT_EQ(correctSize(std::numeric_limits<int32_t>::max()), 2147483647);
-    EXPECT_EQ(correctColumns(0), 1);
-    EXPECT_EQ(correctColumns(-3), 1);
-    EXPECT_EQ(correctColumns(4), 4);
+    EXPECT_EQ(correct_size(0), 10);
+    EXPECT_EQ(correct_size(-5), 10);
+    EXPECT_EQ(correct_size(1), 1);
+    EXPECT_EQ(correct_size(std::numeric_limits<int32_t>::max()), 2147483647);
+    EXPECT_EQ(correct_columns(0), 1);
+    EXPECT_EQ(correct_columns(-3), 1);
+    EXPECT_EQ(correct_columns(4), 4);
 }
 
 TEST(GadgetValues, ChoiceRangeAndCheckBox) {
-    EXPECT_TRUE(isValidChoice(0, kScaleModeChoices));
-    EXPECT_TRUE(isValidChoice(6, kScaleModeChoices));
-    EXPECT_FALSE(isValidChoice(7, kScaleModeChoices));
-    EXPECT_FALSE(isValidChoice(-1, kCommentChoices));
-    EXPECT_FALSE(isValidChoice(std::numeric_limits<int32_t>::min(), kPicturesChoices));
-    EXPECT_TRUE(checkBoxState(1));
-    EXPECT_TRUE(checkBoxState(-7));
-    EXPECT_FALSE(checkBoxState(0));
+    EXPECT_TRUE(is_valid_choice(0, kScaleModeChoices));
+    EXPECT_TRUE(is_valid_choice(6, kScaleModeChoices));
+    EXPECT_FALSE(is_valid_choice(7, kScaleModeChoices));
+    EXPECT_FALSE(is_valid_choice(-1, kCommentChoices));
+    EXPECT_FALSE(is_valid_choice(std::numeric_limits<int32_t>::min(), kPicturesChoices));
+    EXPECT_TRUE(check_box_state(1));
+    EXPECT_TRUE(check_box_state(-7));
+    EXPECT_FALSE(check_box_state(0));
 }
 
 TEST(GadgetValues, FieldCutKeepsWholeCharacters) {
-    EXPECT_EQ(cutToFieldLength("abcdef", 4), "abcd");
-    EXPECT_EQ(cutToFieldLength("ab", 4), "ab");
+    EXPECT_EQ(cut_to_field_length("abcdef", 4), "abcd");
+    EXPECT_EQ(cut_to_field_length("ab", 4), "ab");
     // "é" is two bytes, "€" three: one character each. "𝄞", four bytes and
     // outside the basic plane, takes two places, as in the window's fields,
     // and is left out whole when only one is free.
     const std::string mixed = "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9ez";
-    EXPECT_EQ(cutToFieldLength(mixed, 3), "\xc3\xa9\xe2\x82\xac");
-    EXPECT_EQ(cutToFieldLength(mixed, 4), "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e");
-    EXPECT_EQ(cutToFieldLength(mixed, 5), mixed);
-    EXPECT_EQ(cutToFieldLength("\xc3\xa9\xe2\x82\xac", 1), "\xc3\xa9");
+    EXPECT_EQ(cut_to_field_length(mixed, 3), "\xc3\xa9\xe2\x82\xac");
+    EXPECT_EQ(cut_to_field_length(mixed, 4), "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e");
+    EXPECT_EQ(cut_to_field_length(mixed, 5), mixed);
+    EXPECT_EQ(cut_to_field_length("\xc3\xa9\xe2\x82\xac", 1), "\xc3\xa9");
     std::string faces;
     for (int i = 0; i < 79; ++i) {
         faces += "\xf0\x9f\x98\x80";
     }
-    EXPECT_EQ(cutToFieldLength(faces, kTextFieldCapacity), faces.substr(0, 39 * 4));
+    EXPECT_EQ(cut_to_field_length(faces, kTextFieldCapacity), faces.substr(0, 39 * 4));
     // Bytes that form no valid sequence count one each.
-    EXPECT_EQ(cutToFieldLength("\xff\xc3x\xe2\x82", 3), "\xff\xc3x");
-    EXPECT_EQ(cutToFieldLength("\xe2\x82", 1), "\xe2");
-    EXPECT_EQ(cutToFieldLength(std::string(300, 'p'), kPathFieldCapacity).size(), 255u);
+    EXPECT_EQ(cut_to_field_length("\xff\xc3x\xe2\x82", 3), "\xff\xc3x");
+    EXPECT_EQ(cut_to_field_length("\xe2\x82", 1), "\xe2");
+    EXPECT_EQ(cut_to_field_length(std::string(300, 'p'), kPathFieldCapacity).size(), 255u);
 }

@@ -14,7 +14,7 @@ namespace {
 
 // A window's worth of values, every one distinct from the defaults, with
 // components at the edges of the signed form.
-ProjectRecord fullRecord() {
+ProjectRecord full_record() {
     ProjectRecord r;
     r.siteTitle = "My Holiday";
     r.sourceDirectory = "/home/user/pictures/2026 summer";
@@ -89,8 +89,8 @@ const std::vector<std::string> kFullRecordLines = {
 class ProjectFileTest : public ::testing::Test {
   protected:
     std::optional<ProjectRecord> readText(const std::string &bytes) {
-        writeBytes(path_, bytes);
-        return readProjectFile(path_);
+        write_bytes(path_, bytes);
+        return read_project_file(path_);
     }
     // A valid file of the given lines 2 and on, each ended by a line feed.
     std::optional<ProjectRecord> readLines(const std::vector<std::string> &lines) {
@@ -108,31 +108,31 @@ class ProjectFileTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProjectFileTest, WrittenBytesMatchAnIndependentReading) {
-    ASSERT_TRUE(writeProjectFile(path_, fullRecord()));
-    const std::string bytes = readBytes(path_);
+    ASSERT_TRUE(write_project_file(path_, full_record()));
+    const std::string bytes = read_bytes(path_);
     EXPECT_EQ(bytes.find('\r'), std::string::npos);
     EXPECT_EQ(bytes.back(), '\n');
-    EXPECT_EQ(splitLines(bytes), kFullRecordLines);
+    EXPECT_EQ(split_lines(bytes), kFullRecordLines);
 }
 
 TEST_F(ProjectFileTest, SaveThenLoadGivesBackEveryValue) {
-    ASSERT_TRUE(writeProjectFile(path_, fullRecord()));
-    const auto loaded = readProjectFile(path_);
+    ASSERT_TRUE(write_project_file(path_, full_record()));
+    const auto loaded = read_project_file(path_);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(*loaded, fullRecord());
+    EXPECT_EQ(*loaded, full_record());
 }
 
 TEST_F(ProjectFileTest, EmptyTextsAndTheHashMark) {
-    ProjectRecord record = fullRecord();
+    ProjectRecord record = full_record();
     record.siteTitle = "";
     record.htmlFileName = "#";
     record.width = "";
-    ASSERT_TRUE(writeProjectFile(path_, record));
-    const auto lines = splitLines(readBytes(path_));
+    ASSERT_TRUE(write_project_file(path_, record));
+    const auto lines = split_lines(read_bytes(path_));
     EXPECT_EQ(lines[1], "#");
     EXPECT_EQ(lines[4], "#");
     EXPECT_EQ(lines[28], "#");
-    const auto loaded = readProjectFile(path_);
+    const auto loaded = read_project_file(path_);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->siteTitle, "");
     EXPECT_EQ(loaded->htmlFileName, "");  // the one value that does not survive
@@ -150,9 +150,9 @@ TEST_F(ProjectFileTest, TheMarkIsComparedExactly) {
 }
 
 TEST_F(ProjectFileTest, FilesThatCannotBeReadGiveNothing) {
-    EXPECT_FALSE(readProjectFile(folder_.file("absent")).has_value());
-    EXPECT_FALSE(readProjectFile(folder_.path().string()).has_value());
-    EXPECT_FALSE(readProjectFile("/dev/zero").has_value());
+    EXPECT_FALSE(read_project_file(folder_.file("absent")).has_value());
+    EXPECT_FALSE(read_project_file(folder_.path().string()).has_value());
+    EXPECT_FALSE(read_project_file("/dev/zero").has_value());
 }
 
 TEST_F(ProjectFileTest, CarriageReturnsStayInTextsAndEndNumbers) {
@@ -237,11 +237,11 @@ TEST_F(ProjectFileTest, SelectionCountsAndPositions) {
 }
 
 TEST_F(ProjectFileTest, ATextCannotBreakTheLineStructure) {
-    ProjectRecord record = fullRecord();
+    ProjectRecord record = full_record();
     record.siteTitle = "first\nsecond";
     record.sourceDirectory = std::string("dir\0junk", 8);
-    ASSERT_TRUE(writeProjectFile(path_, record));
-    const auto lines = splitLines(readBytes(path_));
+    ASSERT_TRUE(write_project_file(path_, record));
+    const auto lines = split_lines(read_bytes(path_));
     ASSERT_EQ(lines.size(), kFullRecordLines.size());
     EXPECT_EQ(lines[1], "first");
     EXPECT_EQ(lines[2], "dir");
@@ -249,9 +249,9 @@ TEST_F(ProjectFileTest, ATextCannotBreakTheLineStructure) {
 
 TEST_F(ProjectFileTest, AbsentValuesAreWrittenAsEmptyLinesAndStayAbsent) {
     const ProjectRecord empty;
-    ASSERT_TRUE(writeProjectFile(path_, empty));
-    EXPECT_EQ(readBytes(path_), "TESSARINE_PROJECT\n" + std::string(32, '\n') + "0\n");
-    const auto loaded = readProjectFile(path_);
+    ASSERT_TRUE(write_project_file(path_, empty));
+    EXPECT_EQ(read_bytes(path_), "TESSARINE_PROJECT\n" + std::string(32, '\n') + "0\n");
+    const auto loaded = read_project_file(path_);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, empty);
 }

@@ -33,7 +33,7 @@ TEST(SettingsFromProject, NumberTextsAreReadAndCorrected) {
         record.width = c.text;
         record.height = c.text;
         record.picturesInColumn = c.text;
-        const GallerySettings s = settingsFromProject(record, GallerySettings{});
+        const GallerySettings s = settings_from_project(record, GallerySettings{});
         EXPECT_EQ(s.tPreviewWidth, c.size) << c.text;
         EXPECT_EQ(s.tPreviewHeight, c.size) << c.text;
         EXPECT_EQ(s.tWidth, c.size) << c.text;
@@ -42,7 +42,7 @@ TEST(SettingsFromProject, NumberTextsAreReadAndCorrected) {
     }
 }
 
-TEST(SettingsFromProject, ColoursGoThroughTheAdjusterConversion) {
+TEST(SettingsFromProject, ColorsGoThroughTheAdjusterConversion) {
     ProjectRecord record;
     record.colors.background = {0x80808080u, 0xFFFFFFFFu, 0x83838383u};
     record.colors.text = {0u, std::nullopt, 0x7FFFFFFFu};
@@ -50,7 +50,7 @@ TEST(SettingsFromProject, ColoursGoThroughTheAdjusterConversion) {
     record.colors.visitedLink.blue = 0x01010101u;
     GallerySettings base;
     base.col4.green = 0x80;  // absent: the level stays exactly as it was
-    const GallerySettings s = settingsFromProject(record, base);
+    const GallerySettings s = settings_from_project(record, base);
     EXPECT_EQ(s.col1.red, 0x7F);
     EXPECT_EQ(s.col1.green, 0xFF);
     EXPECT_EQ(s.col1.blue, 0x83);
@@ -78,7 +78,7 @@ TEST(SettingsFromProject, ChoicesOutOfRangeKeepTheirValues) {
     outside.scaleMode = 7;
     outside.commentsPage = INT32_MIN;
     outside.commentsSubpage = 3;
-    GallerySettings s = settingsFromProject(outside, base);
+    GallerySettings s = settings_from_project(outside, base);
     EXPECT_EQ(s.tPictures, 1);
     EXPECT_EQ(s.tScaleprv, 2);
     EXPECT_EQ(s.tScale, 3);
@@ -93,7 +93,7 @@ TEST(SettingsFromProject, ChoicesOutOfRangeKeepTheirValues) {
     inside.scaleMode = 6;
     inside.commentsPage = 0;
     inside.commentsSubpage = 2;
-    s = settingsFromProject(inside, base);
+    s = settings_from_project(inside, base);
     EXPECT_EQ(s.tPictures, 0);
     EXPECT_EQ(s.tScaleprv, 3);
     EXPECT_EQ(s.tScale, 4);
@@ -113,7 +113,7 @@ TEST(SettingsFromProject, TextsAndTheCheckBox) {
     base.tDstName = "/old";
     base.tColumnsOnPage = 3;
     base.tPageMenu = PageMenu::kBoth;
-    GallerySettings s = settingsFromProject(record, base);
+    GallerySettings s = settings_from_project(record, base);
     EXPECT_EQ(s.tSiteTitle, std::string(79, 't'));
     EXPECT_EQ(s.tSrcName, std::string(255, 's'));
     EXPECT_EQ(s.tDstName, "");
@@ -123,14 +123,14 @@ TEST(SettingsFromProject, TextsAndTheCheckBox) {
     EXPECT_EQ(s.tColumnsOnPage, 3);  // not in a project
     EXPECT_EQ(s.tPageMenu, 2);
     record.saveAsLoaded = 0;
-    EXPECT_EQ(settingsFromProject(record, base).tJpeg, 0);
+    EXPECT_EQ(settings_from_project(record, base).tJpeg, 0);
 }
 
 TEST(SelectedPositions, InsideTheListOnceInListOrder) {
-    EXPECT_EQ(selectedPositions({5, -1, 2, 2, 99, 0}, 6), (std::vector<size_t>{0, 2, 5}));
-    EXPECT_EQ(selectedPositions({0, 1}, 0), std::vector<size_t>{});
-    EXPECT_EQ(selectedPositions({}, 3), std::vector<size_t>{});
-    EXPECT_EQ(selectedPositions({INT32_MAX, INT32_MIN}, 3), std::vector<size_t>{});
+    EXPECT_EQ(selected_positions({5, -1, 2, 2, 99, 0}, 6), (std::vector<size_t>{0, 2, 5}));
+    EXPECT_EQ(selected_positions({0, 1}, 0), std::vector<size_t>{});
+    EXPECT_EQ(selected_positions({}, 3), std::vector<size_t>{});
+    EXPECT_EQ(selected_positions({INT32_MAX, INT32_MIN}, 3), std::vector<size_t>{});
 }
 
 TEST(SettingsFromProject, OutputNamesThatLeadOutsideAreRefusedAndTheRestApplies) {
@@ -141,22 +141,22 @@ TEST(SettingsFromProject, OutputNamesThatLeadOutsideAreRefusedAndTheRestApplies)
     record.previewDirectory = "/etc/x";
     GallerySettings base;
     base.tHtmlName = "start.html";
-    const GallerySettings s = settingsFromProject(record, base);
+    const GallerySettings s = settings_from_project(record, base);
     EXPECT_EQ(s.tSiteTitle, "Kept");
     EXPECT_EQ(s.tHtmlName, "start.html");
     EXPECT_EQ(s.tPictureDir, "pics/2004");
     EXPECT_EQ(s.tPreviewDir, "prev");
-    const std::vector<OutputNameRefusal> refused = refusedProjectNames(record);
+    const std::vector<OutputNameRefusal> refused = refused_project_names(record);
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[0].field, OutputNameField::kHtmlName);
     EXPECT_EQ(refused[0].value, "../top.html");
     EXPECT_EQ(refused[1].field, OutputNameField::kPreviewDir);
     EXPECT_EQ(refused[1].value, "/etc/x");
-    EXPECT_TRUE(isRefused(refused, OutputNameField::kPreviewDir));
-    EXPECT_FALSE(isRefused(refused, OutputNameField::kPictureDir));
+    EXPECT_TRUE(is_refused(refused, OutputNameField::kPreviewDir));
+    EXPECT_FALSE(is_refused(refused, OutputNameField::kPictureDir));
     // Absent, empty ("#") and accepted names are no refusals.
     record.htmlFileName = std::nullopt;
     record.pictureDirectory = "";
     record.previewDirectory = "./thumbs/";
-    EXPECT_TRUE(refusedProjectNames(record).empty());
+    EXPECT_TRUE(refused_project_names(record).empty());
 }

@@ -22,9 +22,9 @@ TEST(SpecialFiles, AreRefusedWithoutReadingOrWaiting) {
     ::alarm(60);
     for (const std::string &path :
          {fifo, folder.file("zero"), folder.file("random"), folder.path().string()}) {
-        EXPECT_FALSE(readProjectFile(path).has_value()) << path;
-        EXPECT_FALSE(readColorFile(path).has_value()) << path;
-        EXPECT_FALSE(readPreferencesFile(path).has_value()) << path;
+        EXPECT_FALSE(read_project_file(path).has_value()) << path;
+        EXPECT_FALSE(read_color_file(path).has_value()) << path;
+        EXPECT_FALSE(read_preferences_file(path).has_value()) << path;
     }
     ::alarm(0);
 }

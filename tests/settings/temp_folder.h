@@ -33,19 +33,19 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-inline void writeBytes(const std::string &path, const std::string &bytes) {
+inline void write_bytes(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string readBytes(const std::string &path) {
+inline std::string read_bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The lines of `bytes`, split at every line feed; a final line feed ends the
 // last line rather than starting an empty one.
-inline std::vector<std::string> splitLines(const std::string &bytes) {
+inline std::vector<std::string> split_lines(const std::string &bytes) {
     std::vector<std::string> lines;
     std::string current;
     for (const char c : bytes) {
@@ -63,7 +63,7 @@ inline std::vector<std::string> splitLines(const std::string &bytes) {
 }
 
 // The names in `folder`, to see that no temporary file was left behind.
-inline std::vector<std::string> namesIn(const std::filesystem::path &folder) {
+inline std::vector<std::string> names_in(const std::filesystem::path &folder) {
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());

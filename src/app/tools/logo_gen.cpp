@@ -27,7 +27,7 @@ const QColor tiles[] = {
 };
 
 // A 4 x 3 mosaic of the tiles.
-void drawMosaic(QPainter &painter, QRectF area) {
+void draw_mosaic(QPainter &painter, QRectF area) {
     const int columns = 4;
     const int rows = 3;
     const qreal gap = 4;
@@ -43,7 +43,7 @@ void drawMosaic(QPainter &painter, QRectF area) {
     }
 }
 
-void drawName(QPainter &painter, QRectF area) {
+void draw_name(QPainter &painter, QRectF area) {
     QFont title("DejaVu Sans", 40, QFont::Bold);
     painter.setFont(title);
     QLinearGradient shade(area.topLeft(), area.bottomLeft());
@@ -69,10 +69,10 @@ constexpr qreal kIconRadius = 14;
 
 struct IconTile {
     QRectF place;
-    QColor colour;
+    QColor color;
 };
 
-std::vector<IconTile> iconTiles() {
+std::vector<IconTile> icon_tiles() {
     const qreal side = (kIconSide - 2 * kIconMargin - 2 * kIconGap) / 3;
     std::vector<IconTile> placed;
     for (int row = 0; row < 3; ++row) {
@@ -85,28 +85,28 @@ std::vector<IconTile> iconTiles() {
     return placed;
 }
 
-bool writeIconPng(const QString &path, int size) {
+bool write_icon_png(const QString &path, int size) {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / kIconSide, size / kIconSide);
-    for (const IconTile &tile : iconTiles()) {
+    for (const IconTile &tile : icon_tiles()) {
         QPainterPath path;
         path.addRoundedRect(tile.place, kIconRadius, kIconRadius);
-        painter.fillPath(path, tile.colour);
+        painter.fillPath(path, tile.color);
     }
     painter.end();
     return icon.save(path, "PNG");
 }
 
-bool writeIconSvg(const QString &path) {
+bool write_icon_svg(const QString &path) {
     QString svg = QStringLiteral(
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
                       "viewBox=\"0 0 %1 %1\">\n")
                       .arg(kIconSide);
-    for (const IconTile &tile : iconTiles()) {
+    for (const IconTile &tile : icon_tiles()) {
         svg += QStringLiteral(
                    "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" rx=\"%4\" "
                    "fill=\"%5\"/>\n")
@@ -114,7 +114,7 @@ bool writeIconSvg(const QString &path) {
                    .arg(tile.place.y(), 0, 'f', 2)
                    .arg(tile.place.width(), 0, 'f', 2)
                    .arg(kIconRadius)
-                   .arg(tile.colour.name());
+                   .arg(tile.color.name());
     }
     svg += QStringLiteral("</svg>\n");
     QFile file(path);
@@ -123,14 +123,14 @@ bool writeIconSvg(const QString &path) {
 
 // The hicolor tree under `root`: scalable/apps/tessarine.svg and
 // <n>x<n>/apps/tessarine.png for the sizes desktops ask for most.
-bool writeIcons(const QString &root) {
+bool write_icons(const QString &root) {
     bool written = QDir(root).mkpath(QStringLiteral("scalable/apps")) &&
-                   writeIconSvg(root + QStringLiteral("/scalable/apps/tessarine.svg"));
+                   write_icon_svg(root + QStringLiteral("/scalable/apps/tessarine.svg"));
     for (int size : {48, 128, 256}) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
-        written =
-            written && QDir(root).mkpath(folder) &&
-            writeIconPng(root + QLatin1Char('/') + folder + QStringLiteral("/tessarine.png"), size);
+        written = written && QDir(root).mkpath(folder) &&
+                  write_icon_png(
+                      root + QLatin1Char('/') + folder + QStringLiteral("/tessarine.png"), size);
     }
     return written;
 }
@@ -141,7 +141,7 @@ int main(int argc, char **argv) {
     ensure_runtime_dir();  // a build on a console has no session
     QGuiApplication app(argc, argv);
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--icons")) {
-        return writeIcons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+        return write_icons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: tessarine_logo_gen output.png | --icons folder\n");
@@ -154,8 +154,8 @@ int main(int argc, char **argv) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qreal margin = 12;
     const QRectF mosaic(margin, margin, 120, kHeight - 2 * margin);
-    drawMosaic(painter, mosaic);
-    drawName(painter, QRectF(mosaic.left() + 132, margin, kWidth - 170, kHeight - 2 * margin));
+    draw_mosaic(painter, mosaic);
+    draw_name(painter, QRectF(mosaic.left() + 132, margin, kWidth - 170, kHeight - 2 * margin));
     painter.end();
     return logo.save(argv[1], "PNG") ? 0 : 1;
 }
