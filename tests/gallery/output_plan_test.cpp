@@ -338,7 +338,7 @@ TEST(GenerateNames, AnIndexPageThatWouldBeAFolderIsNotCreated) {
 }
 
 TEST(GenerateNames, OutputsThatWouldLandOnEachOtherAllSurvive) {
-    // The sources of the cases: each written output is its own.
+    // Sources whose outputs would land on each other: each stays its own.
     ScratchDir dir;
     fs::create_directories(dir / "src");
     fs::create_directories(dir / "dst");
