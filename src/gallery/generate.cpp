@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -143,16 +144,20 @@ class GenerationRun {
             state_.showMessage(message);
         }
     }
-    void write_picture_page(const PicturePageFields &fields, const std::string &path);
+    void start_page(PicturePageFields fields, const std::string &path);
+    void settle_pending_page(const std::optional<std::string> &next);
+    void relink_last_page(const std::optional<std::string> &next);
+    void take_back_uncommitted(PicturePool &pool, int from);
     bool open_outputs();
     std::string reach_output(const std::string &relative, OutputFolder &folder);
     bool prepare_entries();
     int picture_threads() const;
-    std::optional<PictureTask> plan(int index) const;
+    std::optional<PictureTask> plan(int index, SkipReason &why) const;
     PictureOutcome make_picture(int index) const;
     uint64_t estimate_cost(int index);
     PoolBudget pool_budget();
     void report_refusal(int index);
+    void note_skipped(int index, SkipReason why);
     bool commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
@@ -177,6 +182,20 @@ class GenerationRun {
     // open or was reported once as a link.
     std::string picturesMissing_;
     std::string thumbnailsMissing_;
+    // A picture page waits for the next entry's outcome before it is
+    // written, as its "Next" leads to the nearest later entry with a page.
+    // Its file is created already, so that the page before it links to a
+    // page that exists.
+    struct PendingPage {
+        PicturePageFields fields;
+        std::string path;
+        std::unique_ptr<TemporaryOutput> file;
+    };
+    std::optional<PendingPage> pendingPage_;
+    // The last page written: its name is the "Previous" of the next page,
+    // and it is written again when the page it leads to fails after all.
+    std::optional<PicturePageFields> lastPage_;
+    std::string lastPagePath_;
 };
 
 // Opens and locks the destination, then makes and opens the picture and
@@ -281,11 +300,14 @@ int GenerationRun::picture_threads() const {
     return jobs;
 }
 
-std::optional<PictureTask> GenerationRun::plan(int index) const {
+// The files of picture `index`, or none with `why` it is skipped.
+std::optional<PictureTask> GenerationRun::plan(int index, SkipReason &why) const {
     const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+    why = SkipReason::unreadable;
     if (planned.name.empty()) {
         return std::nullopt;
     }
+    why = SkipReason::path_too_long;
     PictureTask task;
     task.name = planned.name;
     task.thumbnails = thumbnailFolder_.is_open() ? &thumbnailFolder_ : nullptr;
@@ -306,11 +328,13 @@ std::optional<PictureTask> GenerationRun::plan(int index) const {
             return std::nullopt;
         }
     }
+    why = SkipReason::overwrites_source;
     for (const std::string *path : written) {
         if (!may_replace(*path, index)) {
             return std::nullopt;
         }
     }
+    why = SkipReason::none;
     return task;
 }
 
@@ -351,12 +375,14 @@ std::optional<std::string> GenerationRun::neighbour(int index) const {
 // work is cancelled midway takes back what it wrote, so that no cut or
 // unlisted file stays behind.
 PictureOutcome GenerationRun::make_picture(int index) const {
+    PictureOutcome skipped;
     if (costs_[static_cast<size_t>(index)].refused) {
-        return PictureOutcome();
+        skipped.skipped = SkipReason::too_large;
+        return skipped;
     }
-    const auto task = plan(index);
+    const auto task = plan(index, skipped.skipped);
     if (!task) {
-        return PictureOutcome();
+        return skipped;
     }
     const DecodeCancelScope cancelScope(&state_.cancelPictures);
     PictureOutcome outcome = make_picture_files(*task, settings_, pipeline_);
@@ -401,6 +427,14 @@ void GenerationRun::report_refusal(int index) {
     show(std::move(message));
 }
 
+// Counts a skipped entry and says why to whoever listens, in list order.
+void GenerationRun::note_skipped(int index, SkipReason why) {
+    ++state_.filesSkipped;
+    if (state_.noteSkipped) {
+        state_.noteSkipped(sourcePaths_[static_cast<size_t>(index)], why);
+    }
+}
+
 // Everything after a picture's files, in list order: its page and cell,
 // the progress signal, fileNr and the row and page breaks. False when the
 // next index page cannot be created.
@@ -411,6 +445,11 @@ bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWr
         report_refusal(index);
     }
     write_picture_pages(index, outcome, pages);
+    if (outcome.written) {
+        ++state_.picturesWritten;
+    } else {
+        note_skipped(index, outcome.skipped);
+    }
     signal();
     state_.fileNr = index + 1;
     return pages.count_picture(index + 1 < count_);
@@ -430,20 +469,20 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
     fields.destination = settings_.tDstName;
     fields.pictureDir = settings_.tPictureDir;
     fields.name = entry.name;
-    fields.previous = neighbour(index - 1);
     fields.mainPage = settings_.tHtmlName;
-    fields.next = neighbour(index + 1);
     fields.comment = entry.comment;
     fields.textMode = settings_.tCommSubpage;
     fields.menuMode = settings_.tPageMenu;
-    write_picture_page(fields, outputs_->pictures()[static_cast<size_t>(index)].pagePath);
+    start_page(std::move(fields), outputs_->pictures()[static_cast<size_t>(index)].pagePath);
     pages.add_cell(entry.name, entry.comment);
 }
 
-// The picture's page; one that cannot be written is counted and shown,
-// unless its folder is a link already reported. A page that replaced a
-// link is said too. `path` is the page's path in the run's plan.
-void GenerationRun::write_picture_page(const PicturePageFields &fields, const std::string &path) {
+// Creates the picture's page file; once it exists, the page waiting before
+// it is written with its "Next" leading here, and this page waits in turn.
+// A page that cannot be created is counted and shown (unless its folder is
+// a link already reported), and its neighbours link past it.
+// `path` is the page's path in the run's plan.
+void GenerationRun::start_page(PicturePageFields fields, const std::string &path) {
     if (!pictureFolder_.is_open()) {
         ++state_.unwrittenOutputs;
         if (!picturesMissing_.empty()) {
@@ -452,12 +491,83 @@ void GenerationRun::write_picture_page(const PicturePageFields &fields, const st
         return;
     }
     take_failure_reason();
-    const auto written = gen(fields, settings_, pictureFolder_);
+    auto file = std::make_unique<TemporaryOutput>();
+    if (!open_page(fields, pictureFolder_, *file)) {
+        ++state_.unwrittenOutputs;
+        show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
+        return;
+    }
+    settle_pending_page(fields.name);
+    fields.previous = lastPage_ ? std::optional(lastPage_->name) : std::nullopt;
+    pendingPage_.emplace(PendingPage{std::move(fields), path, std::move(file)});
+}
+
+// Writes the waiting page, if any, with `next` as its "Next". A page that
+// cannot be written is counted and shown, and the page before it, which
+// led to it, is written again to lead to `next`; a page that replaced a
+// link is said too.
+void GenerationRun::settle_pending_page(const std::optional<std::string> &next) {
+    if (!pendingPage_) {
+        return;
+    }
+    PendingPage page = std::move(*pendingPage_);
+    pendingPage_.reset();
+    page.fields.next = next;
+    const std::string &path = page.path;
+    take_failure_reason();
+    const PublishStatus written = finish_page(page.fields, settings_, *page.file);
     if (written == PublishStatus::failed) {
         ++state_.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
-    } else if (written == PublishStatus::replaced_link) {
+        relink_last_page(next);
+        return;
+    }
+    if (written == PublishStatus::replaced_link) {
         show(worker_message(path, kReplacedLinkReason));
+    }
+    lastPage_ = std::move(page.fields);
+    lastPagePath_ = page.path;
+}
+
+// Writes the last page again with `next` as its "Next", past a page that
+// failed. Should that fail too, the page stays as it was, and it is said.
+void GenerationRun::relink_last_page(const std::optional<std::string> &next) {
+    if (!lastPage_) {
+        return;
+    }
+    lastPage_->next = next;
+    take_failure_reason();
+    if (gen(*lastPage_, settings_, pictureFolder_) == PublishStatus::failed) {
+        show(worker_message(Text::kCannotWriteDestination, lastPagePath_, take_failure_reason()));
+    }
+}
+
+// After a failure, the pictures the pool had started ahead of the last
+// commit (index `from` on) are finished and then taken back through their
+// folders' descriptors: no cell or page of the run shows them.
+void GenerationRun::take_back_uncommitted(PicturePool &pool, int from) {
+    pool.stop();
+    for (int index = from; index < count_; ++index) {
+        std::optional<PictureOutcome> outcome;
+        try {
+            outcome = pool.take(index);
+        } catch (...) {
+            // A picture whose work failed may still have left its
+            // thumbnail: taken back like the others.
+            outcome.emplace().written = true;
+        }
+        if (!outcome) {
+            return;
+        }
+        const std::string &name = outputs_->pictures()[static_cast<size_t>(index)].name;
+        if (!outcome->written || name.empty()) {
+            continue;
+        }
+        for (const OutputFolder *folder : {&thumbnailFolder_, &pictureFolder_}) {
+            if (folder->is_open()) {
+                remove_output(*folder, name);
+            }
+        }
     }
 }
 
@@ -510,16 +620,22 @@ void GenerationRun::run() {
         threads, count_, 2 * threads,
         [this] { return state_.tQuit != 1 && !state_.cancelPictures; },
         [this](int index) { return make_picture(index); }, pool_budget());
-    for (int index = 0; index < count_; ++index) {
+    int index = 0;
+    for (; index < count_; ++index) {
         const std::optional<PictureOutcome> outcome = pool.take(index);
         if (!outcome) {
             break;
         }
         if (!commit(index, *outcome, pages)) {
             fail_on_page(pages);
+            settle_pending_page(std::nullopt);
+            take_back_uncommitted(pool, index + 1);
             return;
         }
     }
+    // The entries never tried after an abort are linked as if they had
+    // pages, so an aborted gallery keeps the links it always had.
+    settle_pending_page(neighbour(index));
     // A last page the disk cut short is no written gallery: said as for a
     // page that could not be created.
     if (!pages.finish()) {
@@ -533,6 +649,8 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
               const PicturePipeline &pipeline) {
     state.tIsWorking = 1;
     state.unwrittenOutputs = 0;
+    state.picturesWritten = 0;
+    state.filesSkipped = 0;
     state.errorFile.clear();
     state.errorReason.clear();
     try {

@@ -45,6 +45,14 @@ struct GenerationState {
     // an errorString but with a count here left the gallery incomplete.
     // Generate sets it to 0 at its start.
     std::atomic<int> unwrittenOutputs{0};
+    // Entries that got a picture (a thumbnail and a cell), and entries
+    // skipped with a reason, both counted in list order as they are
+    // committed. Generate sets them to 0 at its start.
+    std::atomic<int> picturesWritten{0};
+    std::atomic<int> filesSkipped{0};
+    // Called for every skipped entry in list order, with its source path
+    // and why it got no picture. May be empty.
+    std::function<void(const std::string &source, SkipReason why)> noteSkipped;
     // Taken by the caller's threads only, never by the worker (what the
     // worker writes is atomic): the window's bridge holds it while it turns
     // a stop into tQuit, and a second stop into cancelPictures, and the

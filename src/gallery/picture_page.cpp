@@ -88,24 +88,27 @@ std::string picture_page_html(const PicturePageFields &fields, const GallerySett
     return out + "</tr>" + "</table> \n <br> \n" + "</body>\n</html>\n";
 }
 
-std::optional<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
-                                 const OutputFolder &folder, const WriteGuard &mayWrite) {
-    const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
-    if (mayWrite && !mayWrite(path)) {
-        return std::nullopt;
-    }
+bool open_page(const PicturePageFields &fields, const OutputFolder &folder, TemporaryOutput &file) {
     errno = 0;
-    TemporaryOutput file;
-    std::FILE *stream = file.create(folder) ? file.stream() : nullptr;
-    if (stream == nullptr) {
-        report_failure(path, system_reason(errno));
-        return PublishStatus::failed;
+    if (file.create(folder) && file.stream() != nullptr) {
+        return true;
     }
+    report_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),
+                   system_reason(errno));
+    return false;
+}
+
+PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings &colors,
+                          TemporaryOutput &file) {
+    const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
+    std::FILE *stream = file.stream();
     const std::string page = picture_page_html(fields, colors);
     // A page cut short by a full disk is dropped: the same as a page that
     // could not be created, rather than a broken page that looks written.
-    if (std::fwrite(page.data(), 1, page.size(), stream) != page.size()) {
+    errno = 0;
+    if (stream == nullptr || std::fwrite(page.data(), 1, page.size(), stream) != page.size()) {
         report_failure(path, system_reason(errno));
+        file.discard();
         return PublishStatus::failed;
     }
     errno = 0;
@@ -114,4 +117,17 @@ std::optional<PublishStatus> gen(const PicturePageFields &fields, const GalleryS
         report_failure(path, system_reason(errno));
     }
     return status;
+}
+
+std::optional<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
+                                 const OutputFolder &folder, const WriteGuard &mayWrite) {
+    const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
+    if (mayWrite && !mayWrite(path)) {
+        return std::nullopt;
+    }
+    TemporaryOutput file;
+    if (!open_page(fields, folder, file)) {
+        return PublishStatus::failed;
+    }
+    return finish_page(fields, colors, file);
 }

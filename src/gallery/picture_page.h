@@ -37,6 +37,16 @@ std::string picture_page_html(const PicturePageFields &fields, const GallerySett
 std::optional<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
                                  const OutputFolder &folder, const WriteGuard &mayWrite = {});
 
+// The two halves of gen, for a page whose neighbours are known only later:
+// open_page creates the page's file under a temporary name in `folder`
+// (false when it cannot, with the reason reported), so that the page is
+// known to exist before a neighbour links to it; finish_page writes the
+// page of `fields` into that file and puts it in place as name.html
+// (`failed` with the reason reported, the file removed).
+bool open_page(const PicturePageFields &fields, const OutputFolder &folder, TemporaryOutput &file);
+PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings &colors,
+                          TemporaryOutput &file);
+
 // Path of the page file of the picture `name`.
 std::string picture_page_path(const std::string &destination, const std::string &pictureDir,
                               const std::string &name);

@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kJpegQuality = 100;
 
+// The loader's result when the working row of the palette path cannot be
+// allocated, and the text its message box shows (without the line end,
+// as the message is one line with the file after it).
+constexpr int kLoadNoTemporaryBitmap = 1;
+constexpr const char *kNoTemporaryBitmapText = "Can't allocate temporary bitmap";
+
 // Why the operation just failed: the reason it reported, or else the
 // system's text for `error` (the errno it left), or empty.
 std::string failure_reason(int error) {
@@ -146,25 +152,42 @@ int load_source(const PictureTask &task, const GallerySettings &settings,
     return result;
 }
 
+// Why a source that opened did not decode. The loader's result 1 (a
+// working row of the palette path could not be allocated) is said to the
+// user, as the loader's own message box would; every other failure is a
+// file that no decoder reads.
+void note_not_decoded(int result, const std::string &sourcePath, PictureOutcome &outcome) {
+    if (result == kLoadNoTemporaryBitmap) {
+        WorkerMessage message;
+        message.text = kNoTemporaryBitmapText;
+        message.file = sourcePath;
+        outcome.messages.push_back(std::move(message));
+        outcome.skipped = SkipReason::no_memory;
+        return;
+    }
+    outcome.skipped = SkipReason::not_a_picture;
+}
+
 // The outputs of the band path: the source decoded once into the resizers
-// of the thumbnail and (re-encoded) the picture. Returns whether the decode
-// succeeded; `thumb` and `picture` get the outputs that were made.
-bool resize_while_decoding(const PictureTask &task, const GallerySettings &settings,
-                           const PicturePipeline &pipeline, int source, Picture &thumb,
-                           Picture &picture) {
+// of the thumbnail and (re-encoded) the picture. Returns the loader's
+// result; `thumb` and `picture` get the outputs that were made.
+int resize_while_decoding(const PictureTask &task, const GallerySettings &settings,
+                          const PicturePipeline &pipeline, int source, Picture &thumb,
+                          Picture &picture) {
     const bool reencode = settings.tJpeg != PictureFiles::kAsLoaded;
     ResizedOutputs outputs(settings, reencode);
     // A copied picture serves only its thumbnail: fast thumbnails may
     // decode it reduced, as load_source does.
     const LoadHintRule rule = outputs.thumbnail_rule();
     const bool reduced = settings.fastThumbnails && !reencode;
-    if (pipeline.loadRows(source, task.sourcePath.c_str(), outputs, reduced ? &rule : nullptr) !=
-        0) {
-        return false;
+    const int result =
+        pipeline.loadRows(source, task.sourcePath.c_str(), outputs, reduced ? &rule : nullptr);
+    if (result != 0) {
+        return result;
     }
     outputs.take_thumbnail(&thumb);
     outputs.take_picture(&picture);
-    return true;
+    return 0;
 }
 
 // The files of the band path, as make_picture_files writes them.
@@ -173,8 +196,13 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     PictureOutcome outcome;
     Picture thumb;
     Picture picture;
-    if (!resize_while_decoding(task, settings, pipeline, source, thumb, picture) ||
-        thumb.width < 1 || thumb.height < 1) {
+    if (const int result =
+            resize_while_decoding(task, settings, pipeline, source, thumb, picture)) {
+        note_not_decoded(result, task.sourcePath, outcome);
+        return outcome;
+    }
+    if (thumb.width < 1 || thumb.height < 1) {
+        outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
     write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
@@ -205,6 +233,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     const FileDescriptor source(open_regular_descriptor(task.sourcePath.c_str()));
     if (!source.valid()) {
         report_debug("Cannot open picture %s!\n", task.sourcePath.c_str());
+        outcome.skipped = SkipReason::unreadable;
         return outcome;
     }
     if (pipeline.loadRows != nullptr) {
@@ -212,11 +241,13 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     }
     Picture loaded;
     PictureSize full;
-    if (load_source(task, settings, pipeline, source.get(), loaded, full) != 0) {
+    if (const int result = load_source(task, settings, pipeline, source.get(), loaded, full)) {
+        note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }
     const PictureSize size = thumbnail_size(settings, full.width, full.height);
     if (size.width < 1 || size.height < 1) {
+        outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
     // A copied picture needs the decoded pixels only for the thumbnail, so
@@ -237,6 +268,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
     }
     if (thumb.width < 1 || thumb.height < 1) {
+        outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
     write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,

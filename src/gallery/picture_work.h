@@ -9,6 +9,7 @@
 
 #include "gallery/copy_file.h"
 #include "gallery/settings.h"
+#include "gallery/skip_reason.h"
 #include "gallery/worker_message.h"
 #include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
@@ -76,6 +77,8 @@ struct PictureOutcome {
     // the full paths the work used.
     std::vector<WorkerMessage> messages;
     int unwritten = 0;  // its files (thumbnail, picture) not written
+    // Why there is no picture when not `written`; `none` when written.
+    SkipReason skipped = SkipReason::none;
 };
 
 // Decodes the source once, writes the thumbnail (JPEG, quality 100) and

@@ -8,8 +8,9 @@
 
 // One message the worker shows while it goes on.
 struct WorkerMessage {
-    const char *text = "";  // an entry of localeptr, shown as it stands;
-                            // "" when the file and reason say it all
+    const char *text = "";  // an entry of localeptr (or a loader's own
+                            // fixed text), shown as it stands; "" when
+                            // the file and reason say it all
     std::string file;       // the file, relative to the destination when in
                             // it; empty when the message names none
     std::string reason;     // the system's or a library's word on why;

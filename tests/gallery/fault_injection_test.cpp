@@ -194,14 +194,25 @@ TEST_F(FaultRun, ADestinationThatTurnsReadOnlyMidRunEndsWithCannotCreateFile) {
     EXPECT_EQ(run.isWorkingAtEnd, 0);
     EXPECT_STREQ(run.error, "Cannot create file!");
     EXPECT_EQ(run.finished, 4);
-    // The fourth picture's thumbnail, copy and page, each said.
-    ASSERT_EQ(run.shown.size(), 3u);
+    // The fourth picture's thumbnail, copy and page, each said; then the
+    // third's page, which waited for the fourth's outcome, and the second's
+    // page written again to lead past it.
+    ASSERT_EQ(run.shown.size(), 5u);
     for (const std::string &shown : run.shown) {
         EXPECT_EQ(shown, kCannotWrite);
     }
+    // The third page's file was made before the folder turned read-only,
+    // and a read-only folder lets no file be removed: it stays under its
+    // temporary name, which the next run clears.
+    int leftTemporary = 0;
     for (const std::string &fault : check_destination(settings)) {
-        ADD_FAILURE() << fault;
+        if (fault.starts_with("cut picture .tessarine-tmp-")) {
+            ++leftTemporary;
+        } else {
+            ADD_FAILURE() << fault;
+        }
     }
+    EXPECT_LE(leftTemporary, 1);
     for (const char *name : {"p000.jpg", "p001.jpg", "p002.jpg"}) {
         EXPECT_TRUE(fs::exists(destination() + "/pic/" + name)) << name;
         EXPECT_TRUE(decodes(destination() + "/prev/" + name)) << name;

@@ -302,8 +302,9 @@ TEST(GenerateLoop, SkippedPicturesKeepTheirPlace) {
     EXPECT_FALSE(contains(index, "notes.txt"));
     EXPECT_FALSE(fs::exists(album.dst("pic/notes.txt.html")));
     EXPECT_FALSE(fs::exists(album.dst("prev/notes.txt")));
-    // Neighbours link by list position.
-    EXPECT_TRUE(contains(album.page("pic/c.jpg.html"), "<a href=\"notes.txt.html\" > Previous"));
+    // Neighbours link past the entry without a page.
+    EXPECT_TRUE(contains(album.page("pic/c.jpg.html"), "<a href=\"a.jpg.html\" > Previous"));
+    EXPECT_TRUE(contains(album.page("pic/a.jpg.html"), "<a href=\"c.jpg.html\" > Next"));
 }
 
 TEST(GenerateLoop, ThumbnailBelowOnePixelSkipsThePicture) {

@@ -1,0 +1,24 @@
+// The words for why an entry got no picture.
+#include "gallery/skip_reason.h"
+
+const char *skip_reason_text(SkipReason reason) {
+    switch (reason) {
+        case SkipReason::none:
+            return "";
+        case SkipReason::not_a_picture:
+            return "not a picture";
+        case SkipReason::unreadable:
+            return "unreadable";
+        case SkipReason::too_large:
+            return "too large";
+        case SkipReason::overwrites_source:
+            return "would overwrite a source";
+        case SkipReason::path_too_long:
+            return "path too long";
+        case SkipReason::no_memory:
+            return "out of memory";
+        case SkipReason::no_thumbnail:
+            return "thumbnail under one pixel";
+    }
+    return "";
+}

@@ -1,0 +1,17 @@
+// Why an entry of the list got no picture: the kinds and their words.
+#pragma once
+
+// Why the worker made no picture of an entry; `none` when it made one.
+enum class SkipReason {
+    none,
+    not_a_picture,      // no decoder reads it
+    unreadable,         // it cannot be opened
+    too_large,          // its pixels or memory exceed the limits
+    overwrites_source,  // one of its outputs would replace a source
+    path_too_long,      // its source or an output path is too long
+    no_memory,          // the decode ran out of memory
+    no_thumbnail,       // its thumbnail would be under one pixel
+};
+
+// The reason in words for a listing, e.g. "not a picture"; "" for none.
+const char *skip_reason_text(SkipReason reason);

@@ -1,0 +1,294 @@
+// Picture pages link past the entries that get no page, with one thread
+// and with a pool alike; a run that fails leaves no picture behind that no
+// page shows; each skipped entry is said with its reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gallery/interface_texts.h"
+#include "gallery_test_support.h"
+
+namespace fs = std::filesystem;
+using gallery_test::read_text;
+using gallery_test::ScratchDir;
+using gallery_test::write_fake_picture;
+using gallery_test::write_text;
+
+namespace {
+
+// Every file under `root` by its relative path, with its bytes.
+std::map<std::string, std::string> tree_of(const fs::path &root) {
+    std::map<std::string, std::string> tree;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        tree[relative] = entry.is_directory() ? "<dir>" : read_text(entry.path().string());
+    }
+    return tree;
+}
+
+// The sources of a list: "p..." a picture, "thin..." a picture whose
+// thumbnail would be under a pixel, "t..." a text file, "x..." missing.
+struct Sources {
+    ScratchDir dir;
+    std::vector<std::string> names;
+    explicit Sources(std::vector<std::string> list) : names(std::move(list)) {
+        fs::create_directory(dir / "src");
+        for (const std::string &name : names) {
+            const std::string path = dir / "src/" + name;
+            if (name.starts_with("thin")) {
+                write_fake_picture(path, 4000, 2);
+            } else if (name[0] == 'p') {
+                write_fake_picture(path, 40, 30);
+            } else if (name[0] == 't') {
+                write_text(path, "not a picture");
+            }
+        }
+    }
+};
+
+GallerySettings settings_for(const Sources &sources, const std::string &destination) {
+    GallerySettings settings;
+    settings.tSrcName = sources.dir / "src";
+    settings.tDstName = destination;
+    settings.tScaleprv = 2;  // same width with aspect: "thin" goes below 1
+    settings.tPreviewWidth = 40;
+    settings.picsColumns = 2;
+    settings.tColumnsOnPage = 2;
+    return settings;
+}
+
+struct RunResult {
+    int written = 0;
+    int skippedCount = 0;
+    std::vector<std::pair<std::string, SkipReason>> skipped;
+    std::vector<std::string> shown;
+    const char *error = nullptr;
+};
+
+// Generates `sources` into `destination` with `jobs` threads; `onSignal`
+// runs at each progress signal.
+RunResult generate(const Sources &sources, const GallerySettings &base,
+                   const std::string &destination, int jobs,
+                   const std::function<void(GenerationState &)> &onSignal = {},
+                   const PicturePipeline &pipeline = gallery_test::fake_pipeline()) {
+    fs::create_directories(destination);
+    GallerySettings settings = base;
+    settings.tDstName = destination;
+    FileList list = gallery_test::make_list(settings, sources.names);
+    GenerationState state;
+    state.jobs = jobs;
+    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    RunResult run;
+    state.onProgress = [&] {
+        if (onSignal && state.tIsWorking == 1) {
+            onSignal(state);
+        }
+    };
+    state.showMessage = [&](const WorkerMessage &message) {
+        run.shown.push_back(message_line(message));
+    };
+    state.noteSkipped = [&](const std::string &source, SkipReason why) {
+        run.skipped.emplace_back(fs::path(source).filename().string(), why);
+    };
+    Generate(settings, list, state, pipeline);
+    run.written = state.picturesWritten;
+    run.skippedCount = state.filesSkipped;
+    run.error = state.errorString;
+    return run;
+}
+
+// The output name a page's "Previous" or "Next" leads to; none for "none".
+std::optional<std::string> link_of(const std::string &page, const char *label) {
+    const std::string tail = std::string(".html\" > ") + label + " </a>";
+    const size_t end = page.find(tail);
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t start = page.rfind('"', end) + 1;
+    return page.substr(start, end - start);
+}
+
+}  // namespace
+
+TEST(NeighbourLinks, LeadToTheNearestEntryWithAPageForOneThreadAndAPool) {
+    using Links = std::vector<std::pair<std::string, std::pair<const char *, const char *>>>;
+    const struct Case {
+        const char *what;
+        std::vector<std::string> list;
+        Links links;  // page: previous, next ("" for none)
+    } cases[] = {
+        {"a text and a missing file between pictures",
+         {"p1.jpg", "t1.txt", "x1.jpg", "p2.jpg", "p3.jpg"},
+         {{"p1.jpg", {"", "p2.jpg"}},
+          {"p2.jpg", {"p1.jpg", "p3.jpg"}},
+          {"p3.jpg", {"p2.jpg", ""}}}},
+        {"skipped entries first and last",
+         {"t1.txt", "thin1.jpg", "p1.jpg", "p2.jpg", "x1.jpg", "t2.txt"},
+         {{"p1.jpg", {"", "p2.jpg"}}, {"p2.jpg", {"p1.jpg", ""}}}},
+        {"a lone picture among others", {"t1.txt", "p1.jpg", "t2.txt"}, {{"p1.jpg", {"", ""}}}},
+        {"no skipped entry",
+         {"p1.jpg", "p2.jpg", "p3.jpg"},
+         {{"p1.jpg", {"", "p2.jpg"}},
+          {"p2.jpg", {"p1.jpg", "p3.jpg"}},
+          {"p3.jpg", {"p2.jpg", ""}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sources sources(c.list);
+        const GallerySettings settings = settings_for(sources, "");
+        generate(sources, settings, sources.dir / "one", 1);
+        generate(sources, settings, sources.dir / "pool", 4);
+        const auto one = tree_of(sources.dir / "one");
+        EXPECT_EQ(one, tree_of(sources.dir / "pool"));
+        size_t pages = 0;
+        for (const auto &[name, file] : one) {
+            pages += name.ends_with(".html") && name.starts_with("pic/") ? 1 : 0;
+        }
+        EXPECT_EQ(pages, c.links.size());
+        for (const auto &[name, expected] : c.links) {
+            SCOPED_TRACE(name);
+            const std::string page = read_text(sources.dir / "one/pic/" + name + ".html");
+            const auto named = [](const char *n) {
+                return *n == '\0' ? std::nullopt : std::optional<std::string>(n);
+            };
+            EXPECT_EQ(link_of(page, "Previous"), named(expected.first));
+            EXPECT_EQ(link_of(page, "Next"), named(expected.second));
+        }
+    }
+}
+
+// After an abort, the last page leads to the first entry never tried, as
+// it always did, even across skipped entries before it; with one thread the
+// picture in hand is the one whose signal asked for the abort.
+TEST(NeighbourLinks, AnAbortLinksTheFirstEntryNeverTried) {
+    const Sources sources({"p1.jpg", "p2.jpg", "t1.txt", "p3.jpg", "p4.jpg"});
+    const GallerySettings settings = settings_for(sources, "");
+    for (const int stopAfter : {2, 3}) {
+        SCOPED_TRACE(stopAfter);
+        const std::string destination = sources.dir / ("dst" + std::to_string(stopAfter));
+        generate(sources, settings, destination, 1, [&](GenerationState &state) {
+            if (state.fileNr + 1 == stopAfter) {
+                state.tQuit = 1;
+            }
+        });
+        const std::string page = read_text(destination + "/pic/p2.jpg.html");
+        EXPECT_EQ(link_of(page, "Next"), stopAfter == 2 ? "t1.txt" : "p3.jpg");
+        EXPECT_FALSE(fs::exists(destination + "/pic/p3.jpg.html"));
+    }
+}
+
+// A page that fails (a folder in its place refuses its rename) is linked
+// past: the page before it is written again to lead beyond it.
+TEST(NeighbourLinks, APageThatFailsIsLinkedPast) {
+    const Sources sources({"p1.jpg", "p2.jpg", "p3.jpg"});
+    const GallerySettings settings = settings_for(sources, "");
+    fs::create_directories(sources.dir / "dst/pic/p2.jpg.html/inside");
+    const RunResult run = generate(sources, settings, sources.dir / "dst", 1);
+    EXPECT_EQ(run.error, nullptr);
+    ASSERT_EQ(run.shown.size(), 1u);
+    EXPECT_TRUE(run.shown[0].starts_with("Cannot write desantion file! pic/p2.jpg.html: "))
+        << run.shown[0];
+    EXPECT_EQ(link_of(read_text(sources.dir / "dst/pic/p1.jpg.html"), "Next"), "p3.jpg");
+    EXPECT_EQ(link_of(read_text(sources.dir / "dst/pic/p3.jpg.html"), "Previous"), "p1.jpg");
+}
+
+namespace {
+
+// The stand-in pipeline with two faults by name: a "huge" picture is
+// refused by its estimate, a "nomem" one cannot get the palette path's
+// working row (the loader's result 1).
+int load_or_fail(int source, const char *path, Picture *picture) {
+    if (std::string(path).find("nomem") != std::string::npos) {
+        return 1;
+    }
+    return gallery_test::fake_pipeline().load(source, path, picture);
+}
+
+PictureCost refuse_huge(const char *path) {
+    PictureCost cost;
+    cost.refused = std::string(path).find("huge") != std::string::npos;
+    cost.known = cost.refused;
+    return cost;
+}
+
+PicturePipeline faulty_pipeline() {
+    PicturePipeline pipeline = gallery_test::fake_pipeline();
+    pipeline.load = load_or_fail;
+    pipeline.estimateCost = refuse_huge;
+    return pipeline;
+}
+
+}  // namespace
+
+// Each entry without a picture is counted and named with why, in list
+// order, with one thread and with a pool; the loader's result 1 reaches the
+// user as its own message, between the others in list order.
+TEST(SkippedEntries, EachIsSaidWithItsReasonInListOrder) {
+    const Sources sources(
+        {"p1.jpg", "t1.txt", "x1.jpg", "thin1.jpg", "p2.jpg", "phuge.jpg", "pnomem.jpg", "p3.jpg"});
+    write_text(sources.dir / "src/pnomem.jpg", "PIC 40 30");
+    write_text(sources.dir / "src/phuge.jpg", "PIC 40 30");
+    fs::create_directories(sources.dir / "pool-dst/pic/p3.jpg");  // its copy fails
+    fs::create_directories(sources.dir / "one-dst/pic/p3.jpg");
+    const GallerySettings settings = settings_for(sources, "");
+    const std::vector<std::pair<std::string, SkipReason>> reasons = {
+        {"t1.txt", SkipReason::not_a_picture},   {"x1.jpg", SkipReason::unreadable},
+        {"thin1.jpg", SkipReason::no_thumbnail}, {"phuge.jpg", SkipReason::too_large},
+        {"pnomem.jpg", SkipReason::no_memory},
+    };
+    for (const int jobs : {1, 4}) {
+        SCOPED_TRACE(jobs);
+        const std::string destination = sources.dir / (jobs == 1 ? "one-dst" : "pool-dst");
+        const RunResult run = generate(sources, settings, destination, jobs, {}, faulty_pipeline());
+        EXPECT_EQ(run.error, nullptr);
+        EXPECT_EQ(run.skipped, reasons);
+        EXPECT_EQ(run.skippedCount, 5);
+        EXPECT_EQ(run.written, 3);
+        ASSERT_EQ(run.shown.size(), 3u);
+        EXPECT_TRUE(run.shown[0].find("phuge.jpg") != std::string::npos) << run.shown[0];
+        EXPECT_EQ(run.shown[1],
+                  "Can't allocate temporary bitmap " + sources.dir / "src/pnomem.jpg");
+        EXPECT_TRUE(run.shown[2].starts_with("Cannot write desantion file! pic/p3.jpg: "))
+            << run.shown[2];
+    }
+}
+
+// When a later index page cannot be created, the pictures the pool had
+// started ahead are finished and then taken back: only the pictures of the
+// written index page keep their thumbnail, picture and page.
+TEST(FailedRun, PicturesStartedAheadLeaveNoFiles) {
+    std::vector<std::string> names;
+    for (int i = 10; i < 40; ++i) {
+        names.push_back("p" + std::to_string(i) + ".jpg");
+    }
+    const Sources sources(names);
+    GallerySettings settings = settings_for(sources, "");
+    settings.picsColumns = 1;
+    settings.tColumnsOnPage = 2;
+    for (const int jobs : {1, 8}) {
+        SCOPED_TRACE(jobs);
+        const std::string destination = sources.dir / ("dst" + std::to_string(jobs));
+        fs::create_directories(destination + "/0index.html/in-the-way");
+        const RunResult run = generate(sources, settings, destination, jobs);
+        EXPECT_EQ(run.error, interface_text(Text::kCannotCreateFile));
+        std::vector<std::string> files;
+        for (const char *folder : {"/prev", "/pic"}) {
+            for (const auto &entry : fs::directory_iterator(destination + folder)) {
+                files.push_back(folder + ("/" + entry.path().filename().string()));
+            }
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"/pic/p10.jpg", "/pic/p10.jpg.html",
+                                                   "/pic/p11.jpg", "/pic/p11.jpg.html",
+                                                   "/prev/p10.jpg", "/prev/p11.jpg"}));
+        // The last page written leads nowhere: nothing after it was kept.
+        EXPECT_EQ(link_of(read_text(destination + "/pic/p11.jpg.html"), "Next"), std::nullopt);
+    }
+}
