@@ -47,11 +47,13 @@ FileListSource gallery_file_source(const CliOptions &options) {
 }
 
 int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors) {
-    std::fputs("All\n", out);
+    // A file that is no gallery file is a usage error, as for --gallery.
     if (!readable_gallery(galleryPath)) {
-        print_cli_message(errors, "cannot read '" + galleryPath + "' as a gallery file");
-        return 1;
+        print_cli_message(errors, "--list-albums cannot read '" + galleryPath +
+                                      "' as a gallery file (see --help)");
+        return 2;
     }
+    std::fputs("All\n", out);
     // An album's name is whatever the gallery file says, control sequences
     // included: printed inert, also into a pipe or a file.
     for (const std::string &name : list_gallery_albums(galleryPath)) {

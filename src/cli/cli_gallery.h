@@ -19,6 +19,6 @@ FileListSource gallery_file_source(const CliOptions &options);
 
 // Prints the album list as the window shows it: "All", then every album
 // name in walk order, one a line, each escaped by terminal_safe. Returns
-// the exit status: 0, or 1 (after "All" alone, with the reason on
-// `errors`) when the file cannot be read as a gallery file.
+// the exit status: 0, or 2 (a usage error: nothing on `out`, the reason
+// on `errors`) when the file cannot be read as a gallery file.
 int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors);

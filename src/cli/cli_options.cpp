@@ -249,7 +249,10 @@ const std::vector<OptionSpec> &option_table() {
              o.memoryBudget = std::stoull(value) << 20;
              return true;
          }},
-        {"quiet", "", "no progress output", flag([](CliOptions &o) { o.quiet = true; })},
+        {"quiet", "", "no progress bar and no closing line",
+         flag([](CliOptions &o) { o.quiet = true; })},
+        {"verbose", "", "name each skipped file with why",
+         flag([](CliOptions &o) { o.verbose = true; })},
         {"help", "", "show this help and exit", flag([](CliOptions &o) { o.help = true; })},
         {"version", "", "show the version and exit", flag([](CliOptions &o) { o.version = true; })},
     };

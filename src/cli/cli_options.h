@@ -13,6 +13,8 @@
 struct CliOptions {
     GallerySettings settings;  // tSrcName and tDstName are SOURCE, DESTINATION
     bool quiet = false;
+    // --verbose: each skipped file is named with why.
+    bool verbose = false;
     // --jobs N: threads that make the pictures; 0 = one per core.
     int jobs = 0;
     // --max-megapixels N: pictures larger than this are not decoded; 0

@@ -9,6 +9,7 @@
 #include "cli/cli_project.h"
 #include "cli/progress_bar.h"
 #include "file/directory_scan.h"
+#include "file/path_join.h"
 #include "gallery/generate.h"
 
 FileListSource directory_source(const std::string &source) {
@@ -19,18 +20,42 @@ FileListSource directory_source(const std::string &source) {
     return list;
 }
 
-void prepare_destination(const std::string &destination) {
+void prepare_destination(const GallerySettings &settings) {
+    const std::string &destination = settings.tDstName;
     if (destination.size() < 2) {
+        return;
+    }
+    // A source that is not there fails the run: it leaves no new, empty
+    // destination behind.
+    std::error_code sourceError;
+    if (settings.sgGallery != 1 &&
+        !std::filesystem::is_directory(settings.tSrcName.empty() ? "." : settings.tSrcName,
+                                       sourceError)) {
         return;
     }
     std::error_code error;
     std::filesystem::create_directories(destination, error);
 }
 
+namespace {
+
+// What the run made: "3 pictures written, 1 file skipped; index page
+// out/index.html" (the first index page).
+std::string closing_line(const GenerationState &state, const GallerySettings &settings) {
+    const auto counted = [](int count, const char *what) {
+        return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+    };
+    return counted(state.picturesWritten, "picture") + " written, " +
+           counted(state.filesSkipped, "file") + " skipped; index page " +
+           AddPart(settings.tDstName, settings.tHtmlName);
+}
+
+}  // namespace
+
 int run_gallery(CliOptions &options, bool showProgress,
                 std::atomic<GenerationState *> &stopTarget) {
     GallerySettings &settings = options.settings;
-    prepare_destination(settings.tDstName);
+    prepare_destination(settings);
     FileList list;
     initFileList(list);
     FileListSource source;
@@ -58,10 +83,19 @@ int run_gallery(CliOptions &options, bool showProgress,
     state.showMessage = [&](const WorkerMessage &message) {
         bar.message("tessarine-cli: " + message_line(message));
     };
+    if (options.verbose) {
+        state.noteSkipped = [&](const std::string &file, SkipReason why) {
+            bar.message("tessarine-cli: skipped " + file + ": " + skip_reason_text(why));
+        };
+    }
     stopTarget = &state;
     Generate(settings, list, state);
     stopTarget = nullptr;
     bar.finish();
+    // A run that ended on an error made no gallery to sum up.
+    if (!options.quiet && state.errorString == nullptr) {
+        report_cli_message(closing_line(state, settings));
+    }
     if (state.errorString != nullptr) {
         report_cli_message(message_line(ending_message(state)));
         return kExitFailed;

@@ -15,9 +15,10 @@ inline constexpr int kExitUsage = 2;
 // Every plain file of `source` in the listing order, with its comment.
 FileListSource directory_source(const std::string &source);
 
-// Creates DESTINATION (with its parents) when it is missing and its name is
-// one the worker accepts. Failures are left for the worker to report.
-void prepare_destination(const std::string &destination);
+// Creates DESTINATION (with its parents) when it is missing, its name is
+// one the worker accepts and the source directory (unless the source is a
+// gallery file) is there. Failures are left for the worker to report.
+void prepare_destination(const GallerySettings &settings);
 
 // Runs the generation of `options` with progress (when `showProgress`) and
 // messages on stderr. While the worker runs, `stopTarget` points at its

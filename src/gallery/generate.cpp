@@ -577,7 +577,8 @@ void GenerationRun::run() {
         const DirectoryLock source(settings_.tSrcName);
         const DirectoryLock destination(settings_.tDstName);
         if (!source.held() && !destination.held()) {
-            fail(Text::kCouldNotLock);
+            fail(Text::kCouldNotLock, settings_.tSrcName.empty() ? "." : settings_.tSrcName,
+                 source.reason());
             return;
         }
     }

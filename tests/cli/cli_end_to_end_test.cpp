@@ -311,7 +311,8 @@ TEST(CliProgram, PicturesOverTheMegapixelCapAreSkipped) {
     const ProgramRun capped = run_cli({"--max-megapixels", "1", "src", "capped"}, scratch.path);
     EXPECT_EQ(capped.status, 0) << capped.err;
     EXPECT_EQ(capped.err,
-              "tessarine-cli: src/large.jpg: too large (1250 x 1000 pixels, cap 1 megapixels)\n");
+              "tessarine-cli: src/large.jpg: too large (1250 x 1000 pixels, cap 1 megapixels)\n"
+              "tessarine-cli: 1 picture written, 1 file skipped; index page capped/index.html\n");
     EXPECT_FALSE(fs::exists(scratch.path / "capped/prev/large.jpg"));
     EXPECT_TRUE(fs::exists(scratch.path / "capped/prev/small.jpg"));
     const ProgramRun plain = run_cli({"src", "plain"}, scratch.path);
@@ -336,7 +337,56 @@ TEST(CliProgram, AMemoryBudgetLeavesTheGalleryAsItIs) {
     const ProgramRun tight =
         run_cli({"--jobs", "4", "--memory", "1", "src", "tight"}, scratch.path);
     ASSERT_EQ(tight.status, 0) << tight.err;
-    EXPECT_EQ(tight.err, "");
+    EXPECT_EQ(tight.err,
+              "tessarine-cli: 8 pictures written, 0 files skipped; index page "
+              "tight/index.html\n");
     EXPECT_EQ(snapshot(scratch.path / "tight"), snapshot(scratch.path / "plain"));
     EXPECT_TRUE(fs::exists(scratch.path / "tight/prev/p7.jpg"));
+}
+
+// What the run says on stderr: the directory it cannot lock, a closing line
+// with what it made (none with --quiet), each skipped file with --verbose;
+// a missing source leaves no destination behind; --list-albums on a file
+// that is no gallery file is a usage error.
+TEST(CliProgram, SaysWhatItMadeAndWhy) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    write_picture(scratch.path / "src/a.jpg", 64, 48);
+    std::ofstream(scratch.path / "src/notes.txt") << "not a picture";
+    if (!loader_reads(scratch.path / "src/a.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    const std::string closing =
+        "tessarine-cli: 1 picture written, 1 file skipped; index page out/index.html\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"src", "out"}, 0, "", closing},
+        {{"--verbose", "src", "out"},
+         0,
+         "",
+         "tessarine-cli: skipped src/notes.txt: not a picture\n" + closing},
+        {{"--quiet", "src", "out"}, 0, "", ""},
+        {{"no-such-source", "new/dst"},
+         1,
+         "",
+         "tessarine-cli: Could not lock the directory! no-such-source: No such file or "
+         "directory\n"},
+        {{"--list-albums", "src/notes.txt"},
+         2,
+         "",
+         "tessarine-cli: --list-albums cannot read 'src/notes.txt' as a gallery file (see "
+         "--help)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const ProgramRun run = run_cli(c.arguments, scratch.path);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(scratch.path / "new"));
 }

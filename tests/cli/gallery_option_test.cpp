@@ -104,8 +104,8 @@ TEST_F(GalleryOption, ListAlbumsPrintsAllThenTheNames) {
     int status = -1;
     EXPECT_EQ(album_list(gallery_, status), "All\nBeach\nTown\nHills\n");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(album_list(folder_.file("missing.sg"), status), "All\n");
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(album_list(folder_.file("missing.sg"), status), "");
+    EXPECT_EQ(status, 2) << "a usage error";
     write_bytes(gallery_, "SGST\n1\n");
     EXPECT_EQ(album_list(gallery_, status), "All\n");
     EXPECT_EQ(status, 0) << "a gallery without albums";
