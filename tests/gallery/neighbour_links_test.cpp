@@ -172,7 +172,8 @@ TEST(NeighbourLinks, AnAbortLinksTheFirstEntryNeverTried) {
     const GallerySettings settings = settings_for(sources, "");
     for (const int stopAfter : {2, 3}) {
         SCOPED_TRACE(stopAfter);
-        const std::string destination = sources.dir / ("dst" + std::to_string(stopAfter));
+        const std::string destination =
+            sources.dir / std::string("dst").append(std::to_string(stopAfter));
         generate(sources, settings, destination, 1, [&](GenerationState &state) {
             if (state.fileNr + 1 == stopAfter) {
                 state.tQuit = 1;
@@ -253,8 +254,9 @@ TEST(SkippedEntries, EachIsSaidWithItsReasonInListOrder) {
         EXPECT_EQ(run.written, 3);
         ASSERT_EQ(run.shown.size(), 3u);
         EXPECT_TRUE(run.shown[0].find("phuge.jpg") != std::string::npos) << run.shown[0];
-        EXPECT_EQ(run.shown[1],
-                  "Can't allocate temporary bitmap " + sources.dir / "src/pnomem.jpg");
+        EXPECT_EQ(
+            run.shown[1],
+            std::string("Can't allocate temporary bitmap ").append(sources.dir / "src/pnomem.jpg"));
         EXPECT_TRUE(run.shown[2].starts_with("Cannot write desantion file! pic/p3.jpg: "))
             << run.shown[2];
     }
@@ -266,7 +268,7 @@ TEST(SkippedEntries, EachIsSaidWithItsReasonInListOrder) {
 TEST(FailedRun, PicturesStartedAheadLeaveNoFiles) {
     std::vector<std::string> names;
     for (int i = 10; i < 40; ++i) {
-        names.push_back("p" + std::to_string(i) + ".jpg");
+        names.push_back(std::string("p").append(std::to_string(i)).append(".jpg"));
     }
     const Sources sources(names);
     GallerySettings settings = settings_for(sources, "");
@@ -274,14 +276,16 @@ TEST(FailedRun, PicturesStartedAheadLeaveNoFiles) {
     settings.tColumnsOnPage = 2;
     for (const int jobs : {1, 8}) {
         SCOPED_TRACE(jobs);
-        const std::string destination = sources.dir / ("dst" + std::to_string(jobs));
+        const std::string destination =
+            sources.dir / std::string("dst").append(std::to_string(jobs));
         fs::create_directories(destination + "/0index.html/in-the-way");
         const RunResult run = generate(sources, settings, destination, jobs);
         EXPECT_EQ(run.error, interface_text(Text::kCannotCreateFile));
         std::vector<std::string> files;
         for (const char *folder : {"/prev", "/pic"}) {
             for (const auto &entry : fs::directory_iterator(destination + folder)) {
-                files.push_back(folder + ("/" + entry.path().filename().string()));
+                files.push_back(
+                    std::string(folder).append("/").append(entry.path().filename().string()));
             }
         }
         std::sort(files.begin(), files.end());
