@@ -84,7 +84,7 @@ RunResult generate(const Sources &sources, const GallerySettings &base,
     FileList list = gallery_test::make_list(settings, sources.names);
     GenerationState state;
     state.jobs = jobs;
-    state.pages = computePages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     RunResult run;
     state.onProgress = [&] {
         if (onSignal && state.tIsWorking == 1) {
