@@ -41,7 +41,8 @@ void saveColors(const MainWindow &window, SettingsFiles &files) {
     if (ask_settings_file(files, path, RequesterPurpose::Save) == 0) {
         return;
     }
-    write_color_file(local_path(path), colors_from_window(window));
+    const std::string file = local_path(path);
+    report_unsaved(files, file, write_color_file(file, colors_from_window(window)));
 }
 
 void loadColors(MainWindow &window, SettingsFiles &files) {

@@ -26,10 +26,12 @@ PreferencesRecord preferences_from_window(const MainWindow &w) {
     return {w.OB_RGB->color(), w.OB_TRGB->color(), w.OB_LRGB->color(), w.OB_VLRGB->color()};
 }
 
-void saveCfg(const MainWindow &window) {
+void saveCfg(const MainWindow &window, SettingsFiles &files) {
     const QString path = preferences_file_path();
+    // A folder that cannot be made shows as the file's own failure.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    write_preferences_file(local_path(path), preferences_from_window(window));
+    const std::string file = local_path(path);
+    report_unsaved(files, file, write_preferences_file(file, preferences_from_window(window)));
 }
 
 bool loadCfg(MainWindow &w) {

@@ -6,6 +6,7 @@
 #include "settings/preferences_file.h"
 
 class MainWindow;
+struct SettingsFiles;
 
 // Where the preferences file lives: preferences.cfg in the program's
 // configuration folder (QStandardPaths::AppConfigLocation).
@@ -15,8 +16,9 @@ QString preferences_file_path();
 PreferencesRecord preferences_from_window(const MainWindow &window);
 
 // Writes the window's colours to the preferences file, making its folder
-// when needed. A file that cannot be written is left as it was, quietly.
-void saveCfg(const MainWindow &window);
+// when needed. A file that cannot be written is left as it was, and the
+// failure is shown through files.presentMessage.
+void saveCfg(const MainWindow &window, SettingsFiles &files);
 
 // Reads the preferences file: sets the twelve components in file order with
 // notifications on, and returns true; the caller then runs RGB_hook,

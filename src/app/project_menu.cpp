@@ -141,7 +141,8 @@ void saveProject(const MainWindow &w, SettingsFiles &files, const HeldSelection 
     const DirectoryList &list = *w.OB_FILELIST;
     const std::vector<int32_t> selection =
         held.isHeldFor(list) ? held.positions() : selected_positions_of(list);
-    write_project_file(local_path(path), project_from_window(w, selection));
+    const std::string file = local_path(path);
+    report_unsaved(files, file, write_project_file(file, project_from_window(w, selection)));
 }
 
 void loadProject(MainWindow &w, SettingsFiles &files, HeldSelection &held) {

@@ -60,7 +60,7 @@ void TessarineApp::installWindowFiles() {
             hooks_->VLRGB_hook();
         }
     };
-    saveCfg = [this] { ::saveCfg(*WI_MainWindow); };
+    saveCfg = [this] { ::saveCfg(*WI_MainWindow, settingsFiles); };
 }
 
 void TessarineApp::buildWindows() {

@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include "app_texts.h"
+#include "file/report.h"
+
 int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purpose) {
     return aslReq(files.requester, files.presentMessage,
                   QStringLiteral("Please select file to save"), path, &files.drawer, false,
@@ -11,4 +14,14 @@ int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purp
 
 std::string local_path(const QString &path) {
     return QFile::encodeName(path).toStdString();
+}
+
+void report_unsaved(SettingsFiles &files, const std::string &file, const SaveOutcome &outcome) {
+    if (outcome.written() || !files.presentMessage) {
+        return;
+    }
+    // The form of the worker's messages: the text, then the file and why.
+    files.presentMessage(ui_text(Text::kCannotSaveFile) + QLatin1Char('\n') +
+                         QFile::decodeName(file.c_str()) + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(system_reason(outcome.error)));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file_requester.h"
+#include "settings/safe_write.h"
 
 // What the project, colour and preference menus need besides the window.
 struct SettingsFiles {
@@ -27,3 +28,9 @@ int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purp
 
 // `path` as the file system names it.
 std::string local_path(const QString &path);
+
+// When `outcome` says that saving `file` (a local path) failed, tells the
+// user through files.presentMessage: "Cannot save file!", then the file and
+// the system's reason on a line of their own. Does nothing for a save that
+// was written.
+void report_unsaved(SettingsFiles &files, const std::string &file, const SaveOutcome &outcome);

@@ -93,6 +93,7 @@
     X(kSameWidth, 83, "Same width with aspect") \
     X(kSameHeight, 84, "Same height with aspect") \
     X(kChangeType, 85, "Change type:") \
-    X(kFastThumbnails, 86, "Fast thumbnails")
+    X(kFastThumbnails, 86, "Fast thumbnails") \
+    X(kCannotSaveFile, 87, "Cannot save file!")
 
 // clang-format on

@@ -309,6 +309,49 @@ TEST_F(SettingsFilesTest, ColorFilesKeepTheFourColors) {
     EXPECT_EQ(w->OB_VLRGB->color(), (AdjusterColor{0x12345678u, 7, 0xFFFFFFFEu}));
 }
 
+TEST_F(SettingsFilesTest, ASaveThatFailsSaysWhichFileAndWhy) {
+    start();
+    QDir().mkpath(scratch.path() + "/a folder.prj");
+    const QString missing = scratch.path() + "/gone/x.prj";
+    const QString taken = scratch.path() + "/a folder.prj";
+    // The preferences file's place taken by a folder.
+    const QString preferences = preferences_file_path();
+    QDir().mkpath(preferences);
+    const struct {
+        const char *what;
+        QString drawer;
+        QString name;  // empty: the configuration's "Save", no requester
+        QAction *MainMenu::*action;
+        QString shownFile;
+        const char *reason;
+    } cases[] = {
+        {"project", scratch.path() + "/gone", "x.prj", &MainMenu::save, missing,
+         "No such file or directory"},
+        {"colours", scratch.path(), "a folder.prj", &MainMenu::saveColors, taken, "Is a directory"},
+        {"preferences", {}, {}, &MainMenu::saveConfig, preferences, "Is a directory"},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        if (!c.name.isEmpty()) {
+            choose(c.drawer, c.name);
+        }
+        (w->menu.*c.action)->trigger();
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        EXPECT_EQ(messages[0],
+                  ("Cannot save file!\n" + c.shownFile + ": " + c.reason).toStdString())
+            << c.what;
+    }
+    QDir(preferences).removeRecursively();
+
+    // A save that works says nothing.
+    messages.clear();
+    choose(scratch.path(), "fine.prj");
+    w->menu.save->trigger();
+    w->menu.saveConfig->trigger();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(QFileInfo(scratch.path() + "/fine.prj").isFile());
+}
+
 TEST_F(SettingsFilesTest, TheFourRequestersShareOneDrawer) {
     start();
     QDir().mkpath(scratch.path() + "/elsewhere");

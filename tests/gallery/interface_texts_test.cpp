@@ -17,7 +17,8 @@ static_assert(!std::is_invocable_v<decltype(&set_interface_text), int, const cha
 static_assert(text_index(Text::kProject) == 0);
 static_assert(text_index(Text::kSourceDirectory) == 10);
 static_assert(text_index(Text::kChangeType) == 85);
-static_assert(text_index(Text::kFastThumbnails) == kAppStringCount - 1);
+static_assert(text_index(Text::kFastThumbnails) == 86);
+static_assert(text_index(Text::kCannotSaveFile) == kAppStringCount - 1);
 
 TEST(InterfaceTextTable, NamesGiveTheirEnglishText) {
     reset_interface_texts();

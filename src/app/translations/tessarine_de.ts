@@ -351,6 +351,10 @@
         <source>Fast thumbnails</source>
         <translation>Schnelle Vorschaubilder</translation>
     </message>
+    <message id="tessarine_87">
+        <source>Cannot save file!</source>
+        <translation>Datei kann nicht gespeichert werden!</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
