@@ -9,6 +9,7 @@
 #include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
+#include "picture/row_band.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct PngSession {
     png_structp png = nullptr;
     png_infop info = nullptr;
     volatile DecodeStatus failure = DecodeStatus::bad_header;
+    RowBand band;  // rows on their way to a row sink
 
     ~PngSession() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
@@ -79,6 +81,36 @@ void build_palette_table(png_structp png, png_infop info, uint8_t (&table)[256][
     }
 }
 
+// Hands the rows of a non-interlaced picture to the row sink as they are
+// read, palette rows widened in the band. Returns sink_refused when the
+// sink gave up; libpng errors longjmp out as in run_decode.
+DecodeStatus stream_rows(PngSession &session, png_uint_32 width, png_uint_32 height, bool palette) {
+    png_structp png = session.png;
+    uint8_t table[256][3];
+    if (palette) {
+        build_palette_table(png, session.info, table);
+    }
+    RowBand &band = session.band;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        if (decode_cancelled()) {
+            png_error(png, "decode cancelled");
+        }
+        uint8_t *row = band.next_row();
+        png_read_row(png, row, nullptr);
+        if (palette) {
+            pens_to_rgb(row, width, table);
+        }
+        if (!band.filled(1)) {
+            return DecodeStatus::sink_refused;
+        }
+    }
+    if (!band.flush()) {
+        return DecodeStatus::sink_refused;
+    }
+    png_read_end(png, nullptr);
+    return DecodeStatus::ok;
+}
+
 // The libpng calls; errors longjmp back to the setjmp here, and no object
 // with a destructor lives in this frame.
 DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *picture) {
@@ -101,6 +133,16 @@ DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t{width} * (palette ? 1 : 3)) {
         return DecodeStatus::bad_header;
+    }
+    // Interlaced rows come in passes over the whole picture: such a file
+    // is decoded whole, and the loader hands its rows on.
+    if (input.sink != nullptr && passes == 1) {
+        const DecodeStatus begun = session.band.begin(input.sink, width, height);
+        if (begun != DecodeStatus::ok) {
+            return begun;
+        }
+        session.failure = DecodeStatus::bad_data;
+        return stream_rows(session, width, height, palette);
     }
     const DecodeStatus allocated = allocate_rgb_for_overwrite(picture, width, height);
     if (allocated != DecodeStatus::ok) {

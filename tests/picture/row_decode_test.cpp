@@ -2,6 +2,7 @@
 // rows handed to a sink are the whole decode's pixels byte for byte, and a
 // decode that fails or a sink that gives up ends with no output.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -129,6 +130,29 @@ std::string write_test_jpeg(const fs::path &folder, int width, int height) {
     return path;
 }
 
+// A non-interlaced 8-bit RGB PNG of width x height, stored without
+// compression so that a cut keeps the rows before it.
+std::string write_test_png(const fs::path &folder, int width, int height) {
+    const std::string path = (folder / "picture.png").string();
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_compression_level(png, 0);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), uint8_t(y));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
 class RowDecodeEnds : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -188,6 +212,22 @@ TEST_F(RowDecodeEnds, ACutFileEndsAsTheWholeDecodeDoes) {
     if (wholeResult == 0) {
         EXPECT_TRUE(same_picture(rows, whole));
     }
+}
+
+// A PNG streams its rows as it reads them; cut in its pixel data it fails
+// as the whole decode does, after rows were handed, and the sink is
+// aborted, never finished.
+TEST_F(RowDecodeEnds, ACutPngHandsRowsThenAborts) {
+    const std::string path = write_test_png(folder_, 50, 200);
+    fs::resize_file(path, fs::file_size(path) / 2);
+    Picture whole;
+    EXPECT_EQ(LoadDTPicture(path.c_str(), &whole), -1);
+    RecordingSink sink;
+    EXPECT_EQ(load_picture_rows(path.c_str(), sink, nullptr), -1);
+    EXPECT_GT(sink.rows, 0);
+    EXPECT_LT(sink.rows, 200);
+    EXPECT_TRUE(sink.aborted);
+    EXPECT_FALSE(sink.finished);
 }
 
 }  // namespace
