@@ -10,6 +10,7 @@
 #include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
+#include "picture/row_band.h"
 
 namespace {
 
@@ -180,6 +181,54 @@ DecodeStatus paint_frame(GifFileType *gif, Picture *picture, const PenTable &pen
     return DecodeStatus::ok;
 }
 
+// Reads the frame's next line of pens into `row`; false (reported) on a
+// broken line.
+bool read_frame_line(GifFileType *gif, std::vector<GifPixelType> &row) {
+    if (DGifGetLine(gif, row.data(), gif->Image.Width) == GIF_ERROR) {
+        report_library_text("GIF", GifErrorString(gif->Error));
+        return false;
+    }
+    return true;
+}
+
+// paint_frame for a frame that is not interlaced, a screen row at a time
+// into the row band: the background, and the frame's line over it where
+// the frame is. The frame's lines below the screen are read too, as
+// paint_frame reads them, so that a broken one fails the decode alike.
+DecodeStatus stream_frame(GifFileType *gif, RowBand &band, int width, int height,
+                          const PenTable &pens, std::vector<GifPixelType> &row) {
+    const GifImageDesc &frame = gif->Image;
+    const uint8_t *background = pens.rgb[gif->SBackGroundColor & 0xFF];
+    int line = 0;  // the frame's next line
+    for (int y = 0; y < height; ++y) {
+        if (decode_cancelled()) {
+            return DecodeStatus::bad_data;
+        }
+        uint8_t *screen = band.next_row();
+        for (int x = 0; x < width; ++x) {
+            std::memcpy(screen + size_t(x) * 3, background, 3);
+        }
+        if (y >= frame.Top && line < frame.Height) {
+            if (!read_frame_line(gif, row)) {
+                return DecodeStatus::bad_data;
+            }
+            ++line;
+            for (int x = 0; x < frame.Width && frame.Left + x < width; ++x) {
+                std::memcpy(screen + size_t(frame.Left + x) * 3, pens.rgb[row[x]], 3);
+            }
+        }
+        if (!band.filled(1)) {
+            return DecodeStatus::sink_refused;
+        }
+    }
+    for (; line < frame.Height; ++line) {
+        if (decode_cancelled() || !read_frame_line(gif, row)) {
+            return DecodeStatus::bad_data;
+        }
+    }
+    return band.flush() ? DecodeStatus::ok : DecodeStatus::sink_refused;
+}
+
 // Opens the file at its first frame. Null when it has none.
 GifHandle open_at_first_frame(FILE *file) {
     int error = 0;
@@ -225,11 +274,16 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
             return DecodeStatus::bad_header;
         }
     }
-    const DecodeStatus allocated = allocate_rgb(picture, width, height);
+    const GifImageDesc &frame = gif->Image;
+    // An interlaced frame's lines come in passes: it is painted whole, and
+    // the loader hands its rows on.
+    RowBand band;
+    const bool streamed = input.sink != nullptr && !frame.Interlace;
+    const DecodeStatus allocated =
+        streamed ? band.begin(input.sink, width, height) : allocate_rgb(picture, width, height);
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
-    const GifImageDesc &frame = gif->Image;
     // The pen row is the palette path's working storage: without it the
     // zero-filled picture stays, as the caller expects of that failure.
     std::vector<GifPixelType> row;
@@ -239,6 +293,9 @@ DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
         return DecodeStatus::no_temp_buffer;
     }
     const PenTable pens(frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap);
+    if (streamed) {
+        return stream_frame(gif.get(), band, int(width), int(height), pens, row);
+    }
     return paint_frame(gif.get(), picture, pens, row);
 }
 

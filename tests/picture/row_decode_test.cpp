@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile_files.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "scale/picture_sink.h"
@@ -211,6 +212,22 @@ TEST_F(RowDecodeEnds, ACutFileEndsAsTheWholeDecodeDoes) {
     ASSERT_EQ(sink.take_picture(&rows), wholeResult == 0);
     if (wholeResult == 0) {
         EXPECT_TRUE(same_picture(rows, whole));
+    }
+}
+
+// A GIF frame off the screen's corner, larger or smaller than the screen:
+// the rows streamed are the screen the whole decode paints.
+TEST_F(RowDecodeEnds, GifFramesPlacedOnTheScreenAsWhole) {
+    const struct {
+        int screenWidth, screenHeight, frameWidth, frameHeight;
+    } kCases[] = {{20, 12, 30, 15}, {40, 30, 10, 5}, {9, 9, 8, 8}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.screenWidth << "x" << c.screenHeight << " frame "
+                                          << c.frameWidth << "x" << c.frameHeight);
+        const fs::path path = folder_ / "frame.gif";
+        std::ofstream(path, std::ios::binary)
+            << gif_with_screen(c.screenWidth, c.screenHeight, c.frameWidth, c.frameHeight);
+        expect_rows_match_whole(path, nullptr);
     }
 }
 
