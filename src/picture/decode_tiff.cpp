@@ -13,6 +13,7 @@
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/orientation.h"
+#include "picture/row_band.h"
 
 namespace {
 
@@ -141,8 +142,18 @@ bool band_fits(TIFF *tif, uint32_t width, uint32_t band_height) {
     return true;
 }
 
-// Reads the picture band by band and places each row upright.
-DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation) {
+// Turns one row of libtiff's ABGR pixels into RGB.
+void abgr_to_rgb(const uint32_t *abgr, uint32_t width, uint8_t *rgb) {
+    for (uint32_t x = 0; x < width; ++x) {
+        rgb[x * 3] = static_cast<uint8_t>(TIFFGetR(abgr[x]));
+        rgb[x * 3 + 1] = static_cast<uint8_t>(TIFFGetG(abgr[x]));
+        rgb[x * 3 + 2] = static_cast<uint8_t>(TIFFGetB(abgr[x]));
+    }
+}
+
+// Reads the picture band by band and places each row upright, or with a
+// row band (a picture stored upright) hands each band's rows on as RGB.
+DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation, RowBand *rowBand) {
     const uint32_t width = image->width;
     const uint32_t height = image->height;
     const uint32_t band_height = band_rows(image->tif, height);
@@ -150,7 +161,7 @@ DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation)
     // memory is only taken as the rows arrive, not before a byte is read.
     const std::unique_ptr<uint32_t[]> band =
         std::make_unique_for_overwrite<uint32_t[]>(size_t{width} * band_height);
-    std::vector<uint8_t> row(size_t{width} * 3);
+    std::vector<uint8_t> row(rowBand != nullptr ? 0 : size_t{width} * 3);
     const UprightWriter writer(picture->data.get(), static_cast<int>(width),
                                static_cast<int>(height), orientation);
     for (uint32_t top = 0; top < height; top += band_height) {
@@ -162,13 +173,19 @@ DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation)
         }
         for (uint32_t y = 0; y < rows; ++y) {
             const uint32_t *abgr = band.get() + size_t{y} * width;
-            for (uint32_t x = 0; x < width; ++x) {
-                row[x * 3] = static_cast<uint8_t>(TIFFGetR(abgr[x]));
-                row[x * 3 + 1] = static_cast<uint8_t>(TIFFGetG(abgr[x]));
-                row[x * 3 + 2] = static_cast<uint8_t>(TIFFGetB(abgr[x]));
+            if (rowBand == nullptr) {
+                abgr_to_rgb(abgr, width, row.data());
+                writer.put_row(static_cast<int>(top + y), row.data());
+                continue;
             }
-            writer.put_row(static_cast<int>(top + y), row.data());
+            abgr_to_rgb(abgr, width, rowBand->next_row());
+            if (!rowBand->filled(1)) {
+                return DecodeStatus::sink_refused;
+            }
         }
+    }
+    if (rowBand != nullptr && !rowBand->flush()) {
+        return DecodeStatus::sink_refused;
     }
     return DecodeStatus::ok;
 }
@@ -199,14 +216,20 @@ DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
         !band_fits(tif.get(), image.width, band_rows(tif.get(), image.height))) {
         return DecodeStatus::bad_header;
     }
+    // A picture stored upright streams its bands' rows to a row sink; a
+    // turned one is placed whole, and the loader hands its rows on.
+    RowBand rowBand;
+    const bool streamed = input.sink != nullptr && orientation == ORIENTATION_TOPLEFT;
     // Every row is written before success is reported.
-    const DecodeStatus allocated = allocate_rgb_for_overwrite(
-        picture, swap ? image.height : image.width, swap ? image.width : image.height);
+    const DecodeStatus allocated =
+        streamed ? rowBand.begin(input.sink, image.width, image.height)
+                 : allocate_rgb_for_overwrite(picture, swap ? image.height : image.width,
+                                              swap ? image.width : image.height);
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
     try {
-        return read_bands(&image, picture, orientation);
+        return read_bands(&image, picture, orientation, streamed ? &rowBand : nullptr);
     } catch (const std::bad_alloc &) {
         return DecodeStatus::no_buffer;
     }
