@@ -405,7 +405,14 @@ uint64_t GenerationRun::estimate_cost(int index) {
         return 0;
     }
     PictureCost &cost = costs_[static_cast<size_t>(index)];
-    cost = pipeline_.estimateCost(sourcePaths_[static_cast<size_t>(index)].c_str());
+    const char *path = sourcePaths_[static_cast<size_t>(index)].c_str();
+    if (pipeline_.loadRows != nullptr) {
+        cost = pipeline_.estimateRowsCost(path, [this](uint64_t width, uint64_t height) {
+            return band_output_bytes(settings_, width, height);
+        });
+    } else {
+        cost = pipeline_.estimateCost(path);
+    }
     return cost.refused ? 0 : cost.bytes;
 }
 

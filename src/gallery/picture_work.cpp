@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "file/regular_file.h"
 #include "file/report.h"
@@ -219,6 +220,22 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
 }
 
 }  // namespace
+
+uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height) {
+    if (width > INT32_MAX || height > INT32_MAX) {
+        return width * height * 3;
+    }
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    const auto bytes = [](PictureSize size) {
+        return uint64_t(std::max(size.width, 0)) * uint64_t(std::max(size.height, 0)) * 3;
+    };
+    uint64_t total = bytes(thumbnail_size(settings, w, h));
+    if (settings.tJpeg != PictureFiles::kAsLoaded) {
+        total += bytes(picture_size(settings, w, h).value_or(PictureSize{w, h}));
+    }
+    return total;
+}
 
 PicturePipeline banded_pipeline() {
     PicturePipeline pipeline;

@@ -47,7 +47,15 @@ struct PicturePipeline {
                     const LoadHintRule *rule) = nullptr;
     // What a decode of the file will cost, from its header alone.
     PictureCost (*estimateCost)(const char *path) = estimate_picture_cost;
+    // The same for the band path (used when loadRows is set): `outputs`
+    // gives what the resized outputs keep.
+    PictureCost (*estimateRowsCost)(const char *path,
+                                    const OutputBytes &outputs) = estimate_rows_cost;
 };
+
+// Bytes the band path keeps of a width x height picture's outputs: the
+// thumbnail, and the re-encoded picture (whole when it is not resized).
+uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height);
 
 // The program's pipeline: the defaults above, decoding into row sinks.
 PicturePipeline banded_pipeline();

@@ -306,6 +306,7 @@ bool cost_gif(const DecodeInput &input, PictureCost *cost) {
     }
     uint64_t width = 0, height = 0;
     cost->refused = !screen_size(gif.get(), &width, &height);
+    cost->streams = !gif->Image.Interlace;
     cost->width = width;
     cost->height = height;
     // One row of pens besides the screen.

@@ -371,6 +371,8 @@ bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
     }
     jpeg_create_decompress(cinfo);
     cinfo->src = &source.base;
+    // The EXIF orientation tells whether the rows can stream upright.
+    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(cinfo);
         return false;
@@ -378,6 +380,7 @@ bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
     cost->width = cinfo->image_width;
     cost->height = cinfo->image_height;
     cost->refused = !within_limits(cinfo, &session.progress);
+    cost->streams = orientation_of(cinfo) == 1;
     const bool buffered = cinfo->progressive_mode || cinfo->comps_in_scan < cinfo->num_components;
     // A single-scan file holds a few rows of blocks per component; a
     // multi-scan one the coefficients of the whole picture.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 // The default pixel cap of a decode: 250 megapixels.
 inline constexpr uint64_t kDefaultMaxPixels = 250'000'000;
@@ -46,8 +47,22 @@ struct PictureCost {
     uint64_t width = 0;
     uint64_t height = 0;
     uint64_t bytes = 0;  // estimated peak memory of its decode and resizes
+    // Its decoder hands rows to a row sink as it decodes them, without the
+    // whole picture (load_picture_rows).
+    bool streams = false;
 };
 
 // The cost of the picture at `path`; a file that is no picture, or cannot
 // be read, is not known and costs 0 (its decode fails at once).
 PictureCost estimate_picture_cost(const char *path);
+
+// Bytes the row sinks of a picture of width x height keep (the resized
+// outputs they make).
+using OutputBytes = std::function<uint64_t(uint64_t width, uint64_t height)>;
+
+// The cost of the picture at `path` decoded into row sinks that resize it
+// (load_picture_rows into band resizers): a picture whose rows stream
+// costs its decoder's storage, a band of rows and `outputs`, not its whole
+// RGB picture; one decoded whole costs its picture besides. Unknown files
+// as estimate_picture_cost.
+PictureCost estimate_rows_cost(const char *path, const OutputBytes &outputs);

@@ -188,7 +188,7 @@ DecodeStatus decode_png(const DecodeInput &input, Picture *picture) {
 }
 
 bool cost_png(const DecodeInput &input, PictureCost *cost) {
-    uint8_t header[24];
+    uint8_t header[29];
     if (std::fread(header, 1, sizeof header, input.file) != sizeof header ||
         std::memcmp(header + 12, "IHDR", 4) != 0) {
         return false;
@@ -201,6 +201,8 @@ bool cost_png(const DecodeInput &input, PictureCost *cost) {
     cost->height = big_endian(header + 20);
     // Two rows of up to 16-bit RGBA samples, and zlib's window and tables.
     cost->bytes = cost->width * 16 + (uint64_t{1} << 20);
+    // The IHDR's last byte: interlaced rows come in passes, decoded whole.
+    cost->streams = header[28] == 0;
     return true;
 }
 

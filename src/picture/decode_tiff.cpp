@@ -248,6 +248,11 @@ bool cost_tiff(const DecodeInput &input, PictureCost *cost) {
         cost->refused = true;
         return true;
     }
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    // A picture stored upright (or with an orientation out of range, read
+    // as upright) streams its bands' rows.
+    cost->streams = orientation <= ORIENTATION_TOPLEFT || orientation > 8;
     const uint32_t band_height = band_rows(tif.get(), height);
     cost->refused = !band_fits(tif.get(), width, band_height);
     // The RGBA band, one strip or tile, and a row.

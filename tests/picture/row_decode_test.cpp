@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hostile_files.h"
+#include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "scale/picture_sink.h"
@@ -133,20 +134,24 @@ std::string write_test_jpeg(const fs::path &folder, int width, int height) {
 
 // A non-interlaced 8-bit RGB PNG of width x height, stored without
 // compression so that a cut keeps the rows before it.
-std::string write_test_png(const fs::path &folder, int width, int height) {
-    const std::string path = (folder / "picture.png").string();
+std::string write_test_png(const fs::path &folder, int width, int height,
+                           int interlace = PNG_INTERLACE_NONE) {
+    const std::string path =
+        (folder / (interlace == PNG_INTERLACE_NONE ? "picture.png" : "interlaced.png")).string();
     std::FILE *file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
     png_set_compression_level(png, 0);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        std::fill(row.begin(), row.end(), uint8_t(y));
-        png_write_row(png, row.data());
+    for (int pass = png_set_interlace_handling(png); pass > 0; --pass) {
+        for (int y = 0; y < height; ++y) {
+            std::fill(row.begin(), row.end(), uint8_t(y));
+            png_write_row(png, row.data());
+        }
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -245,6 +250,40 @@ TEST_F(RowDecodeEnds, ACutPngHandsRowsThenAborts) {
     EXPECT_LT(sink.rows, 200);
     EXPECT_TRUE(sink.aborted);
     EXPECT_FALSE(sink.finished);
+}
+
+// The band path's estimate counts a picture that streams by a band of its
+// rows and its outputs; one decoded whole (interlaced, turned) by its
+// whole RGB picture besides.
+TEST_F(RowDecodeEnds, RowsCostCountsTheWholePictureOnlyWhenItDoesNotStream) {
+    constexpr uint64_t kOutputs = 5000;
+    const OutputBytes outputs = [](uint64_t, uint64_t) { return kOutputs; };
+    struct Case {
+        std::string path;
+        bool streams;
+    };
+    std::vector<Case> cases = {{write_test_jpeg(folder_, 600, 500), true},
+                               {write_test_png(folder_, 600, 500), true},
+                               {write_test_png(folder_, 600, 500, PNG_INTERLACE_ADAM7), false}};
+    const fs::path turned = kSuites / "exif-orientation-examples/Landscape_6.jpg";
+    if (fs::exists(turned)) {
+        cases.push_back({turned.string(), false});
+        cases.push_back({(kSuites / "exif-orientation-examples/Landscape_1.jpg").string(), true});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const PictureCost whole = estimate_picture_cost(c.path.c_str());
+        const PictureCost rows = estimate_rows_cost(c.path.c_str(), outputs);
+        ASSERT_TRUE(rows.known);
+        EXPECT_EQ(rows.streams, c.streams);
+        const uint64_t rgb = rows.width * rows.height * 3;
+        EXPECT_GE(rows.bytes, kOutputs);
+        if (c.streams) {
+            EXPECT_LT(rows.bytes, whole.bytes - rgb);
+        } else {
+            EXPECT_GE(rows.bytes, rgb + kOutputs);
+        }
+    }
 }
 
 }  // namespace
