@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         return 0;
     }
+    // --help and --version end the program before any run, so the values
+    // beside them are never checked or used.
+    if (options.help || options.version) {
+        return 0;
+    }
     const GallerySettings &s = options.settings;
     if (check_output_names(s)) {
         std::abort();
