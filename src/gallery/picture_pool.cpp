@@ -42,7 +42,8 @@ PicturePool::~PicturePool() {
 void PicturePool::stop() {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
-    changed_.notify_all();
+    workers_.notify_all();
+    ready_.notify_all();
 }
 
 // Whether the next picture may start; a refusal stops the pool for good.
@@ -52,7 +53,8 @@ bool PicturePool::may_claim_locked() {
     }
     if (!mayStart_()) {
         stopped_ = true;
-        changed_.notify_all();
+        workers_.notify_all();
+        ready_.notify_all();
         return false;
     }
     return true;
@@ -92,7 +94,7 @@ uint64_t PicturePool::estimate(int index) {
 void PicturePool::thread_loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(
+        workers_.wait(
             lock, [this] { return stopped_ || nextStart_ >= count_ || next_may_start_locked(); });
         if (!may_claim_locked()) {
             return;
@@ -107,8 +109,7 @@ void PicturePool::thread_loop() {
             lock.lock();
             estimating_ = false;
             nextCost_ = cost;
-            changed_.notify_all();
-            continue;
+            continue;  // this thread starts it, when it fits
         }
         if (!fits_locked(*nextCost_)) {
             continue;
@@ -118,6 +119,13 @@ void PicturePool::thread_loop() {
         nextCost_.reset();
         inFlightCost_ += cost;
         ++inFlight_;
+        // The next picture is free to be estimated: by one other thread, or
+        // by all of them leaving when there is none.
+        if (nextStart_ >= count_) {
+            workers_.notify_all();
+        } else {
+            workers_.notify_one();
+        }
         lock.unlock();
         Slot result;
         try {
@@ -130,7 +138,9 @@ void PicturePool::thread_loop() {
         inFlightCost_ -= cost;
         --inFlight_;
         slot(index) = std::move(result);
-        changed_.notify_all();
+        // This thread itself goes on with whatever the freed memory lets
+        // start; only the caller waits for the result.
+        ready_.notify_all();
     }
 }
 
@@ -150,14 +160,14 @@ std::optional<PictureOutcome> PicturePool::take(int index) {
     }
     // Nothing is in flight when `index` has not started, so the threads are
     // free: one starts it, or finds that it may not and stops the pool.
-    changed_.wait(lock, [&] { return slot(index).done || (index >= nextStart_ && stopped_); });
+    ready_.wait(lock, [&] { return slot(index).done || (index >= nextStart_ && stopped_); });
     if (!slot(index).done) {
         return std::nullopt;
     }
     Slot result = std::move(slot(index));
     slot(index) = Slot();
     taken_ = index + 1;
-    changed_.notify_all();
+    workers_.notify_one();  // the window has room for one more
     lock.unlock();
     if (result.failure) {
         std::rethrow_exception(result.failure);

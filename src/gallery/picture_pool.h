@@ -81,7 +81,13 @@ class PicturePool {
     Work work_;
     PoolBudget budget_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // The picture threads wait on `workers_` for something to start, the
+    // caller on `ready_` for its result. Only one picture can be estimated
+    // or started at a time, so one thread is woken for it; waking them all
+    // at every step had fifteen threads fight over the lock for each small
+    // picture.
+    std::condition_variable workers_;
+    std::condition_variable ready_;
     std::vector<Slot> slots_;
     int nextStart_ = 0;  // pictures below it have been started
     int taken_ = 0;      // pictures below it have been taken
