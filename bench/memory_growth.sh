@@ -7,9 +7,13 @@
 # lists others), fewer than 10, so both runs keep the same number of
 # pictures in hand and only growth per picture shows. With
 # --leaks it also runs a 1,000-picture generation under valgrind memcheck
-# and prints its leak summary.
+# and prints its leak summary. With --large it instead measures the peak and
+# the time of all picture threads over 8 pictures of 16,000 x 8,000 and 16
+# of 20,000 x 10,000 (drawn 4 of each and copied; about 0.5 GB under
+# TMPDIR, removed at the end): the band decode keeps them far below their
+# decoded size (targets 400 MB and 1 GB).
 #
-#   bench/memory_growth.sh [BUILD_DIR] [--leaks]      (default: build)
+#   bench/memory_growth.sh [BUILD_DIR] [--leaks|--large]      (default: build)
 set -eu
 BUILD=${1:-build}
 LEAKS=${2:-}
@@ -27,6 +31,42 @@ if [ ! -x /usr/bin/time ]; then
 fi
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessarine-memory-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
+
+# large COUNT SIZE: COUNT pictures of SIZE (4 drawn, copied), peak and time
+# of a copied and of a re-encoded generation on all cores.
+large() {
+    count=$1
+    size=$2
+    rm -rf "$WORK/drawn" "$WORK/large"
+    "$SAMPLE" --count 4 --size "$size" "$WORK/drawn" > /dev/null
+    mkdir -p "$WORK/large"
+    n=0
+    while [ "$n" -lt "$count" ]; do
+        for picture in "$WORK"/drawn/*; do
+            n=$((n + 1))
+            if [ "$n" -le "$count" ]; then
+                cp "$picture" "$WORK/large/$(printf 'l%03d.jpg' "$n")"
+            fi
+        done
+    done
+    rm -rf "$WORK/drawn"
+    for mode in copied re-encoded; do
+        set --
+        [ "$mode" = re-encoded ] && set -- --reencode pixels --width 1024 --height 768 \
+            --filter lanczos
+        rm -rf "$WORK/out"
+        /usr/bin/time -f "%M %e" -o "$WORK/rss" "$CLI" --quiet "$@" "$WORK/large" "$WORK/out"
+        awk -v l="$count x $size, $mode" '{ printf "%-40s peak %7.1f MiB  %6.2f s\n", l, $1 / 1024, $2 }' \
+            "$WORK/rss"
+    done
+    rm -rf "$WORK/large" "$WORK/out"
+}
+
+if [ "$LEAKS" = "--large" ]; then
+    large 8 16000x8000
+    large 16 20000x10000
+    exit 0
+fi
 
 # Ten distinct pictures, each copied 20 times: 200 files of their own.
 echo "Drawing 10 pictures of 4000 x 3000 ..."
