@@ -3,6 +3,7 @@
 
 #include <QFutureWatcher>
 #include <QHeaderView>
+#include <QPainter>
 #include <QtConcurrent>
 #include <algorithm>
 
@@ -25,6 +26,21 @@ DirectoryList::DirectoryList(QWidget *parent)
     setColumnWidth(DirectoryModel::Name, digit * 28);
     setColumnWidth(DirectoryModel::Size, digit * 9);
     setColumnWidth(DirectoryModel::Date, digit * 19);
+}
+
+void DirectoryList::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (hasFocus() || index.row() != currentIndex().row()) {
+        return;
+    }
+    const QRect row(0, option.rect.top(), viewport()->width(), option.rect.height());
+    painter->save();
+    // The text colour stands out on a selected row and on a plain one.
+    painter->setPen(palette().color(QPalette::Text));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(row.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 void DirectoryList::setDirectory(const QString &directory) {

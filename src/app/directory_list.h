@@ -35,6 +35,13 @@ class DirectoryList : public QTreeView {
     // The reading of the current directory is done and its entries shown.
     void scanFinished();
 
+  protected:
+    // Frames the active entry's row even while the list lacks the focus:
+    // Return in the comment field moves the active entry, and the styles
+    // mark it only for a focused list.
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
+
   private:
     void takeScan(uint64_t generation, std::vector<DirectoryEntry> entries);
 

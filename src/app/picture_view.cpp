@@ -31,7 +31,7 @@ QImage::Format format_of(int channels) {
 // Fits `window` around a picture of `size`, leaving room for the frame and
 // keeping it on the screen.
 void fit_window(PictureWindow &window, QSize size) {
-    const int frame = 2 * window.scroll->frameWidth() + 4;
+    const int frame = 2 * window.scroll->frameWidth();
     QSize wanted = size + QSize(frame, frame);
     if (const QScreen *screen = window.screen()) {
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);

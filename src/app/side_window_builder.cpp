@@ -85,6 +85,8 @@ void WindowBuilder::buildPictureWindow(PictureWindow &window) {
     window.scroll->setWidgetResizable(true);
     auto *area = new QFrame;
     auto *areaLayout = new QVBoxLayout(area);
+    // No margins: a picture the window was fitted to must not scroll.
+    areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -96,6 +96,38 @@ TEST_F(CommentsTest, ReturnWithoutAnActiveEntryActivatesTheFirst) {
     EXPECT_TRUE(viewed.empty());
 }
 
+// Return moves the active entry while the comment field keeps the focus;
+// the list must still show which entry that is, selected or not.
+TEST_F(CommentsTest, TheNewActiveEntryIsMarkedWhileTheFieldHasTheFocus) {
+    make_files(folder, {"1.jpg", "2.jpg", "3.jpg", "4.jpg"});
+    w->OB_InternalPicshow->setChecked(false);
+    listDirectory(folder);
+    DirectoryList &list = *w->OB_FILELIST;
+    ASSERT_EQ(list.entryCount(), 4);
+    w->show();
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        if (selected) {
+            list.selectAllEntries();
+        } else {
+            list.clearSelection();
+        }
+        activate(0);
+        typeAndReturn("");
+        ASSERT_EQ(activeRow(), 1);
+        ASSERT_FALSE(list.hasFocus());
+        QCoreApplication::processEvents();
+        const QImage shown = list.viewport()->grab().toImage();
+        // The top line of each row: the marked one against a plain one.
+        const auto top_line = [&](int row) {
+            const QRect cell = list.visualRect(list.directoryModel()->index(row, 0));
+            return shown.copy(QRect(0, cell.top(), shown.width(), 1));
+        };
+        EXPECT_NE(top_line(1), top_line(3)) << "the active entry looks like any other";
+        EXPECT_EQ(top_line(0), top_line(2)) << "the entry left behind is still marked";
+    }
+}
+
 TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
     QImage big(900, 700, QImage::Format_RGB888);
     big.fill(QColor(200, 30, 60));
@@ -128,6 +160,36 @@ TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
     EXPECT_EQ(picture->findChildren<QLabel *>("OB_PICTURE_SHOW").size(), 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(viewed.empty());
+}
+
+// A picture that fits shows whole, without scroll bars, in the middle of
+// the window, however small it is.
+TEST_F(CommentsTest, APictureThatFitsShowsWithoutScrollBarsAndCentred) {
+    for (const QSize size : {QSize(1, 1), QSize(40, 30), QSize(320, 240)}) {
+        SCOPED_TRACE(size.width());
+        QImage small(size, QImage::Format_RGB888);
+        small.fill(QColor(20, 160, 60));
+        // A folder of its own for each, so that each listing is fresh.
+        const QString own = folder + "/" + QString::number(size.width());
+        QDir().mkpath(own);
+        ASSERT_TRUE(small.save(own + "/small.png"));
+        listDirectory(own);
+        activate(0);
+        app->hooks().SHOW_PICTURE_hook();
+        PictureWindow *picture = app->WI_Picture;
+        ASSERT_TRUE(picture->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picture->scroll->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(picture->scroll->verticalScrollBar()->maximum(), 0);
+        const QLabel *view = picture->findChild<QLabel *>("OB_PICTURE_SHOW");
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->pixmap().size(), size);
+        const QWidget *viewport = picture->scroll->viewport();
+        const QRect shown(view->mapTo(viewport, QPoint(0, 0)), view->size());
+        EXPECT_LE(std::abs(shown.center().x() - viewport->rect().center().x()), 1);
+        EXPECT_LE(std::abs(shown.center().y() - viewport->rect().center().y()), 1);
+        picture->hide();
+    }
 }
 
 TEST(CommentText, BytesThatAreNotUtf8ShowAsLatin1) {
