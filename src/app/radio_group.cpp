@@ -19,9 +19,22 @@ RadioGroup::RadioGroup(const QString &title, const QStringList &labels, QWidget 
     }
     connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
+            takeTabFocus(id);
             emit activeChanged(id);
         }
     });
+    takeTabFocus(0);
+}
+
+// Tab stops at the checked entry only, as in any radio group; the arrows
+// reach the others, since auto-exclusive buttons move among themselves
+// whatever their focus policy.
+void RadioGroup::takeTabFocus(int checked) {
+    const QList<QAbstractButton *> all = buttons_->buttons();
+    for (QAbstractButton *radio : all) {
+        const bool isChecked = buttons_->id(radio) == checked;
+        radio->setFocusPolicy(isChecked ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 int RadioGroup::active() const {

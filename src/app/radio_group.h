@@ -22,5 +22,7 @@ class RadioGroup : public QGroupBox {
     void activeChanged(int index);
 
   private:
+    void takeTabFocus(int checked);
+
     QButtonGroup *buttons_;
 };
