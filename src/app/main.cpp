@@ -46,7 +46,8 @@ int main(int argc, char **argv) {
     ensure_runtime_dir();
     QApplication application(argc, argv);
     name_application();
-    QApplication::setApplicationDisplayName(QLatin1String(kAppTitle));
+    // No display name: Qt would append it to every window title, and the
+    // titles are meant to read exactly as set.
     QApplication::setDesktopFileName(QStringLiteral("tessarine"));
     // Closing the about or the picture window must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
