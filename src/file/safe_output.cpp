@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <random>
 #include <vector>
@@ -50,6 +52,12 @@ int open_component(int parent, const std::string &name, bool create) {
         }
     }
     return fd;
+}
+
+bool is_folder_at_descriptor(int folder, const std::string &name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -164,9 +172,7 @@ int remove_temporary_leftovers(const OutputFolder &folder) {
 }
 
 bool is_folder_at(const OutputFolder &folder, const std::string &name) {
-    struct stat info {};
-    return ::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(info.st_mode);
+    return is_folder_at_descriptor(folder.descriptor.get(), name);
 }
 
 void remove_output(const OutputFolder &folder, const std::string &name) {
@@ -194,6 +200,23 @@ bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {
     return false;
 }
 
+// An unnamed file (O_TMPFILE) takes no entry of the folder until it is
+// linked, so many picture threads writing into one folder change it once
+// per file, not twice, and a kill leaves no leftover. Where it is refused
+// (a file system without it, an old kernel), a named temporary file does,
+// and its errors are the ones said.
+bool TemporaryOutput::create_unnamed(const OutputFolder &folder, mode_t mode) {
+    discard();
+    const int fd = ::openat(folder.descriptor.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        return create(folder, mode);
+    }
+    folder_ = folder.descriptor.get();
+    file_.reset(fd);
+    unnamed_ = true;
+    return true;
+}
+
 std::FILE *TemporaryOutput::stream() {
     if (stream_ == nullptr && file_.valid()) {
         stream_.reset(::fdopen(file_.get(), "w"));
@@ -217,24 +240,74 @@ bool TemporaryOutput::close_file() {
     return closed;
 }
 
+// The stream's last bytes, written while the file stays open (an unnamed
+// file exists only as long as its descriptor).
+bool TemporaryOutput::flush_file() {
+    return stream_ == nullptr || (std::fflush(stream_.get()) == 0 && !std::ferror(stream_.get()));
+}
+
+int TemporaryOutput::open_descriptor() const {
+    return stream_ != nullptr ? ::fileno(stream_.get()) : file_.get();
+}
+
+// Gives the unnamed file the name `name`. The /proc path links it without
+// the privilege that AT_EMPTY_PATH asks for; the latter is tried where
+// /proc is missing. A folder at `name` fails as a rename onto it would.
+bool TemporaryOutput::link_unnamed(const std::string &name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(open_descriptor());
+    if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+    if (errno == ENOENT &&
+        ::linkat(open_descriptor(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) {
+        return true;
+    }
+    if (errno == EEXIST && is_folder_at_descriptor(folder_, name)) {
+        errno = EISDIR;
+    }
+    return false;
+}
+
+// The old entry goes first: a rename over an existing file makes some file
+// systems (ext4's replace-by-rename rule) write the new file's data out at
+// once, which costs more than the whole rest of a small picture. A kill in
+// between leaves the name free, never cut.
+void TemporaryOutput::remove_old_entry(const std::string &name, const struct stat &old) {
+    if (!S_ISDIR(old.st_mode)) {
+        ::unlinkat(folder_, name.c_str(), 0);
+    }
+}
+
 PublishStatus TemporaryOutput::publish(const std::string &name) {
-    if (name_.empty()) {
+    if (name_.empty() && !unnamed_) {
         return PublishStatus::failed;
     }
-    if (!close_file() || !is_single_component(name) || is_temporary_output_name(name)) {
+    const bool complete = unnamed_ ? flush_file() : close_file();
+    if (!complete || !is_single_component(name) || is_temporary_output_name(name)) {
         discard();
         return PublishStatus::failed;
     }
     struct stat old {};
     const bool exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    // The old entry goes first: a rename over an existing file makes some
-    // file systems (ext4's replace-by-rename rule) write the new file's
-    // data out at once, which costs more than the whole rest of a small
-    // picture. A kill in between leaves the name free, never cut.
-    if (exists && !S_ISDIR(old.st_mode)) {
-        ::unlinkat(folder_, name.c_str(), 0);
+    if (exists) {
+        remove_old_entry(name, old);
     }
-    if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
+    if (unnamed_) {
+        if (!link_unnamed(name)) {
+            const int error = errno;
+            discard();
+            errno = error;
+            return PublishStatus::failed;
+        }
+        unnamed_ = false;
+        if (!close_file()) {
+            // The last bytes did not reach the disk: the name goes again.
+            const int error = errno;
+            ::unlinkat(folder_, name.c_str(), 0);
+            errno = error;
+            return PublishStatus::failed;
+        }
+    } else if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
         discard();
         return PublishStatus::failed;
     }
@@ -244,6 +317,7 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
 
 void TemporaryOutput::discard() {
     close_file();
+    unnamed_ = false;
     if (!name_.empty()) {
         ::unlinkat(folder_, name_.c_str(), 0);
         name_.clear();

@@ -3,6 +3,7 @@
 // renamed into place only when whole.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -91,9 +92,12 @@ enum class PublishStatus {
     failed,         // not in place; the temporary file is gone
 };
 
-// One output being written in an output folder under a temporary name. It
-// reaches its final name only through publish; dropped before, it is
-// removed, so a failed write leaves nothing behind.
+// One output being written in an output folder under a temporary name, or
+// as an unnamed file (create_unnamed). It reaches its
+// final name only through publish; dropped before, it is removed, so a
+// failed write leaves nothing behind. An unnamed file needs no entry of
+// its own: the folder is changed once, by the final link, and a kill
+// leaves nothing at all.
 class TemporaryOutput {
   public:
     TemporaryOutput() = default;
@@ -105,6 +109,11 @@ class TemporaryOutput {
     // permissions `mode` less the umask. False when it cannot be created.
     bool create(const OutputFolder &folder, mode_t mode = 0666);
 
+    // The same, as an unnamed file where the folder's file system makes
+    // them (nothing shows in the folder until publish), else under a
+    // temporary name as create does: for the many files of a run.
+    bool create_unnamed(const OutputFolder &folder, mode_t mode = 0666);
+
     // The descriptor to write to, or -1 (none, or handed to the stream).
     int descriptor() const { return file_.get(); }
 
@@ -113,7 +122,7 @@ class TemporaryOutput {
     std::FILE *stream();
 
     // Completes the file and puts it in place of `name` in its folder:
-    // the old entry is removed, then the file renamed to it. A link at
+    // the old entry is removed, then the file linked or renamed to it. A link at
     // `name` is replaced, never followed. Fails when the last bytes
     // cannot be written, when `name` is not one component or when the
     // rename is refused (a folder of that name); the file is removed then.
@@ -127,9 +136,14 @@ class TemporaryOutput {
         void operator()(std::FILE *file) const { std::fclose(file); }
     };
     bool close_file();
+    bool flush_file();
+    int open_descriptor() const;
+    bool link_unnamed(const std::string &name);
+    void remove_old_entry(const std::string &name, const struct stat &old);
 
     int folder_ = -1;
     FileDescriptor file_;
     std::unique_ptr<std::FILE, StreamCloser> stream_;
-    std::string name_;
+    std::string name_;  // the temporary name; empty for an unnamed file
+    bool unnamed_ = false;
 };

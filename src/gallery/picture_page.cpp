@@ -90,7 +90,7 @@ std::string picture_page_html(const PicturePageFields &fields, const GallerySett
 
 bool open_page(const PicturePageFields &fields, const OutputFolder &folder, TemporaryOutput &file) {
     errno = 0;
-    if (file.create(folder) && file.stream() != nullptr) {
+    if (file.create_unnamed(folder) && file.stream() != nullptr) {
         return true;
     }
     report_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),

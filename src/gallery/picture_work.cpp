@@ -81,7 +81,7 @@ void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const O
     take_failure_reason();
     errno = 0;
     TemporaryOutput file;
-    std::FILE *stream = file.create(*folder) ? file.stream() : nullptr;
+    std::FILE *stream = file.create_unnamed(*folder) ? file.stream() : nullptr;
     if (stream == nullptr || pipeline.writeJpeg(picture.data.get(), stream, path.c_str(),
                                                 kJpegQuality, picture.width, picture.height) != 0) {
         note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
@@ -104,7 +104,7 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     const mode_t mode = ::fstat(source, &info) == 0 ? (0666 & info.st_mode) : 0600;
     TemporaryOutput file;
     const std::optional<Text> message =
-        file.create(*task.pictures, mode)
+        file.create_unnamed(*task.pictures, mode)
             ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
             : Text::kCannotWriteDestination;
     if (message) {
