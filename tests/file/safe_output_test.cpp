@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -253,4 +254,53 @@ TEST_F(SafeOutput, TheFileKeepsTheModeAskedFor) {
     struct stat info {};
     ASSERT_EQ(::stat((root / "dst/private.jpg").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// An unnamed output shows nowhere in its folder until published, then
+// stands whole under its name with the mode asked for; one dropped leaves
+// nothing. A link at the name is replaced, not followed, and a folder in
+// the way fails with the error a rename onto it gives.
+TEST_F(SafeOutput, AnUnnamedFileAppearsOnlyWhenPublished) {
+    write(root / "outside/secret", "keep");
+    fs::create_symlink(root / "outside/secret", root / "dst/link.jpg");
+    fs::create_directory(root / "dst/folder");
+    write(root / "dst/old.jpg", "old contents");
+    struct Case {
+        const char *name;
+        PublishStatus status;
+    };
+    const Case cases[] = {
+        {"new.jpg", PublishStatus::published},
+        {"old.jpg", PublishStatus::published},
+        {"link.jpg", PublishStatus::replaced_link},
+        {"folder", PublishStatus::failed},
+    };
+    for (const Case &c : cases) {
+        TemporaryOutput file;
+        ASSERT_TRUE(file.create_unnamed(destination, 0600)) << c.name;
+        std::fputs(c.name, file.stream());
+        for (const std::string &name : names(root / "dst")) {
+            EXPECT_FALSE(is_temporary_output_name(name)) << name;
+        }
+        errno = 0;
+        EXPECT_EQ(file.publish(c.name), c.status) << c.name;
+        if (c.status == PublishStatus::failed) {
+            EXPECT_EQ(errno, EISDIR) << c.name;
+            continue;
+        }
+        EXPECT_EQ(read(root / "dst" / c.name), c.name);
+        struct stat info {};
+        ASSERT_EQ(::lstat((root / "dst" / c.name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << c.name;
+    }
+    EXPECT_EQ(read(root / "outside/secret"), "keep");
+    {
+        TemporaryOutput dropped;
+        ASSERT_TRUE(dropped.create_unnamed(destination));
+        std::fputs("cut", dropped.stream());
+    }
+    std::vector<std::string> left = names(root / "dst");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder", "link.jpg", "new.jpg", "old.jpg"}));
 }
