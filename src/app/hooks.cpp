@@ -1,11 +1,17 @@
 // The hooks behind the gadgets of the main window, the menu and the progress window.
 #include "hooks.h"
 
+#include <sys/stat.h>
+#include <QFile>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSignalBlocker>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app_texts.h"
 #include "color_menu.h"
@@ -13,7 +19,9 @@
 #include "configuration.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
+#include "gallery/output_plan.h"
 #include "gallery/settings.h"
+#include "gallery/worker_message.h"
 #include "main_window.h"
 #include "progress_display.h"
 #include "project_menu.h"
@@ -292,6 +300,63 @@ void Hooks::TXT_VLRGB_hook() {
 
 // ---- Generation ----
 
+namespace {
+
+// True when nothing at all is at `path` (not even a dangling link).
+bool nothing_at(const std::string &path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// The path of a run's first index page: its planned name in the
+// destination.
+std::string first_index_page(const GallerySettings &settings, int pages) {
+    const std::string name = OutputPlan(settings, pages).index_page_paths().front();
+    if (!name.empty() && name.front() == '/') {
+        return name;
+    }
+    return settings.tDstName + "/" + name;
+}
+
+}  // namespace
+
+// A destination that does not exist yet is offered to be made, with its
+// parents; declined, the run goes on and fails there as it always did.
+// False when it was to be made and could not be (the user is told).
+bool Hooks::offerMissingDestination() {
+    const std::string &destination = app_.settings.tDstName;
+    if (destination.size() < 2 || !nothing_at(destination)) {
+        return true;
+    }
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(destination));
+    if (!app_.Ask(ui_text(Text::kCreateTheFolder).arg(shown))) {
+        return true;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(std::filesystem::path(destination), failure);
+    if (failure) {
+        app_.Error(GenerationBridge::boxText(
+            worker_message(Text::kCannotCreateFile, destination, failure.message())));
+        return false;
+    }
+    return true;
+}
+
+// Says how the run that just ended went, unless an error already did.
+void Hooks::tellRunEnd() {
+    GenerationBridge &bridge = app_.bridge();
+    GenerationState &state = bridge.state();
+    const int written = state.picturesWritten.load();
+    if (state.tQuit.load() != 0) {
+        app_.Tell(ui_text(Text::kStoppedAfter).arg(written).arg(bridge.filesInRun()), QString());
+        return;
+    }
+    const std::string page = first_index_page(app_.settings, state.pages);
+    if (app_.Tell(ui_text(Text::kGalleryWritten).arg(written), ui_text(Text::kOpenInBrowser))) {
+        app_.openWithDefaultViewer(QFile::decodeName(QByteArray::fromStdString(page)));
+    }
+}
+
 void Hooks::GENERATES_hook() {
     GenerationBridge &bridge = app_.bridge();
     if (bridge.isWorking()) {
@@ -304,6 +369,9 @@ void Hooks::GENERATES_hook() {
     // other, are refused before the worker starts.
     if (const auto refusal = check_output_names(app_.settings)) {
         app_.Error(refusal_sentence(*refusal));
+        return;
+    }
+    if (!offerMissingDestination()) {
         return;
     }
     deleteFileList(app_.fileList);
@@ -345,6 +413,8 @@ void Hooks::WORKER_SIGNAL_hook() {
         app_.WI_Conv->hide();
         if (const char *text = state.errorString.exchange(nullptr)) {
             app_.Error(GenerationBridge::boxText({text, state.errorFile, state.errorReason}));
+        } else {
+            tellRunEnd();
         }
         return;
     }

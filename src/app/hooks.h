@@ -62,6 +62,8 @@ class Hooks : public QObject {
     void WORKER_SIGNAL_hook();
 
   private:
+    bool offerMissingDestination();
+    void tellRunEnd();
     void coupleSize(QLineEdit *edited, QLineEdit *other, QCheckBox *keepAspect,
                     int &rememberedEdited, int &rememberedOther);
     void adjusterToHex(const ColorAdjuster *adjuster, QLineEdit *field);

@@ -30,6 +30,16 @@ class WindowSession {
     void Error(const QString &text);
     // Replaces the message box (tests record the messages instead).
     void setErrorPresenter(std::function<void(const QString &)> presenter);
+    // Asks `text` in the program's box with "Yes" and "No"; true for "Yes".
+    bool Ask(const QString &text);
+    // Replaces the question box (tests answer it themselves).
+    void setQuestionPresenter(std::function<bool(const QString &)> presenter);
+    // Says how a run ended: `text` with "OK", and beside it a button
+    // labelled `offer` where that is not empty. True when `offer` was
+    // chosen.
+    bool Tell(const QString &text, const QString &offer);
+    // Replaces the box of Tell (tests record and choose instead).
+    void setEndPresenter(std::function<bool(const QString &, const QString &)> presenter);
 
     // The preferences file (preferences.h), run at start-up and by "Save".
     std::function<void()> loadCfg;
@@ -55,4 +65,6 @@ class WindowSession {
     GenerationBridge::WorkerBody worker_;
     std::unique_ptr<GenerationBridge> bridge_;
     std::function<void(const QString &)> errorPresenter_;
+    std::function<bool(const QString &)> questionPresenter_;
+    std::function<bool(const QString &, const QString &)> endPresenter_;
 };

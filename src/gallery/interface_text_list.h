@@ -94,6 +94,10 @@
     X(kSameHeight, 84, "Same height with aspect") \
     X(kChangeType, 85, "Change type:") \
     X(kFastThumbnails, 86, "Fast thumbnails") \
-    X(kCannotSaveFile, 87, "Cannot save file!")
+    X(kCannotSaveFile, 87, "Cannot save file!") \
+    X(kCreateTheFolder, 88, "Create the folder %1?") \
+    X(kGalleryWritten, 89, "Gallery written: %1 pictures") \
+    X(kStoppedAfter, 90, "Stopped: %1 of %2 pictures") \
+    X(kOpenInBrowser, 91, "Open in browser")
 
 // clang-format on

@@ -75,6 +75,14 @@ class WindowTest : public testing::Test {
             messages.push_back(text.toStdString());
             progressOpenAtMessage.push_back(app->WI_Conv->isVisible());
         });
+        app->setQuestionPresenter([this](const QString &text) {
+            questions.push_back(text.toStdString());
+            return answerYes;
+        });
+        app->setEndPresenter([this](const QString &text, const QString &offer) {
+            runEnds.push_back({text.toStdString(), offer.toStdString()});
+            return takeOffer;
+        });
         app->startUp();
         w = app->WI_MainWindow;
     }
@@ -103,5 +111,11 @@ class WindowTest : public testing::Test {
     MainWindow *w = nullptr;
     std::vector<std::string> messages;
     std::vector<bool> progressOpenAtMessage;
+    // Questions asked, answered with answerYes; the end of each run, with
+    // the button offered beside "OK", chosen when takeOffer is set.
+    std::vector<std::string> questions;
+    bool answerYes = false;
+    std::vector<std::pair<std::string, std::string>> runEnds;
+    bool takeOffer = false;
     QTemporaryDir scratch;
 };

@@ -140,6 +140,9 @@ TEST_F(GenerationTest, PressAndReleaseOfAbortStopTheRun) {
     EXPECT_LT(worker.picturesDone, 50);
     EXPECT_FALSE(app->WI_Conv->isVisible());
     EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(runEnds.size(), 1u);
+    EXPECT_EQ(runEnds[0].first, "Stopped: 0 of 50 pictures");
+    EXPECT_EQ(runEnds[0].second, "") << "a stopped run offers no gallery";
 }
 
 TEST_F(GenerationTest, QuitDuringARunWaitsForTheWorker) {
@@ -249,6 +252,63 @@ TEST_F(GenerationTest, TheEndingMessageNamesThePageThatCannotBeCreated) {
     generateAndWait();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Cannot create file!\nindex.html: Is a directory");
+}
+
+// A destination that does not exist is offered to be made; declined, the
+// run fails as it did before the question.
+TEST_F(WindowTest, AMissingDestinationIsMadeWhenTheUserSaysYes) {
+    std::vector<QString> viewed;
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        start();
+        app->openWithDefaultViewer = [&](const QString &path) { viewed.push_back(path); };
+        answerYes = yes;
+        takeOffer = true;
+        QTemporaryDir source;
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(QDir(source.path()).filePath("blue.png")));
+        listDirectory(source.path());
+        const QString out = scratch.path() + (yes ? "/made/two/deep" : "/left/out");
+        w->OB_DSTDIR->setText(out);
+        generateAndWait();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0], ("Create the folder " + out + "?").toStdString());
+        if (yes) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_TRUE(QFile::exists(out + "/index.html"));
+            ASSERT_EQ(runEnds.size(), 1u);
+            EXPECT_EQ(runEnds[0].first, "Gallery written: 1 pictures");
+            EXPECT_EQ(runEnds[0].second, "Open in browser");
+            ASSERT_EQ(viewed.size(), 1u) << "the offer opens the first index page";
+            EXPECT_EQ(QFileInfo(viewed[0]).canonicalFilePath(),
+                      QFileInfo(out + "/index.html").canonicalFilePath());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind("Cannot create file!\n", 0), 0u) << messages[0];
+            EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/left"));
+            EXPECT_TRUE(runEnds.empty());
+        }
+        app->shutDown();
+        app.reset();
+        questions.clear();
+        messages.clear();
+        runEnds.clear();
+        viewed.clear();
+    }
+}
+
+// A folder that already exists is used without a question.
+TEST_F(WindowTest, AnExistingDestinationIsNotAskedFor) {
+    start();
+    make_files(scratch.path(), {"notes.txt"});
+    listDirectory(scratch.path());
+    QDir().mkpath(scratch.path() + "/out");
+    w->OB_DSTDIR->setText(scratch.path() + "/out");
+    generateAndWait();
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(runEnds.size(), 1u);
+    EXPECT_EQ(runEnds[0].first, "Gallery written: 0 pictures");
 }
 
 TEST_F(WindowTest, TheMessageBoxShowsTheTextVerbatim) {

@@ -355,6 +355,22 @@
         <source>Cannot save file!</source>
         <translation>Datei kann nicht gespeichert werden!</translation>
     </message>
+    <message id="tessarine_88">
+        <source>Create the folder %1?</source>
+        <translation>Den Ordner %1 anlegen?</translation>
+    </message>
+    <message id="tessarine_89">
+        <source>Gallery written: %1 pictures</source>
+        <translation>Galerie geschrieben: %1 Bilder</translation>
+    </message>
+    <message id="tessarine_90">
+        <source>Stopped: %1 of %2 pictures</source>
+        <translation>Abgebrochen: %1 von %2 Bildern</translation>
+    </message>
+    <message id="tessarine_91">
+        <source>Open in browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
