@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli_child.h"
 #include "file/safe_output.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
@@ -51,26 +52,7 @@ struct Outcome {
 Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile,
                 int seconds = 60, rlim_t fileSizeLimit = 0, int signalAfter = -1,
                 int signalNumber = SIGINT) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (fileSizeLimit > 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        std::vector<char *> argv{const_cast<char *>(TESSARINE_CLI_PROGRAM)};
-        for (const std::string &argument : arguments) {
-            argv.push_back(const_cast<char *>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(TESSARINE_CLI_PROGRAM, argv.data());
-        _exit(127);
-    }
+    const pid_t child = cli_test::start_cli(arguments, errFile, fileSizeLimit);
     Outcome outcome;
     int status = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../settings/temp_folder.h"
+#include "cli_child.h"
 #include "picture/jpeg_writer.h"
 #include "settings/project_file.h"
 
@@ -36,21 +37,7 @@ std::string read_all(const fs::path &path) {
 
 // Runs tessarine-cli with `arguments`, its stderr kept in `errFile`.
 Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        std::vector<char *> argv{const_cast<char *>(TESSARINE_CLI_PROGRAM)};
-        for (const std::string &argument : arguments) {
-            argv.push_back(const_cast<char *>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(TESSARINE_CLI_PROGRAM, argv.data());
-        _exit(127);
-    }
+    const pid_t child = cli_test::start_cli(arguments, errFile);
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(errFile)};

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli_child.h"
 #include "picture/jpeg_writer.h"
 
 namespace fs = std::filesystem;
@@ -42,21 +43,7 @@ struct Outcome {
 // of `signals`, 10 ms apart. Killed after a minute.
 Outcome run_with_signals(const std::vector<std::string> &arguments, const fs::path &started,
                          const std::vector<int> &signals, const fs::path &errFile) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        std::vector<char *> argv{const_cast<char *>(TESSARINE_CLI_PROGRAM)};
-        for (const std::string &argument : arguments) {
-            argv.push_back(const_cast<char *>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(TESSARINE_CLI_PROGRAM, argv.data());
-        _exit(127);
-    }
+    const pid_t child = cli_test::start_cli(arguments, errFile);
     Outcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     size_t sent = 0;
