@@ -133,4 +133,13 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
     return report;
 }
 
+std::map<std::string, std::string> tree_of(const std::filesystem::path &root) {
+    std::map<std::string, std::string> tree;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string relative = std::filesystem::relative(entry.path(), root).string();
+        tree[relative] = entry.is_directory() ? "<dir>" : read_text(entry.path().string());
+    }
+    return tree;
+}
+
 }  // namespace gallery_test

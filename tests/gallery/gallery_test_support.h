@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class ScratchDir {
 
 std::string read_text(const std::string &path);
 void write_text(const std::string &path, const std::string &text);
+
+// Every entry under `root` by its relative path: a file with its bytes, a
+// folder as "<dir>". For comparing whole gallery trees.
+std::map<std::string, std::string> tree_of(const std::filesystem::path &root);
 
 // Writes `rgb` (width x height x 3 bytes) as an 8-bit RGB PNG file.
 void write_rgb_png(const std::string &path, int width, int height,

@@ -286,15 +286,6 @@ int noting_load(int source, const char *path, Picture *picture) {
     return fake_pipeline().load(source, path, picture);
 }
 
-std::map<std::string, std::string> tree_of(const fs::path &root) {
-    std::map<std::string, std::string> tree;
-    for (const auto &entry : fs::recursive_directory_iterator(root)) {
-        tree[fs::relative(entry.path(), root).string()] =
-            entry.is_directory() ? "<dir>" : read_text(entry.path().string());
-    }
-    return tree;
-}
-
 TEST(RefusedPictures, AreSkippedAndNamedInListOrderTheSameOnEveryThreadCount) {
     ScratchDir scratch;
     fs::create_directory(scratch / "src");

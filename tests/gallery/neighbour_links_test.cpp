@@ -18,20 +18,11 @@
 namespace fs = std::filesystem;
 using gallery_test::read_text;
 using gallery_test::ScratchDir;
+using gallery_test::tree_of;
 using gallery_test::write_fake_picture;
 using gallery_test::write_text;
 
 namespace {
-
-// Every file under `root` by its relative path, with its bytes.
-std::map<std::string, std::string> tree_of(const fs::path &root) {
-    std::map<std::string, std::string> tree;
-    for (const auto &entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
-        tree[relative] = entry.is_directory() ? "<dir>" : read_text(entry.path().string());
-    }
-    return tree;
-}
 
 // The sources of a list: "p..." a picture, "thin..." a picture whose
 // thumbnail would be under a pixel, "t..." a text file, "x..." missing.

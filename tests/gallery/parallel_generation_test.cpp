@@ -25,19 +25,10 @@
 namespace fs = std::filesystem;
 using gallery_test::read_text;
 using gallery_test::ScratchDir;
+using gallery_test::tree_of;
 using gallery_test::write_text;
 
 namespace {
-
-// Every file under `root` by its relative path, with its bytes.
-std::map<std::string, std::string> tree_of(const fs::path &root) {
-    std::map<std::string, std::string> tree;
-    for (const auto &entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
-        tree[relative] = entry.is_directory() ? "<dir>" : read_text(entry.path().string());
-    }
-    return tree;
-}
 
 // A JPEG of `width` x `height` with a pattern that depends on `seed`.
 void write_test_jpeg(const std::string &path, int width, int height, int seed) {
