@@ -9,19 +9,33 @@ packages="build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-d
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   qt6-translations-l10n qt6-qpa-plugins
   desktop-file-utils appstream dpkg-dev file
-  xauth xvfb"
+  xauth xvfb
+  python3 chromium default-jre-headless"
 missing=""
 for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
-if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-echo "Installing:$missing"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q || true
-# Some plugin packages are absent on older releases: install what exists.
-if ! $SUDO apt-get install -y -q --no-install-recommends $missing; then
-    for p in $missing; do $SUDO apt-get install -y -q --no-install-recommends "$p" || true; done
+# Node and npm drive the browser tests; a Node installed some other way
+# (with its own npm) is kept.
+command -v node > /dev/null 2>&1 || missing="$missing nodejs"
+command -v npm > /dev/null 2>&1 || missing="$missing npm"
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q || true
+    # Some plugin packages are absent on older releases: install what exists.
+    if ! $SUDO apt-get install -y -q --no-install-recommends $missing; then
+        for p in $missing; do $SUDO apt-get install -y -q --no-install-recommends "$p" || true; done
+    fi
+fi
+# The browser tests' npm packages, exactly as locked, once per lock: no
+# install scripts, so nothing downloads a browser or a Java of its own.
+browser=$(dirname "$0")/../tests/browser
+if ! cmp -s "$browser/package-lock.json" "$browser/node_modules/.installed-lock.json"; then
+    echo "Installing the browser tests' npm packages"
+    (cd "$browser" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$browser/package-lock.json" "$browser/node_modules/.installed-lock.json"
 fi
