@@ -48,14 +48,15 @@ def main():
         skip("no modern gallery: tessarine-cli has no --style modern")
     with tempfile.TemporaryDirectory() as scratch:
         # The checker reads names as UTF-8, which a Latin-1 name is not:
-        # each file is checked under a plain name, told back on a fault.
+        # each file is checked under a plain name, told back on a fault
+        # (a byte that is not UTF-8 shown as \xe9).
         checked = {}
         for gallery in galleries:
             for path in gallery_files(gallery["folder"]):
                 extension = os.path.splitext(path)[1].decode()
                 copy = os.path.join(scratch, "%04d%s" % (len(checked), extension))
                 shutil.copyfile(path, copy)
-                checked[copy] = os.fsdecode(path)
+                checked[copy] = path.decode("utf-8", "backslashreplace")
         result = subprocess.run(
             [java, "-jar", args.vnu, "--errors-only", "--also-check-css", "--format", "gnu"] +
             sorted(checked), capture_output=True, text=True)
