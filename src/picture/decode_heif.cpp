@@ -8,15 +8,10 @@
 #include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
+#include "picture/heif_stream.h"
 
 namespace {
 
-struct ContextFree {
-    void operator()(heif_context *context) const { heif_context_free(context); }
-};
-struct HandleRelease {
-    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
-};
 struct ImageRelease {
     void operator()(heif_image *image) const { heif_image_release(image); }
 };
@@ -28,35 +23,6 @@ bool failed(const heif_error &error) {
     report_library_text("HEIF", error.message != nullptr ? error.message : "error");
     return true;
 }
-
-// The stream as libheif reads it: only the boxes and the data of the items
-// it decodes, never the whole file, and never beyond the input's size.
-struct HeifStream {
-    FILE *file;
-    uint64_t size;
-};
-
-int64_t heif_position(void *userdata) {
-    return static_cast<int64_t>(::ftello(static_cast<HeifStream *>(userdata)->file));
-}
-
-int heif_read(void *data, size_t size, void *userdata) {
-    return std::fread(data, 1, size, static_cast<HeifStream *>(userdata)->file) == size ? 0 : -1;
-}
-
-int heif_seek(int64_t position, void *userdata) {
-    return ::fseeko(static_cast<HeifStream *>(userdata)->file, static_cast<off_t>(position),
-                    SEEK_SET);
-}
-
-heif_reader_grow_status heif_wait_for_size(int64_t target, void *userdata) {
-    const uint64_t size = static_cast<HeifStream *>(userdata)->size;
-    return target >= 0 && static_cast<uint64_t>(target) <= size
-               ? heif_reader_grow_status_size_reached
-               : heif_reader_grow_status_size_beyond_eof;
-}
-
-const heif_reader kHeifReader{1, heif_position, heif_read, heif_seek, heif_wait_for_size};
 
 DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
     int stride = 0;
@@ -77,17 +43,18 @@ DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
 
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     HeifStream stream{input.file, input.size};
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    HeifContext context(heif_context_alloc());
     if (context == nullptr) {
         return DecodeStatus::no_buffer;
     }
     heif_context_set_maximum_image_size_limit(context.get(), 65535);
     heif_image_handle *handle_pointer = nullptr;
-    if (failed(heif_context_read_from_reader(context.get(), &kHeifReader, &stream, nullptr)) ||
+    if (failed(
+            heif_context_read_from_reader(context.get(), &kHeifStreamReader, &stream, nullptr)) ||
         failed(heif_context_get_primary_image_handle(context.get(), &handle_pointer))) {
         return DecodeStatus::bad_header;
     }
-    std::unique_ptr<heif_image_handle, HandleRelease> handle(handle_pointer);
+    HeifHandle handle(handle_pointer);
     // The handle's size is the displayed one (after rotation and cropping).
     const int width = heif_image_handle_get_width(handle.get());
     const int height = heif_image_handle_get_height(handle.get());
@@ -115,16 +82,16 @@ DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
 
 bool cost_heif(const DecodeInput &input, PictureCost *cost) {
     HeifStream stream{input.file, input.size};
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    HeifContext context(heif_context_alloc());
     heif_image_handle *handle_pointer = nullptr;
     if (context == nullptr ||
-        heif_context_read_from_reader(context.get(), &kHeifReader, &stream, nullptr).code !=
+        heif_context_read_from_reader(context.get(), &kHeifStreamReader, &stream, nullptr).code !=
             heif_error_Ok ||
         heif_context_get_primary_image_handle(context.get(), &handle_pointer).code !=
             heif_error_Ok) {
         return false;
     }
-    std::unique_ptr<heif_image_handle, HandleRelease> handle(handle_pointer);
+    HeifHandle handle(handle_pointer);
     const int width = heif_image_handle_get_width(handle.get());
     const int height = heif_image_handle_get_height(handle.get());
     cost->width = width > 0 ? uint64_t(width) : 0;

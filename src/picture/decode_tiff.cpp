@@ -4,9 +4,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "file/report.h"
@@ -14,6 +12,7 @@
 #include "picture/decoder.h"
 #include "picture/orientation.h"
 #include "picture/row_band.h"
+#include "picture/tiff_stream.h"
 
 namespace {
 
@@ -24,73 +23,9 @@ constexpr tmsize_t kMaxSingleAllocation = tmsize_t{256} << 20;
 constexpr uint32_t kBandRows = 64;
 constexpr uint32_t kStripParts = 4;
 
-tmsize_t read_proc(thandle_t handle, void *buffer, tmsize_t size) {
-    return static_cast<tmsize_t>(
-        std::fread(buffer, 1, static_cast<size_t>(size), static_cast<FILE *>(handle)));
-}
-
-tmsize_t write_proc(thandle_t, void *, tmsize_t) {
-    return 0;
-}
-
-toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
-    FILE *file = static_cast<FILE *>(handle);
-    if (offset > static_cast<toff_t>(INT64_MAX) ||
-        ::fseeko(file, static_cast<off_t>(offset), whence) != 0) {
-        return static_cast<toff_t>(-1);
-    }
-    return static_cast<toff_t>(::ftello(file));
-}
-
-int close_proc(thandle_t) {
-    return 0;
-}
-
-toff_t size_proc(thandle_t handle) {
-    FILE *file = static_cast<FILE *>(handle);
-    const off_t here = ::ftello(file);
-    ::fseeko(file, 0, SEEK_END);
-    const off_t end = ::ftello(file);
-    ::fseeko(file, here, SEEK_SET);
-    return static_cast<toff_t>(end);
-}
-
-int map_proc(thandle_t, void **, toff_t *) {
-    return 0;
-}
-void unmap_proc(thandle_t, void *, toff_t) {}
-
-int report(TIFF *, void *, const char *module, const char *format, va_list arguments) {
-    if (debug_output_enabled()) {
-        char message[512];
-        std::vsnprintf(message, sizeof message, format, arguments);
-        const std::string text = std::string(module != nullptr ? module : "") + ": " + message;
-        report_library_text("TIFF", text.c_str());
-    }
-    return 1;
-}
-
-struct TiffCloser {
-    void operator()(TIFF *tif) const { TIFFClose(tif); }
-};
-
 struct RgbaImageEnd {
     void operator()(TIFFRGBAImage *image) const { TIFFRGBAImageEnd(image); }
 };
-
-TIFF *open_tiff(FILE *file) {
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    if (options == nullptr) {
-        return nullptr;
-    }
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, report, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, report, nullptr);
-    TIFF *tif = TIFFClientOpenExt("picture", "rm", file, read_proc, write_proc, seek_proc,
-                                  close_proc, size_proc, map_proc, unmap_proc, options);
-    TIFFOpenOptionsFree(options);
-    return tif;
-}
 
 // Rows per band of a tall strip read in parts: libtiff decodes a strip from
 // its start for every band, so the bands are made few enough (at most
@@ -191,7 +126,7 @@ DecodeStatus read_bands(TIFFRGBAImage *image, Picture *picture, int orientation,
 }
 
 DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
-    std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file));
+    std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file, kMaxSingleAllocation));
     if (tif == nullptr) {
         return DecodeStatus::bad_header;
     }
@@ -236,7 +171,7 @@ DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
 }
 
 bool cost_tiff(const DecodeInput &input, PictureCost *cost) {
-    std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file));
+    std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file, kMaxSingleAllocation));
     uint32_t width = 0, height = 0;
     if (tif == nullptr || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height)) {
