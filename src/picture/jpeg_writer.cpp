@@ -13,6 +13,11 @@
 
 namespace {
 
+// Data bytes of one APP2 marker of a profile, and the most markers one
+// profile may take (its count is stored in a byte).
+constexpr size_t kIccBytesPerMarker = 65519;
+constexpr size_t kMaxIccMarkers = 255;
+
 // Whether the open file is a regular file, the only kind a failed write may
 // delete (a path such as /dev/full must survive a failed write).
 bool is_regular_file(FILE *file) {
@@ -36,7 +41,7 @@ std::string fatal_error_reason(const JpegErrors &errors) {
 // Everything between setjmp and a possible longjmp lives in this frame, which
 // holds only plain C objects: nothing here has a destructor to skip.
 int compress_to_stream(const unsigned char *data, FILE *file, const char *label, int quality,
-                       int width, int height) {
+                       int width, int height, std::span<const uint8_t> iccProfile) {
     jpeg_compress_struct info = {};
     // One bad file (a full disk, a size the format cannot hold) must not
     // take the whole run with it: a fatal error comes back here.
@@ -56,6 +61,10 @@ int compress_to_stream(const unsigned char *data, FILE *file, const char *label,
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
+    if (!iccProfile.empty() && iccProfile.size() <= kIccBytesPerMarker * kMaxIccMarkers) {
+        jpeg_write_icc_profile(&info, iccProfile.data(),
+                               static_cast<unsigned int>(iccProfile.size()));
+    }
     const size_t rowBytes = static_cast<size_t>(info.image_width) * 3;
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(data + info.next_scanline * rowBytes);
@@ -68,7 +77,7 @@ int compress_to_stream(const unsigned char *data, FILE *file, const char *label,
 }
 
 int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
-                     int height) {
+                     int height, std::span<const uint8_t> iccProfile) {
     FILE *file = std::fopen(path, "wb");
     if (file == nullptr) {
         const int error = errno;
@@ -79,7 +88,7 @@ int compress_to_file(const unsigned char *data, const char *path, int quality, i
         return -1;
     }
     const bool regular = is_regular_file(file);
-    const int written = compress_to_stream(data, file, path, quality, width, height);
+    const int written = compress_to_stream(data, file, path, quality, width, height, iccProfile);
     const int closed = std::fclose(file);
     const int closeError = errno;
     if (written != 0) {
@@ -99,18 +108,28 @@ int compress_to_file(const unsigned char *data, const char *path, int quality, i
 
 int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width,
                     int height) {
-    if (data == nullptr) {
-        return 0;
-    }
-    const ReportSubject subject(path);
-    return compress_to_file(data, path, quality, width, height);
+    return write_JPEG_file(data, path, quality, width, height, {});
 }
 
 int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
                     int width, int height) {
+    return write_JPEG_file(data, file, label, quality, width, height, {});
+}
+
+int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width, int height,
+                    std::span<const uint8_t> iccProfile) {
+    if (data == nullptr) {
+        return 0;
+    }
+    const ReportSubject subject(path);
+    return compress_to_file(data, path, quality, width, height, iccProfile);
+}
+
+int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
+                    int width, int height, std::span<const uint8_t> iccProfile) {
     if (data == nullptr) {
         return 0;
     }
     const ReportSubject subject(label);
-    return compress_to_stream(data, file, label, quality, width, height);
+    return compress_to_stream(data, file, label, quality, width, height, iccProfile);
 }

@@ -1,7 +1,9 @@
 // Baseline JPEG output of 3-channel RGB buffers.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 
 // Writes width x height RGB pixels to `path` as a baseline JPEG of the given
 // quality, replacing any file there. Returns 0 when written (and when `data`
@@ -21,3 +23,11 @@ int write_JPEG_file(const unsigned char *data, const char *path, int quality, in
 // reported as above).
 int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
                     int width, int height);
+
+// The same with the colour profile `iccProfile` embedded (as APP2
+// "ICC_PROFILE" markers) unless it is empty; a profile larger than JPEG's
+// 255 markers can hold is left out. The writers above embed none.
+int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width, int height,
+                    std::span<const uint8_t> iccProfile);
+int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
+                    int width, int height, std::span<const uint8_t> iccProfile);
