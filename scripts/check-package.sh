@@ -43,7 +43,7 @@ diff -u "$scratch/expected" "$scratch/installed" || fail "cmake --install's file
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libjpeg62-turbo libpng16-16 libheif1; do
+for library in libqt6widgets6 libjpeg62-turbo libpng16-16 libheif1 libexif12; do
     echo "$depends" | grep -q "$library" || fail "Depends lacks $library"
 done
 

@@ -5,7 +5,7 @@ set -e
 packages="build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libgif-dev libwebp-dev
-  libtiff-dev libheif-dev
+  libtiff-dev libheif-dev libexif-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   qt6-translations-l10n qt6-qpa-plugins
   desktop-file-utils appstream dpkg-dev file

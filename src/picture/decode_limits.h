@@ -9,6 +9,11 @@
 // The default pixel cap of a decode: 250 megapixels.
 inline constexpr uint64_t kDefaultMaxPixels = 250'000'000;
 
+// The most bytes of metadata a picture's reading keeps: one EXIF block and
+// one colour profile. Larger ones are no photograph's and are left out.
+inline constexpr uint64_t kMaxExifBytes = uint64_t{1} << 20;
+inline constexpr uint64_t kMaxIccProfileBytes = uint64_t{4} << 20;
+
 // The pixel cap of every decode of the process; 0 lifts the cap (the size
 // limits of the formats still hold).
 uint64_t decode_pixel_limit();
