@@ -308,6 +308,17 @@ bool nothing_at(const std::string &path) {
     return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
+// The pictures' directory can be read from: what the run locks first. A
+// gallery file names its pictures itself.
+bool source_is_there(const GallerySettings &settings) {
+    if (settings.sgGallery == PictureSource::kGalleryFile) {
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::is_directory(settings.tSrcName.empty() ? "." : settings.tSrcName,
+                                         error);
+}
+
 // The path of a run's first index page: its planned name in the
 // destination.
 std::string first_index_page(const GallerySettings &settings, int pages) {
@@ -322,10 +333,13 @@ std::string first_index_page(const GallerySettings &settings, int pages) {
 
 // A destination that does not exist yet is offered to be made, with its
 // parents; declined, the run goes on and fails there as it always did.
-// False when it was to be made and could not be (the user is told).
+// False when it was to be made and could not be (the user is told). A
+// source directory that is not there is not offered a destination: the
+// run fails on the source and leaves no new, empty folder behind.
 bool Hooks::offerMissingDestination() {
-    const std::string &destination = app_.settings.tDstName;
-    if (destination.size() < 2 || !nothing_at(destination)) {
+    const GallerySettings &settings = app_.settings;
+    const std::string &destination = settings.tDstName;
+    if (destination.size() < 2 || !nothing_at(destination) || !source_is_there(settings)) {
         return true;
     }
     const QString shown = QFile::decodeName(QByteArray::fromStdString(destination));

@@ -311,6 +311,23 @@ TEST_F(WindowTest, AnExistingDestinationIsNotAskedFor) {
     EXPECT_EQ(runEnds[0].first, "Gallery written: 0 pictures");
 }
 
+// A source that is not there fails the run before any folder is offered
+// or made, even with "Yes" ready for the question.
+TEST_F(WindowTest, AMissingSourceLeavesNoNewDestination) {
+    start();
+    answerYes = true;
+    const QString source = scratch.path() + "/gone";
+    const QString out = scratch.path() + "/new/out";
+    w->OB_SRCDIR->setText(source);
+    w->OB_DSTDIR->setText(out);
+    generateAndWait();
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/new"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Could not lock the directory!\n" + source.toStdString(), 0), 0u)
+        << messages[0];
+}
+
 TEST_F(WindowTest, TheMessageBoxShowsTheTextVerbatim) {
     start();
     QString title, text;
