@@ -3,10 +3,10 @@
 
 #include <QFile>
 #include <QSignalBlocker>
-#include <QStringDecoder>
 #include <filesystem>
 
 #include "directory_model.h"
+#include "field_bytes.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
 #include "main_window.h"
@@ -25,8 +25,7 @@ bool file_exists(const std::string &path) {
 // Shows `file` in the picture window and gives the keyboard back to the
 // main window and its comment field.
 void show_in_picture_window(MainWindow &w, PictureWindow &picture, const ActiveFile &file) {
-    show_picture_file(picture, QFile::decodeName(QByteArray::fromStdString(file.path)),
-                      QString::fromStdString(file.name));
+    show_picture_file(picture, file.path, shown_text(file.name));
     w.activateWindow();
 }
 
@@ -43,16 +42,11 @@ std::optional<ActiveFile> active_file(const MainWindow &w) {
         return std::nullopt;
     }
     const std::string &name = list.directoryModel()->entry(current.row()).name;
-    return ActiveFile{AddPart(local_path(w.OB_SRCDIR->text()), name), name};
+    return ActiveFile{AddPart(w.OB_SRCDIR->bytes(), name), name};
 }
 
 QString comment_text(const std::string &bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (!utf8.hasError()) {
-        return text;
-    }
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return shown_text(bytes);
 }
 
 std::string comment_bytes(const QString &text) {

@@ -22,8 +22,9 @@ struct ActiveFile {
 // The active entry, or nullopt when no entry is active.
 std::optional<ActiveFile> active_file(const MainWindow &window);
 
-// A comment's bytes as the comment field shows them: UTF-8, or Latin-1
-// when they are not valid UTF-8, so no byte is shown as a replacement mark.
+// A comment's bytes as the comment field shows them (shown_text): each
+// byte that is not part of a UTF-8 character as its Latin-1 character, so
+// no byte is shown as a replacement mark.
 QString comment_text(const std::string &bytes);
 
 // The comment field's text as stored: UTF-8, cut to the longest comment

@@ -3,6 +3,7 @@
 
 #include <QProgressBar>
 
+#include "field_bytes.h"
 #include "main_window.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
@@ -34,12 +35,13 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.tCommSubpage = w.OB_COMMENTS_SUBPAGE->currentIndex();
     s.scaleMode = w.OB_Scale_Mode->active();
 
-    s.tSrcName = w.OB_SRCDIR->text().toStdString();
-    s.tDstName = w.OB_DSTDIR->text().toStdString();
-    s.tHtmlName = w.OB_FILENAME->text().toStdString();
-    s.tPreviewDir = w.OB_PREVIEWDIR->text().toStdString();
-    s.tPictureDir = w.OB_PICTUREDIR->text().toStdString();
-    s.tSiteTitle = w.OB_TITLE->text().toStdString();
+    // The fields' bytes: a name that is not UTF-8 stays the name it was.
+    s.tSrcName = w.OB_SRCDIR->bytes();
+    s.tDstName = w.OB_DSTDIR->bytes();
+    s.tHtmlName = field_bytes(w.OB_FILENAME);
+    s.tPreviewDir = field_bytes(w.OB_PREVIEWDIR);
+    s.tPictureDir = field_bytes(w.OB_PICTUREDIR);
+    s.tSiteTitle = field_bytes(w.OB_TITLE);
 
     // The same corrections as a project file's and the command line's.
     s.tPreviewWidth = correct_size(number_of(w.OB_PREVIEWWIDTH));

@@ -43,11 +43,11 @@ void DirectoryList::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-void DirectoryList::setDirectory(const QString &directory) {
+void DirectoryList::setDirectory(const std::string &directory) {
     directory_ = directory;
     const uint64_t generation = ++generation_;
     model_->setEntries({});
-    if (directory.isEmpty()) {
+    if (directory.empty()) {
         scanning_ = false;
         emit scanFinished();
         return;
@@ -58,8 +58,8 @@ void DirectoryList::setDirectory(const QString &directory) {
         takeScan(generation, watcher->result());
         watcher->deleteLater();
     });
-    const std::string path = directory.toStdString();
-    watcher->setFuture(QtConcurrent::run([path] { return list_plain_files(path, true); }));
+    watcher->setFuture(
+        QtConcurrent::run([directory] { return list_plain_files(directory, true); }));
 }
 
 void DirectoryList::takeScan(uint64_t generation, std::vector<DirectoryEntry> entries) {

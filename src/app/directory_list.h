@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTreeView>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "file/directory_scan.h"
@@ -16,11 +17,12 @@ class DirectoryList : public QTreeView {
   public:
     explicit DirectoryList(QWidget *parent = nullptr);
 
-    // Empties the list and starts reading `directory` in the background;
-    // scanFinished follows when its entries are in. A reading started
-    // earlier that finishes later is dropped. An empty text lists nothing.
-    void setDirectory(const QString &directory);
-    QString directory() const { return directory_; }
+    // Empties the list and starts reading `directory` (the bytes the file
+    // system names it by) in the background; scanFinished follows when its
+    // entries are in. A reading started earlier that finishes later is
+    // dropped. An empty path lists nothing.
+    void setDirectory(const std::string &directory);
+    const std::string &directory() const { return directory_; }
     bool isScanning() const { return scanning_; }
 
     int entryCount() const;
@@ -46,7 +48,7 @@ class DirectoryList : public QTreeView {
     void takeScan(uint64_t generation, std::vector<DirectoryEntry> entries);
 
     DirectoryModel *model_;
-    QString directory_;
+    std::string directory_;
     uint64_t generation_ = 0;
     bool scanning_ = false;
 };

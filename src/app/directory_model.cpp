@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "app_texts.h"
+#include "field_bytes.h"
 
 DirectoryModel::DirectoryModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -35,7 +36,7 @@ QVariant DirectoryModel::data(const QModelIndex &index, int role) const {
     }
     switch (index.column()) {
         case Name:
-            return QString::fromStdString(file.name);
+            return shown_text(file.name);
         case Size:
             return QLocale().formattedDataSize(static_cast<qint64>(file.size), 1,
                                                QLocale::DataSizeTraditionalFormat);
@@ -44,7 +45,7 @@ QVariant DirectoryModel::data(const QModelIndex &index, int role) const {
                 QDateTime::fromSecsSinceEpoch(static_cast<qint64>(file.modified)),
                 QLocale::ShortFormat);
         case Comment:
-            return QString::fromStdString(file.comment);
+            return shown_text(file.comment);
         default:
             return {};
     }

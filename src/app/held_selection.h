@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class DirectoryList;
@@ -42,7 +43,7 @@ class HeldSelection {
     void listingFinished(DirectoryList &list);
 
     QMetaObject::Connection connection_;
-    QString directory_;
+    std::string directory_;
     std::vector<int32_t> positions_;
     bool held_ = false;
 };

@@ -17,6 +17,7 @@
 #include "color_menu.h"
 #include "comment_hooks.h"
 #include "configuration.h"
+#include "field_bytes.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "gallery/output_plan.h"
@@ -38,14 +39,24 @@ int number_of(const QLineEdit *field) {
     return leading_number(field->text().toStdString());
 }
 
+// Where an album-list entry keeps the album's name as the gallery file
+// spells it.
+constexpr int kAlbumNameRole = Qt::UserRole;
+
+// The album name of an album-list entry: its bytes, or for "All" its text.
+std::string album_name_of(const QListWidgetItem &item) {
+    const QVariant bytes = item.data(kAlbumNameRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : item.text().toStdString();
+}
+
 // The source createFileList reads: the selected files, or the album list.
 FileListSource file_list_source(const MainWindow &w) {
     FileListSource source;
     source.selected = w.OB_FILELIST->selectedFiles();
-    source.galleryPath = w.OB_FILE_GALLERY->text().toStdString();
+    source.galleryPath = w.OB_FILE_GALLERY->bytes();
     source.albumPos = w.OB_ALBUM_LIST->currentRow();
     if (const QListWidgetItem *item = w.OB_ALBUM_LIST->item(source.albumPos)) {
-        source.albumText = item->text().toStdString();
+        source.albumText = album_name_of(*item);
     }
     return source;
 }
@@ -98,6 +109,13 @@ void Hooks::installNotifications() {
             &Hooks::SELECT_SCALE_PREVIEW_hook);
     connect(w.OB_SCALE, &QComboBox::currentIndexChanged, this, &Hooks::SELECT_SCALE_hook);
     connect(&app_.bridge(), &GenerationBridge::workerSignalled, this, &Hooks::WORKER_SIGNAL_hook);
+    // A path the file requester cannot give back as the file system names
+    // it is refused with a word, not replaced by another path.
+    for (PathField *field : {w.OB_SRCDIR, w.OB_DSTDIR, w.OB_FILE_GALLERY}) {
+        connect(field, &PathField::pathRefused, this, [this](const QString &chosen) {
+            app_.Error(ui_text(Text::kNameNotUtf8).arg(chosen));
+        });
+    }
     // The path fields' activation key: Alt+1 reaches the one on the page shown.
     auto *activation = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_1), &w);
     connect(activation, &QShortcut::activated, this, [&w] {
@@ -152,7 +170,7 @@ void Hooks::SAVE_COLORS_hook() {
 
 void Hooks::SELECT_DIR_hook() {
     MainWindow &w = *app_.WI_MainWindow;
-    w.OB_FILELIST->setDirectory(w.OB_SRCDIR->text());
+    w.OB_FILELIST->setDirectory(w.OB_SRCDIR->bytes());
     w.OB_FILELIST->selectAllEntries();
 }
 
@@ -180,8 +198,10 @@ void Hooks::GALLERY_FILE_CHANGE_hook() {
     app_.settings.sgAlbumPos = 0;
     w.OB_ALBUM_LIST->clear();
     w.OB_ALBUM_LIST->addItem(QStringLiteral("All"));
-    for (const std::string &album : list_gallery_albums(w.OB_FILE_GALLERY->text().toStdString())) {
-        w.OB_ALBUM_LIST->addItem(QString::fromStdString(album));
+    for (const std::string &album : list_gallery_albums(w.OB_FILE_GALLERY->bytes())) {
+        // Shown as text, named by its bytes: a Latin-1 name must match.
+        auto *item = new QListWidgetItem(shown_text(album), w.OB_ALBUM_LIST);
+        item->setData(kAlbumNameRole, QByteArray::fromStdString(album));
     }
     // "All" becomes the active entry, so that a generation right after
     // naming the file takes every album.

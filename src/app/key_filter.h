@@ -15,6 +15,8 @@ class AcceptedCharacters : public QValidator {
   public:
     AcceptedCharacters(const QString &accepted, QLineEdit *field);
     State validate(QString &input, int &pos) const override;
+    // True when the keys may bring `c` into the field.
+    bool accepts(QChar c) const { return accepted_.contains(c); }
     // Takes `text` as the field's text; for texts set while its signals
     // are blocked.
     void remember(const QString &text) const { lastText_ = text; }

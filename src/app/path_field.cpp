@@ -1,12 +1,16 @@
 // Path fields: a line edit, a requester button and their notifications.
 #include "path_field.h"
 
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
+
+#include "field_bytes.h"
 
 PathField::PathField(Kind kind, const QString &title, int maxLength, QWidget *parent)
     : QWidget(parent),
@@ -38,8 +42,40 @@ void PathField::setText(const QString &text) {
     edit_->setText(text);
 }
 
+std::string PathField::bytes() const {
+    return field_bytes(edit_);
+}
+
+void PathField::setBytes(std::string_view bytes) {
+    set_field_bytes(edit_, bytes);
+}
+
+namespace {
+
+// True when `path` names something as it stands (a link counts).
+bool names_something(const QByteArray &path) {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+}  // namespace
+
+void PathField::takeChosenPath(const QString &chosen) {
+    // Qt shows a name that is not UTF-8 with replacement marks; encoded
+    // again it names another path, or none. Such a folder is not used.
+    const QByteArray local = QFile::encodeName(chosen);
+    if (chosen.contains(QChar::ReplacementCharacter) || !names_something(local)) {
+        emit pathRefused(chosen);
+        return;
+    }
+    setBytes(local.toStdString());
+    emit acknowledged();
+}
+
 void PathField::openRequester() {
-    const QString start = edit_->text().isEmpty() ? QDir::homePath() : edit_->text();
+    const std::string current = bytes();
+    const QString start =
+        current.empty() ? QDir::homePath() : QFile::decodeName(QByteArray::fromStdString(current));
     const QString chosen =
         kind_ == Kind::Directory
             ? QFileDialog::getExistingDirectory(this, title_, start, QFileDialog::ShowDirsOnly)
@@ -47,6 +83,5 @@ void PathField::openRequester() {
     if (chosen.isEmpty()) {
         return;
     }
-    edit_->setText(chosen);
-    emit acknowledged();
+    takeChosenPath(chosen);
 }

@@ -1,7 +1,6 @@
 // Decoding a picture into a QImage and putting it into the picture window.
 #include "picture_view.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -41,10 +40,9 @@ void fit_window(PictureWindow &window, QSize size) {
 
 }  // namespace
 
-QImage decode_picture(const QString &path) {
+QImage decode_picture(const std::string &path) {
     Picture picture;
-    const QByteArray local = QFile::encodeName(path);
-    if (LoadDTPicture(local.constData(), &picture) != 0 || !picture.data) {
+    if (LoadDTPicture(path.c_str(), &picture) != 0 || !picture.data) {
         return {};
     }
     const QImage::Format format = format_of(picture.channels);
@@ -56,7 +54,7 @@ QImage decode_picture(const QString &path) {
     return QImage(picture.data.get(), picture.width, picture.height, stride, format).copy();
 }
 
-void show_picture_file(PictureWindow &window, const QString &path, const QString &name) {
+void show_picture_file(PictureWindow &window, const std::string &path, const QString &name) {
     delete window.OB_PICTURE_SHOW;
     auto *view = new QLabel(window.OB_PICTURE_GROUP);
     view->setObjectName(QStringLiteral("OB_PICTURE_SHOW"));

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "color_menu.h"
+#include "field_bytes.h"
 #include "held_selection.h"
 #include "main_window.h"
 #include "settings/gadget_values.h"
 #include "settings/project_settings.h"
-#include "silent.h"
 #include "window_files.h"
 
 namespace {
@@ -18,8 +18,10 @@ namespace {
 using OptionalText = std::optional<std::string>;
 using OptionalNumber = std::optional<int32_t>;
 
+// A text row: the field's bytes, so what a file gave it is written back
+// byte for byte.
 std::string text_of(const QLineEdit *field) {
-    return field->text().toStdString();
+    return field_bytes(field);
 }
 
 int32_t state_of(const QCheckBox *box) {
@@ -28,7 +30,7 @@ int32_t state_of(const QCheckBox *box) {
 
 void set_quietly(QLineEdit *field, const OptionalText &text) {
     if (text) {
-        set_text_silently(field, QString::fromStdString(*text));
+        set_field_bytes_silently(field, *text);
     }
 }
 
@@ -41,7 +43,7 @@ void set_quietly(QCheckBox *box, const OptionalNumber &number) {
 
 void set_notifying(PathField *field, const OptionalText &text) {
     if (text) {
-        field->setText(QString::fromStdString(*text));
+        field->setBytes(*text);
     }
 }
 
@@ -86,8 +88,8 @@ void apply_options(MainWindow &w, const ProjectRecord &r) {
 ProjectRecord project_from_window(const MainWindow &w, const std::vector<int32_t> &selection) {
     ProjectRecord r;
     r.siteTitle = text_of(w.OB_TITLE);
-    r.sourceDirectory = w.OB_SRCDIR->text().toStdString();
-    r.destinationDirectory = w.OB_DSTDIR->text().toStdString();
+    r.sourceDirectory = w.OB_SRCDIR->bytes();
+    r.destinationDirectory = w.OB_DSTDIR->bytes();
     r.htmlFileName = text_of(w.OB_FILENAME);
     r.pictureDirectory = text_of(w.OB_PICTUREDIR);
     r.previewDirectory = text_of(w.OB_PREVIEWDIR);

@@ -2,9 +2,14 @@
 #include "state_store.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "app_identity.h"
+#include "field_bytes.h"
+#include "key_filter.h"
 #include "main_window.h"
 #include "picture/decode_limits.h"
 
@@ -48,10 +53,64 @@ std::vector<std::pair<int, Gadget>> persisted_gadgets(const MainWindow &w) {
     };
 }
 
+// A field's bytes as the store keeps them: a string where they are UTF-8
+// (readable in the file), else the bytes themselves, which QSettings
+// writes escaped and reads back whole.
+QVariant stored_text(const std::string &bytes) {
+    if (is_utf8(bytes)) {
+        return QString::fromStdString(bytes);
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
+// The bytes a stored text value names; nullopt for a value that is no text.
+std::optional<std::string> text_bytes(const QVariant &value) {
+    if (value.typeId() == QMetaType::QByteArray) {
+        return value.toByteArray().toStdString();
+    }
+    if (value.typeId() == QMetaType::QString) {
+        return value.toString().toStdString();
+    }
+    return std::nullopt;
+}
+
+// A stored text as `field` could hold it: up to its first line feed or
+// zero byte (a field holds one line), and up to the first character its
+// keys refuse. Cut to its length when set. nullopt for a value that is
+// no text or keeps nothing of a text that was not empty.
+std::optional<std::string> acceptable_text(const QLineEdit *field, const QVariant &value) {
+    std::optional<std::string> bytes = text_bytes(value);
+    if (!bytes || bytes->empty()) {
+        return bytes;
+    }
+    std::string kept = bytes->substr(0, bytes->find_first_of(std::string("\n\0", 2)));
+    if (const auto *keys = qobject_cast<const AcceptedCharacters *>(field->validator())) {
+        const auto refused = std::find_if(kept.begin(), kept.end(), [keys](char byte) {
+            return !keys->accepts(QChar::fromLatin1(byte));
+        });
+        kept.erase(refused, kept.end());
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
+// A stored index clamped to the `count` labels of its gadget; nullopt for
+// a value that is no number.
+std::optional<int> clamped_index(const QVariant &value, int count) {
+    bool ok = false;
+    const qlonglong index = value.toLongLong(&ok);
+    if (!ok || count < 1) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<qlonglong>(index, 0, count - 1));
+}
+
 QVariant value_of(const Gadget &gadget) {
     struct Reader {
-        QVariant operator()(QLineEdit *g) const { return g->text(); }
-        QVariant operator()(PathField *g) const { return g->text(); }
+        QVariant operator()(QLineEdit *g) const { return stored_text(field_bytes(g)); }
+        QVariant operator()(PathField *g) const { return stored_text(g->bytes()); }
         QVariant operator()(QComboBox *g) const { return g->currentIndex(); }
         QVariant operator()(RadioGroup *g) const { return g->active(); }
         QVariant operator()(QCheckBox *g) const { return g->isChecked(); }
@@ -68,20 +127,24 @@ QVariant value_of(const Gadget &gadget) {
 void restore_value(const Gadget &gadget, const QVariant &value) {
     struct Writer {
         const QVariant &value;
-        void operator()(QLineEdit *g) const { g->setText(value.toString()); }
-        void operator()(PathField *g) const { g->setText(value.toString()); }
+        void operator()(QLineEdit *g) const {
+            if (const auto bytes = acceptable_text(g, value)) {
+                set_field_bytes(g, *bytes);
+            }
+        }
+        void operator()(PathField *g) const {
+            if (const auto bytes = acceptable_text(g->lineEdit(), value)) {
+                g->setBytes(*bytes);
+            }
+        }
         void operator()(QComboBox *g) const {
-            bool ok = false;
-            const int index = value.toInt(&ok);
-            if (ok && index >= 0 && index < g->count()) {
-                g->setCurrentIndex(index);
+            if (const auto index = clamped_index(value, g->count())) {
+                g->setCurrentIndex(*index);
             }
         }
         void operator()(RadioGroup *g) const {
-            bool ok = false;
-            const int index = value.toInt(&ok);
-            if (ok && index >= 0 && index < g->count()) {
-                g->setActive(index);
+            if (const auto index = clamped_index(value, g->count())) {
+                g->setActive(*index);
             }
         }
         void operator()(QCheckBox *g) const { g->setChecked(value.toBool()); }

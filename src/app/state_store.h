@@ -12,12 +12,16 @@ class MainWindow;
 std::unique_ptr<QSettings> open_state_store();
 
 // Writes the value of every gadget with a persistence ID (keys "1" to "25"),
-// and the decoders' pixel cap in megapixels (key "26").
+// texts by their bytes (a QByteArray where they are not UTF-8), and the
+// decoders' pixel cap in megapixels (key "26").
 void save_gadget_state(const MainWindow &window, QSettings &store);
 
 // Gives every persisted gadget its stored value back; each change notifies
 // like a change by the user, and sets the decoders' pixel cap from key "26".
-// Keys that are absent or malformed are skipped.
+// A store edited by hand or damaged gives only what the gadgets take: a
+// text up to its first line feed and first refused character, cut to its
+// field's length; an index clamped to its labels. Keys that are absent or
+// malformed (no text, no number, nothing acceptable) are skipped.
 void restore_gadget_state(MainWindow &window, QSettings &store);
 
 // The settings-store key of the picture threads' memory budget, in

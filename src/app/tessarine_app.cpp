@@ -93,8 +93,9 @@ void TessarineApp::startUp() {
     }
     // Restoring the source directory has listed it already.
     MainWindow &w = *main_;
-    if (w.OB_FILELIST->directory() != w.OB_SRCDIR->text() || w.OB_SRCDIR->text().isEmpty()) {
-        w.OB_FILELIST->setDirectory(w.OB_SRCDIR->text());
+    const std::string source = w.OB_SRCDIR->bytes();
+    if (w.OB_FILELIST->directory() != source || source.empty()) {
+        w.OB_FILELIST->setDirectory(source);
     }
     w.OB_GROUP->setEnabled(false);
     restoreWindowPlaces();

@@ -98,6 +98,7 @@
     X(kCreateTheFolder, 88, "Create the folder %1?") \
     X(kGalleryWritten, 89, "Gallery written: %1 pictures") \
     X(kStoppedAfter, 90, "Stopped: %1 of %2 pictures") \
-    X(kOpenInBrowser, 91, "Open in browser")
+    X(kOpenInBrowser, 91, "Open in browser") \
+    X(kNameNotUtf8, 92, "Cannot use %1: its name is not UTF-8.")
 
 // clang-format on

@@ -371,6 +371,10 @@
         <source>Open in browser</source>
         <translation>Im Browser öffnen</translation>
     </message>
+    <message id="tessarine_92">
+        <source>Cannot use %1: its name is not UTF-8.</source>
+        <translation>%1 kann nicht verwendet werden: der Name ist kein UTF-8.</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
