@@ -2,6 +2,8 @@
 #include "tessarine_app.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 #include "gallery/generate.h"
@@ -17,6 +19,31 @@ namespace {
 
 void run_generate(const GallerySettings &settings, FileList &list, GenerationState &state) {
     Generate(settings, list, state);
+}
+
+// True when `window`, placed as `place` says, fits the screen it lands on:
+// no smaller than its gadgets need, no larger than the screen's free area,
+// its middle on a screen. A place that does not (a store damaged or edited
+// by hand, or kept from a larger screen) is not taken: the window keeps
+// its default size. Judged on a bare widget, which Qt sizes as stored
+// without raising it to the window's minimum.
+bool place_fits(const QWidget &window, const QByteArray &place) {
+    QWidget probe;
+    if (!probe.restoreGeometry(place)) {
+        return false;
+    }
+    if (probe.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return true;  // the screen gives the size
+    }
+    const QRect restored = probe.geometry();
+    const QScreen *screen = QGuiApplication::screenAt(restored.center());
+    if (screen == nullptr) {
+        return false;
+    }
+    const QSize room = screen->availableGeometry().size();
+    const QSize least = window.minimumSizeHint();
+    return restored.width() <= room.width() && restored.height() <= room.height() &&
+           restored.width() >= least.width() && restored.height() >= least.height();
 }
 
 // Window IDs under which the state store keeps each window's place.
@@ -137,7 +164,7 @@ void TessarineApp::restoreWindowPlaces() {
     for (const auto &[window, id] : windows) {
         const QByteArray place =
             store->value(QStringLiteral("windows/%1").arg(QLatin1String(id))).toByteArray();
-        if (!place.isEmpty() && window->restoreGeometry(place)) {
+        if (!place.isEmpty() && place_fits(*window, place) && window->restoreGeometry(place)) {
             window->setProperty(kPlacedProperty, true);
         }
     }
