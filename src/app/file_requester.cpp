@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "app_texts.h"
 #include "file/path_join.h"
 
 namespace {
@@ -63,12 +64,16 @@ int aslReq(const RequesterDialog &dialog, const std::function<void(const QString
                               : QStringLiteral("Cannot open requester"));
             return 0;
     }
-    if (drawersOnly) {
-        path = answer.drawer;
-    } else {
-        path =
+    QString chosen = answer.drawer;
+    if (!drawersOnly) {
+        chosen =
             QString::fromStdString(AddPart(answer.drawer.toStdString(), answer.file.toStdString()));
     }
+    if (chosen.contains(QChar::ReplacementCharacter)) {
+        error(ui_text(Text::kNameNotUtf8).arg(chosen));
+        return 0;
+    }
+    path = chosen;
     if (drawer != nullptr) {
         *drawer = answer.drawer;
     }

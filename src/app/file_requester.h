@@ -48,7 +48,9 @@ QString default_requester_drawer();
 // the file name (AddPart); a given `drawer` then becomes the chosen drawer.
 // Returns 0 otherwise, leaving `path` and `*drawer` unchanged; a dialog that
 // cannot be shown is reported through `error` ("Cannot open asl.library!",
-// "Cannot open requester!" for drawers, "Cannot open requester" for files).
+// "Cannot open requester!" for drawers, "Cannot open requester" for files),
+// and so is a chosen path that Qt could not spell (a replacement mark for
+// a name that is not UTF-8), which would name another file.
 int aslReq(const RequesterDialog &dialog, const std::function<void(const QString &)> &error,
            const QString &title, QString &path, QString *drawer, bool drawersOnly,
            RequesterPurpose purpose = RequesterPurpose::Open);

@@ -392,6 +392,12 @@ TEST(FileRequester, ResultsAndMessages) {
         {{RequesterOutcome::NoService, {}, {}}, false, 0, "old", "Cannot open asl.library!"},
         {{RequesterOutcome::NoRequester, {}, {}}, true, 0, "old", "Cannot open requester!"},
         {{RequesterOutcome::NoRequester, {}, {}}, false, 0, "old", "Cannot open requester"},
+        // A folder named in Latin-1, as Qt's dialog spells it.
+        {{RequesterOutcome::Chosen, "/home/Caf\uFFFD", "a.prj"},
+         false,
+         0,
+         "old",
+         "Cannot use /home/Caf\uFFFD/a.prj: its name is not UTF-8."},
     };
     for (const Case &c : cases) {
         QString message;
