@@ -1,7 +1,9 @@
 #!/bin/sh
 # Times tessarine-cli against the decode floor and the peer thumbnailers on
 # a corpus of 200 photo-like 4000 x 3000 JPEGs (quality 90), everything on
-# all cores, and prints each median with the ratios the project aims at.
+# all cores, and prints each median with the ratios the project aims at;
+# the modern page style against ImageMagick making the same web versions
+# and thumbnails.
 #
 #   bench/peers.sh [BUILD_DIR] [RUNS]      (defaults: build 5)
 #
@@ -101,6 +103,16 @@ convert_each() {
 im_sized_thumbs() { convert_each "-define jpeg:size=100x100" "-thumbnail 50x50"; }
 im_thumbs() { convert_each "" "-thumbnail 50x50"; }
 im_lanczos() { convert_each "" "-filter Lanczos -resize 1024x768"; }
+# What the modern style makes of a picture, as ImageMagick would make it
+# at its fastest: one decode, a 2048-pixel web version and a 240-pixel
+# thumbnail at quality 85, one process a picture.
+im_web() {
+    mkdir -p "$OUT/web" "$OUT/thumb"
+    files | xargs -P "$CORES" -n 1 sh -c '
+        "$2" "$3" -resize 2048x2048 -quality 85 -write "$1/web/${3##*/}" \
+            -thumbnail 240x240 "$1/thumb/${3##*/}"
+    ' sh "$OUT" "$CONVERT"
+}
 
 # peak_kb DIR: the largest resident size of a default run over DIR, in KiB.
 peak_kb() {
@@ -112,6 +124,7 @@ peak_kb() {
 }
 
 echo "Corpus: $COUNT JPEGs of 4000 x 3000, quality 90 ($(du -sh "$CORPUS" | cut -f1)); $CORES cores; medians of $RUNS rounds"
+echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 # Every round runs every command once, so that a change in the machine's
 # load while the script runs falls on all of them alike.
@@ -132,6 +145,15 @@ set -- \
     im_sized "convert -define jpeg:size=100x100 -thumbnail 50x50" "im_sized_thumbs" \
     im_thumb "convert -thumbnail 50x50" "im_thumbs" \
     im_lanczos "convert -filter Lanczos -resize 1024x768" "im_lanczos"
+# The modern page style (its defaults: 240-pixel thumbnails and their 2x,
+# 2048-pixel web versions, quality 85) once the command line has it.
+modern=no
+if "$CLI" --help | grep -q -- '--style'; then
+    modern=yes
+    set -- "$@" \
+        modern "tessarine-cli --style modern (defaults)" "tess --style modern" \
+        im_web "convert -resize 2048x2048 -quality 85 -write, -thumbnail 240x240" "im_web"
+fi
 round=1
 while [ "$round" -le "$RUNS" ]; do
     echo "round $round of $RUNS ..."
@@ -153,6 +175,7 @@ while [ "$i" -le $# ]; do
     printf '%-62s %8.3f s\n' "$label" "$m"
     i=$((i + 3))
 done
+echo "Load average after the rounds: $(cut -d' ' -f1-3 /proc/loadavg)"
 peak200=$(peak_kb "$CORPUS")
 peak20=$(peak_kb "$SMALL")
 printf '%-62s %8d KiB\n' "peak memory, tessarine-cli over 200 pictures" "$peak200"
@@ -172,5 +195,10 @@ ratio "--fast-thumbnails / vipsthumbnail" "$t_fast" "$t_vips" 0.5
 ratio "--jobs 1 / (one-thread full decode + copy)" "$t_jobs1" "$(echo "$t_djpeg1 + $t_copy" | bc -l)" 1.25
 ratio "re-encode 1024 x 768 lanczos / convert Lanczos resize" "$t_reencode" "$t_im_lanczos" 0.5
 ratio "peak memory 200 pictures / 20 pictures" "$peak200" "$peak20" 1.2
+if [ "$modern" = yes ]; then
+    ratio "--style modern / convert web version + thumbnail" "$t_modern" "$t_im_web" 0.5
+else
+    echo "(--style modern not timed: this tessarine-cli has no --style)"
+fi
 echo "(for reference: --fast-thumbnails / djpeg -scale 1/8: $(echo "$t_fast / $t_eighth" | bc -l | cut -c1-5);" \
     "convert -thumbnail: $t_im_thumb s)"
