@@ -23,7 +23,7 @@ const VIEWPORTS = [
   {name: 'phone', width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
   {name: 'laptop', width: 1280, height: 900, deviceScaleFactor: 1},
 ];
-// How long one image may take to load or a key to start a navigation.
+// How long one image may take to load, or a key to start a navigation.
 const WAIT_MS = 5000;
 // After a key that must not navigate: long enough for a script's handler.
 const QUIET_MS = 300;
@@ -135,6 +135,8 @@ class GalleryCheck {
     this.pictureUrl = pathToFileURL(path.join(gallery.folder, gallery.picture_dir)).href + '/';
     this.faults = [];
     this.visits = 0;
+    // How long a key may take to start a navigation.
+    this.keyWaitMs = WAIT_MS;
   }
 
   fault(where, text) {
@@ -276,7 +278,7 @@ class GalleryCheck {
       return;
     }
     try {
-      await Promise.all([page.waitForNavigation({timeout: WAIT_MS}), page.keyboard.press(key)]);
+      await Promise.all([page.waitForNavigation({timeout: this.keyWaitMs, waitUntil: 'domcontentloaded'}), page.keyboard.press(key)]);
     } catch (error) {
       this.fault(where, `${key} does not lead to ${this.short(expected)}`);
       return;
@@ -299,7 +301,7 @@ class GalleryCheck {
       await this.pressLeadsTo(page, url, 'ArrowLeft', layout.previous, where);
       try {
         await page.goto(url, {waitUntil: 'load'});
-        await Promise.all([page.waitForNavigation({timeout: WAIT_MS}),
+        await Promise.all([page.waitForNavigation({timeout: this.keyWaitMs, waitUntil: 'domcontentloaded'}),
           page.keyboard.press('Escape')]);
       } catch (error) {
         this.fault(where, 'Escape leads nowhere');
@@ -395,7 +397,11 @@ async function main() {
   process.exit(faults.length ? 1 : 0);
 }
 
-main().catch(error => {
-  console.error(error);
-  process.exit(1);
-});
+module.exports = {GalleryCheck, launch, loadPuppeteer};
+
+if (require.main === module) {
+  main().catch(error => {
+    console.error(error);
+    process.exit(1);
+  });
+}
