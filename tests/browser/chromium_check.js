@@ -322,7 +322,7 @@ class GalleryCheck {
     if (reached.size !== onDisk) {
       this.fault('links', `${reached.size} pages reached from the first of ${onDisk}`);
     }
-    if (this.gallery.style === 'modern') {
+    if (this.gallery.style === 'modern' && this.gallery.keys !== false) {
       await this.checkKeys([...reached].filter(url => this.isPicturePage(url)), VIEWPORTS[1]);
     }
     return this.faults;
@@ -348,7 +348,10 @@ async function screenshots(browser, galleries, folder) {
     const page = await check.newPage(viewport);
     await page.goto(first, {waitUntil: 'load'});
     await page.evaluate(loadAllImages, WAIT_MS);
-    const picture = (await page.evaluate(measureLayout)).links.find(u => check.isPicturePage(u));
+    // A large landscape picture, shown as a web version with a link to
+    // its original.
+    const links = (await page.evaluate(measureLayout)).links.filter(u => check.isPicturePage(u));
+    const picture = links.find(u => u.includes('big')) || links[0];
     await page.screenshot({path: path.join(folder, `modern-index-${viewport.name}.png`)});
     await page.goto(picture, {waitUntil: 'load'});
     await page.evaluate(loadAllImages, WAIT_MS);

@@ -34,6 +34,9 @@ MODERN = [
     ("modern-nested", ["--html-name", "album #1.html", "--picture-dir", "pics/2004 x",
                        "--preview-dir", "small%", "--thumb-text", "comment"]),
 ]
+# The keys of the picture pages are tried on the gallery with several
+# index pages, where Escape must find the one that shows the picture.
+KEYS_TRIED = "modern-paged"
 # Page 2's file name taken by a folder: the run ends with "Cannot create
 # file!" after page 1, whose "Next" leads nowhere by design.
 ABORTED = ["--columns", "2", "--rows", "2"]
@@ -68,7 +71,7 @@ def make(cli, album, out, name, style, options, aborted=False):
     return {"name": name, "style": style, "folder": folder,
             "first_page": option_value(options, "--html-name", "index.html"),
             "picture_dir": option_value(options, "--picture-dir", "pic"),
-            "complete": not aborted,
+            "complete": not aborted, "keys": name == KEYS_TRIED,
             "options": options}
 
 
