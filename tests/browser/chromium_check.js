@@ -337,9 +337,23 @@ function countPages(folder) {
   return count;
 }
 
-// Renders the modern index page and a picture page at both sizes.
+// The README's two pictures (docs/): the index as a laptop shows it and a
+// picture page as a phone does, each scaled down to stay small.
+const DOCS_SHOTS = {
+  index: {viewport: 'laptop', width: 800},
+  picture: {viewport: 'phone', width: 390},
+};
+
+function docsShot(folder, name, viewport, shot) {
+  const scale = shot.width / (viewport.width * (viewport.deviceScaleFactor || 1));
+  return {path: path.join(folder, name),
+    clip: {x: 0, y: 0, width: viewport.width, height: viewport.height, scale}};
+}
+
+// Renders the modern index page and a picture page at both sizes, and the
+// README's two pictures.
 async function screenshots(browser, galleries, folder) {
-  const gallery = galleries.find(g => g.style === 'modern' && g.complete);
+  const gallery = galleries.find(g => g.screenshots);
   if (!gallery) skip('no modern gallery to render (tessarine-cli has no --style modern)');
   fs.mkdirSync(folder, {recursive: true});
   const first = pathToFileURL(path.join(gallery.folder, gallery.first_page)).href;
@@ -353,11 +367,20 @@ async function screenshots(browser, galleries, folder) {
     const links = (await page.evaluate(measureLayout)).links.filter(u => check.isPicturePage(u));
     const picture = links.find(u => u.includes('big')) || links[0];
     await page.screenshot({path: path.join(folder, `modern-index-${viewport.name}.png`)});
+    if (viewport.name === DOCS_SHOTS.index.viewport) {
+      await page.screenshot(docsShot(folder, 'modern-index.png', viewport, DOCS_SHOTS.index));
+    }
     await page.goto(picture, {waitUntil: 'load'});
     await page.evaluate(loadAllImages, WAIT_MS);
     await page.screenshot({path: path.join(folder, `modern-picture-${viewport.name}.png`)});
+    if (viewport.name === DOCS_SHOTS.picture.viewport) {
+      await page.screenshot(docsShot(folder, 'modern-picture.png', viewport, DOCS_SHOTS.picture));
+    }
     await page.close();
     console.log(`wrote ${folder}/modern-{index,picture}-${viewport.name}.png`);
+  }
+  for (const name of ['modern-index.png', 'modern-picture.png']) {
+    console.log(`wrote ${folder}/${name} (docs/${name} of the README)`);
   }
   return check.faults;
 }

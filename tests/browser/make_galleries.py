@@ -32,11 +32,14 @@ MODERN = [
                       "--thumb-text", "both", "--page-text", "both",
                       "--title", "Album page %d"]),
     ("modern-nested", ["--html-name", "album #1.html", "--picture-dir", "pics/2004 x",
-                       "--preview-dir", "small%", "--thumb-text", "comment"]),
+                       "--preview-dir", "small%", "--thumb-text", "both",
+                       "--page-text", "both"]),
 ]
 # The keys of the picture pages are tried on the gallery with several
 # index pages, where Escape must find the one that shows the picture.
 KEYS_TRIED = "modern-paged"
+# make screenshots shows this one: one index page, names and comments.
+SHOWN = "modern-nested"
 # Page 2's file name taken by a folder: the run ends with "Cannot create
 # file!" after page 1, whose "Next" leads nowhere by design.
 ABORTED = ["--columns", "2", "--rows", "2"]
@@ -72,6 +75,7 @@ def make(cli, album, out, name, style, options, aborted=False):
             "first_page": option_value(options, "--html-name", "index.html"),
             "picture_dir": option_value(options, "--picture-dir", "pic"),
             "complete": not aborted, "keys": name == KEYS_TRIED,
+            "screenshots": name == SHOWN,
             "options": options}
 
 
