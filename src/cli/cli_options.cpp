@@ -107,6 +107,32 @@ Apply color_field(ColorTriple GallerySettings::*field) {
     };
 }
 
+// A whole number from `low` to `high`, into `field`; `what` names it in
+// the error.
+Apply ranged_field(int GallerySettings::*field, int low, int high, const char *what) {
+    return [=](CliOptions &o, const std::string &value, std::string &error) {
+        const bool digits = !value.empty() && value.size() <= 6 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        const int number = digits ? std::stoi(value) : -1;
+        if (number < low || number > high) {
+            error = "expects " + std::string(what) + " from " + std::to_string(low) + " to " +
+                    std::to_string(high) + ", not '" + value + "'";
+            return false;
+        }
+        o.settings.*field = number;
+        return true;
+    };
+}
+
+// --quality N|auto.
+bool apply_quality(CliOptions &o, const std::string &value, std::string &error) {
+    if (value == "auto") {
+        o.settings.jpegQuality = kAutoJpegQuality;
+        return true;
+    }
+    return ranged_field(&GallerySettings::jpegQuality, 1, 100, "a quality")(o, value, error);
+}
+
 Apply flag(std::function<void(CliOptions &)> set) {
     return [set](CliOptions &o, const std::string &, std::string &) {
         set(o);
@@ -185,6 +211,16 @@ const std::vector<OptionSpec> &option_table() {
                  {"spline", kFilterSpline},
                  {"blackman", kFilterBlackMan}},
                 [](CliOptions &o, int filter) { o.settings.scaleMode = filter; })},
+        {"style", "classic|modern", "page style (classic)",
+         choice({{"classic", PageStyle::kClassic}, {"modern", PageStyle::kModern}},
+                [](CliOptions &o, int style) { o.settings.pageStyle = style; })},
+        {"modern-thumb", "N", "modern style: thumbnails fit in N x N pixels (240)",
+         ranged_field(&GallerySettings::modernThumbnailBox, kMinModernBox, kMaxModernBox,
+                      "a size")},
+        {"modern-picture", "N", "modern style: web versions fit in N x N pixels (2048)",
+         ranged_field(&GallerySettings::modernPictureBox, kMinModernBox, kMaxModernBox, "a size")},
+        {"quality", "N|auto", "JPEG quality 1-100; auto: 100 classic, 85 modern (auto)",
+         apply_quality},
         {"background", "RRGGBB", "page background (0083c1)", color_field(&GallerySettings::col1)},
         {"text-color", "RRGGBB", "text colour (ffffff)", color_field(&GallerySettings::col4)},
         {"link-color", "RRGGBB", "link colour (c0dcc0)", color_field(&GallerySettings::col2)},

@@ -19,6 +19,8 @@
 #include "gallery/index_page.h"
 #include "gallery/interface_texts.h"
 #include "gallery/memory_budget.h"
+#include "gallery/modern_index_page.h"
+#include "gallery/modern_stylesheet.h"
 #include "gallery/output_file.h"
 #include "gallery/output_name_rules.h"
 #include "gallery/output_plan.h"
@@ -117,7 +119,11 @@ class GenerationRun {
   public:
     GenerationRun(const GallerySettings &settings, FileList &list, GenerationState &state,
                   const PicturePipeline &pipeline)
-        : settings_(settings), list_(list), state_(state), pipeline_(pipeline) {}
+        : settings_(settings),
+          list_(list),
+          state_(state),
+          pipeline_(pipeline),
+          modern_(settings.pageStyle == PageStyle::kModern) {}
 
     void run();
 
@@ -148,6 +154,11 @@ class GenerationRun {
     void settle_pending_page(const std::optional<std::string> &next);
     void relink_last_page(const std::optional<std::string> &next);
     void take_back_uncommitted(PicturePool &pool, int from);
+    void take_back(const PlannedPicture &planned) const;
+    void write_shared_files();
+    void write_shared_file(const std::string &name, const std::string &text);
+    void fill_modern_page(int index, const PictureOutcome &outcome, PicturePageFields &fields,
+                          IndexCell &cell) const;
     bool open_outputs();
     std::string reach_output(const std::string &relative, OutputFolder &folder);
     bool prepare_entries();
@@ -168,7 +179,11 @@ class GenerationRun {
     GenerationState &state_;
     const PicturePipeline &pipeline_;
     int count_ = 0;
+    bool modern_ = false;
     std::vector<std::string> sourcePaths_;
+    // The names as listed (before change_url): the modern captions.
+    std::vector<std::string> listedNames_;
+    ModernSharedFiles shared_;
     std::optional<OutputPlan> outputs_;
     // Each picture's cost, set by the pool just before the picture starts.
     std::vector<PictureCost> costs_;
@@ -268,7 +283,12 @@ bool GenerationRun::prepare_entries() {
     const int pageCount = std::max(
         state_.pages, compute_pages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
     outputs_.emplace(settings_, pageCount);
+    if (modern_) {
+        shared_.stylesheet = outputs_->reserve_shared("", shared_.stylesheet);
+        shared_.script = outputs_->reserve_shared("", shared_.script);
+    }
     outputs_->add_pictures(names);
+    listedNames_ = std::move(names);
     costs_.assign(static_cast<size_t>(count_), PictureCost{});
     return !outputs_->blocked();
 }
@@ -315,9 +335,15 @@ std::optional<PictureTask> GenerationRun::plan(int index, SkipReason &why) const
     task.thumbnailsMissing = thumbnailsMissing_;
     task.picturesMissing = picturesMissing_;
     task.sourcePath = sourcePaths_[static_cast<size_t>(index)];
+    task.thumbnailName = planned.thumbnailName;
     task.thumbnailPath = planned.thumbnailPath;
     task.picturePath = planned.picturePath;
-    const std::string *written[] = {&task.thumbnailPath, &task.picturePath, &planned.pagePath};
+    task.extras = planned.extras;
+    std::vector<const std::string *> written = {&task.thumbnailPath, &task.picturePath,
+                                                &planned.pagePath};
+    for (const ExtraOutput &extra : task.extras) {
+        written.push_back(&extra.path);
+    }
     if (task.sourcePath.size() > kMaxWorkerPath) {
         report_debug("Generate: path too long, skipped: %.60s...\n", task.sourcePath.c_str());
         return std::nullopt;
@@ -388,15 +414,27 @@ PictureOutcome GenerationRun::make_picture(int index) const {
     PictureOutcome outcome = make_picture_files(*task, settings_, pipeline_);
     if (state_.cancelPictures) {
         if (outcome.written) {
-            for (const OutputFolder *folder : {task->thumbnails, task->pictures}) {
-                if (folder != nullptr) {
-                    remove_output(*folder, task->name);
-                }
-            }
+            take_back(outputs_->pictures()[static_cast<size_t>(index)]);
         }
         return PictureOutcome();
     }
     return outcome;
+}
+
+// Removes every file the entry `planned` may have written but its page.
+void GenerationRun::take_back(const PlannedPicture &planned) const {
+    if (thumbnailFolder_.is_open()) {
+        remove_output(thumbnailFolder_, planned.thumbnailName);
+    }
+    if (pictureFolder_.is_open()) {
+        remove_output(pictureFolder_, planned.name);
+    }
+    for (const ExtraOutput &extra : planned.extras) {
+        const OutputFolder &folder = extra.inPreviewDir ? thumbnailFolder_ : pictureFolder_;
+        if (folder.is_open()) {
+            remove_output(folder, extra.name);
+        }
+    }
 }
 
 // Picture `index`'s cost for the budget, kept for its work and its commit.
@@ -480,8 +518,74 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
     fields.comment = entry.comment;
     fields.textMode = settings_.tCommSubpage;
     fields.menuMode = settings_.tPageMenu;
+    IndexCell cell;
+    cell.name = entry.name;
+    cell.comment = entry.comment;
+    if (modern_) {
+        fill_modern_page(index, outcome, fields, cell);
+    }
     start_page(std::move(fields), outputs_->pictures()[static_cast<size_t>(index)].pagePath);
-    pages.add_cell(entry.name, entry.comment);
+    pages.add_cell(cell);
+}
+
+// What the modern page and cell of entry `index` show, as its work wrote it.
+void GenerationRun::fill_modern_page(int index, const PictureOutcome &outcome,
+                                     PicturePageFields &fields, IndexCell &cell) const {
+    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+    const ModernShown &shown = outcome.modern;
+    const long long perPage = static_cast<long long>(std::max(1, settings_.picsColumns)) *
+                              std::max(1, settings_.tColumnsOnPage);
+    ModernPageFields modern;
+    modern.listedName = listedNames_[static_cast<size_t>(index)];
+    modern.indexPage = page_name(static_cast<int>(index / perPage), settings_.tHtmlName);
+    modern.webVersionName = planned.extras[kExtraWebVersion].name;
+    modern.shown = shown;
+    modern.shared = shared_;
+    cell.listedName = modern.listedName;
+    cell.thumbnailName = planned.thumbnailName;
+    cell.thumbnail2xName = shown.thumbnail2x ? planned.extras[kExtraThumbnail2x].name : "";
+    cell.thumbnailWidth = shown.thumbnail.width;
+    cell.thumbnailHeight = shown.thumbnail.height;
+    fields.modern = std::move(modern);
+}
+
+// The modern pages' stylesheet and script, written into the destination
+// before the first page that links them.
+void GenerationRun::write_shared_files() {
+    write_shared_file(shared_.stylesheet, modern_stylesheet(settings_));
+    write_shared_file(shared_.script, modern_script());
+}
+
+// Writes `text` as the destination's file `name`; a file that cannot be
+// written is counted and shown, and the run goes on (its pages work
+// without their style).
+void GenerationRun::write_shared_file(const std::string &name, const std::string &text) {
+    const std::string path = AddPart(settings_.tDstName, name);
+    take_failure_reason();
+    if (!may_replace(path, -1)) {
+        ++state_.unwrittenOutputs;
+        show(worker_message(Text::kCannotWriteDestination, path,
+                            "it would replace a source picture"));
+        return;
+    }
+    TemporaryOutput file;
+    errno = 0;
+    std::FILE *stream = file.create(destination_) ? file.stream() : nullptr;
+    bool whole =
+        stream != nullptr && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    const int error = errno;
+    PublishStatus status = PublishStatus::failed;
+    if (whole) {
+        errno = 0;
+        status = file.publish(name);
+    }
+    if (status == PublishStatus::failed) {
+        ++state_.unwrittenOutputs;
+        show(worker_message(Text::kCannotWriteDestination, path,
+                            system_reason(whole ? errno : error)));
+    } else if (status == PublishStatus::replaced_link) {
+        show(worker_message(path, kReplacedLinkReason));
+    }
 }
 
 // Creates the picture's page file; once it exists, the page waiting before
@@ -566,15 +670,11 @@ void GenerationRun::take_back_uncommitted(PicturePool &pool, int from) {
         if (!outcome) {
             return;
         }
-        const std::string &name = outputs_->pictures()[static_cast<size_t>(index)].name;
-        if (!outcome->written || name.empty()) {
+        const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+        if (!outcome->written || planned.name.empty()) {
             continue;
         }
-        for (const OutputFolder *folder : {&thumbnailFolder_, &pictureFolder_}) {
-            if (folder->is_open()) {
-                remove_output(*folder, name);
-            }
-        }
+        take_back(planned);
     }
 }
 
@@ -611,11 +711,18 @@ void GenerationRun::run() {
     if (!open_outputs()) {
         return;
     }
+    if (modern_) {
+        write_shared_files();
+    }
 
     IndexPageWriter pages(
         settings_, state_.pages, [this](const std::string &path) { return may_replace(path, -1); },
         destination_,
         [this](const std::string &path) { show(worker_message(path, kReplacedLinkReason)); });
+    const ModernIndexLayout modernLayout(settings_, shared_, state_.pages);
+    if (modern_) {
+        pages.use_layout(modernLayout);
+    }
     if (!pages.open_first()) {
         fail_on_page(pages);
         return;

@@ -152,6 +152,7 @@ IndexPageWriter::IndexPageWriter(const GallerySettings &settings, int pages, Wri
                                  const OutputFolder &destination,
                                  std::function<void(const std::string &path)> onReplacedLink)
     : settings_(settings),
+      classic_(settings),
       mayWrite_(std::move(mayWrite)),
       pages_(pages),
       perRow_(std::max(1, settings.picsColumns)),
@@ -199,7 +200,7 @@ bool IndexPageWriter::open_page(int index) {
     }
     openPage_ = path;
     index_ = index;
-    write(index_page_head(settings_, pages_, index));
+    write(layout_->head(pages_, index));
     column_ = 0;
     onPage_ = 0;
     return true;
@@ -245,16 +246,23 @@ bool IndexPageWriter::close_page() {
 }
 
 void IndexPageWriter::add_cell(const std::string &name, const std::string &comment) {
-    write(thumbnail_cell(settings_, name, comment));
+    IndexCell cell;
+    cell.name = name;
+    cell.comment = comment;
+    add_cell(cell);
+}
+
+void IndexPageWriter::add_cell(const IndexCell &cell) {
+    write(layout_->cell(cell));
 }
 
 bool IndexPageWriter::count_picture(bool picturesRemain) {
     if (++column_ == perRow_) {
-        write("</tr>\n<tr>\n");
+        write(layout_->row_break());
         column_ = 0;
     }
     if (++onPage_ == perPage_ && picturesRemain) {
-        write(page_break_end(settings_, index_));
+        write(layout_->page_break_end(index_));
         return close_page() && open_page(index_ + 1);
     }
     return true;
@@ -264,6 +272,6 @@ bool IndexPageWriter::finish() {
     if (stream_ == nullptr) {
         return true;
     }
-    write(last_page_end(settings_, index_));
+    write(layout_->last_page_end(index_));
     return close_page();
 }

@@ -33,6 +33,57 @@ std::string last_page_end(const GallerySettings &settings, int index);
 // The footer row with the validator link, and the page close.
 std::string footer_and_close();
 
+// What an index page shows of one written picture.
+struct IndexCell {
+    std::string name;     // output name: the picture's page is name.html
+    std::string comment;  // the entry's comment
+    // The modern style's: the source's own name (its caption), the
+    // thumbnail's name and size, and the 2x thumbnail's name (empty when
+    // there is none).
+    std::string listedName;
+    std::string thumbnailName;
+    std::string thumbnail2xName;
+    int thumbnailWidth = 0;
+    int thumbnailHeight = 0;
+};
+
+// The pieces of a page style's index pages, in the order the writer puts
+// them: a head when a page opens, a cell per written picture, a row break
+// after every picture that fills a row, and an end when a page closes
+// (at a page break, or as the last page).
+class IndexPageLayout {
+  public:
+    virtual ~IndexPageLayout() = default;
+    virtual std::string head(int pages, int index) const = 0;
+    virtual std::string cell(const IndexCell &cell) const = 0;
+    virtual std::string row_break() const = 0;
+    virtual std::string page_break_end(int index) const = 0;
+    virtual std::string last_page_end(int index) const = 0;
+};
+
+// The classic pages' pieces: the functions above.
+class ClassicIndexLayout final : public IndexPageLayout {
+  public:
+    // `settings` must outlive the layout.
+    explicit ClassicIndexLayout(const GallerySettings &settings) : settings_(settings) {}
+    std::string head(int pages, int index) const override {
+        return index_page_head(settings_, pages, index);
+    }
+    std::string cell(const IndexCell &cell) const override {
+        return thumbnail_cell(settings_, cell.name, cell.comment);
+    }
+    std::string row_break() const override { return "</tr>\n<tr>\n"; }
+    std::string page_break_end(int index) const override {
+        return ::page_break_end(settings_, index);
+    }
+    std::string last_page_end(int index) const override {
+        return ::last_page_end(settings_, index);
+    }
+
+  private:
+    const GallerySettings &settings_;
+};
+
 // Writes the index pages of one run while the worker walks the pictures:
 // the open page, its index and the row and page counters.
 class IndexPageWriter {
@@ -46,11 +97,17 @@ class IndexPageWriter {
                     const OutputFolder &destination,
                     std::function<void(const std::string &path)> onReplacedLink = {});
 
+    // Pages of another style than the classic one: from here on, the
+    // pieces come from `layout`, which must outlive the writer. Call it
+    // before open_first.
+    void use_layout(const IndexPageLayout &layout) { layout_ = &layout; }
+
     // Opens page 0 and writes its head. False when it cannot be created.
     bool open_first();
 
     // Writes the cell of a written picture into the open page.
     void add_cell(const std::string &name, const std::string &comment);
+    void add_cell(const IndexCell &cell);
 
     // Counts one picture (written or skipped) in the row and the page,
     // closing them when full. `picturesRemain` tells whether a page break
@@ -74,6 +131,8 @@ class IndexPageWriter {
     void write(const std::string &text);
 
     const GallerySettings &settings_;
+    ClassicIndexLayout classic_;
+    const IndexPageLayout *layout_ = &classic_;
     WriteGuard mayWrite_;
     int pages_;
     long long perRow_;

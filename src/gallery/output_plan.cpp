@@ -5,6 +5,7 @@
 
 #include "file/path_join.h"
 #include "gallery/index_page.h"
+#include "gallery/modern_names.h"
 #include "gallery/output_name_rules.h"
 
 OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
@@ -12,7 +13,8 @@ OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
       pictureDir_(settings.tPictureDir),
       previewDir_(settings.tPreviewDir),
       pictureKey_(folder_key(settings.tPictureDir)),
-      previewKey_(folder_key(settings.tPreviewDir)) {
+      previewKey_(folder_key(settings.tPreviewDir)),
+      modern_(settings.pageStyle == PageStyle::kModern) {
     // With one folder for both, an entry's thumbnail and picture would be
     // one file: no name could ever be free for both.
     blocked_ = check_output_names(settings).has_value() || pictureKey_ == previewKey_;
@@ -68,6 +70,20 @@ std::string OutputPlan::reserve_shared(const std::string &folder, const std::str
     return planned;
 }
 
+// The files of an entry named `name`: thumbnail, picture and page, then
+// the style's extras in the order of PlannedPicture::extras.
+std::vector<OutputPlan::EntryFile> OutputPlan::entry_files(const std::string &name) const {
+    if (!modern_) {
+        return {{true, name}, {false, name}, {false, name + ".html"}};
+    }
+    const ModernFileNames modern = modern_file_names(name);
+    return {{true, modern.thumbnail},
+            {false, name},
+            {false, name + ".html"},
+            {true, modern.thumbnail2x},
+            {false, modern.webVersion}};
+}
+
 PlannedPicture OutputPlan::plan_entry(const std::string &listedName) {
     std::string candidate = listedName;
     change_url(candidate);
@@ -75,13 +91,12 @@ PlannedPicture OutputPlan::plan_entry(const std::string &listedName) {
     if (candidate.empty() || blocked_) {
         return PlannedPicture();
     }
-    const auto keysOf = [this](const std::string &name) {
-        return std::array<std::string, 3>{file_key(previewDir_, name), file_key(pictureDir_, name),
-                                          file_key(pictureDir_, name + ".html")};
+    const auto keyOf = [this](const EntryFile &file) {
+        return file_key(file.inPreviewDir ? previewDir_ : pictureDir_, file.name);
     };
     const auto allFree = [&](const std::string &name) {
-        for (const std::string &fileKey : keysOf(name)) {
-            if (!free(fileKey)) {
+        for (const EntryFile &file : entry_files(name)) {
+            if (!free(keyOf(file))) {
                 return false;
             }
         }
@@ -89,12 +104,22 @@ PlannedPicture OutputPlan::plan_entry(const std::string &listedName) {
     };
     PlannedPicture planned;
     planned.name = search_.first_free(candidate, fold_case(candidate), allFree);
-    for (const std::string &fileKey : keysOf(planned.name)) {
-        taken_.emplace(fileKey, Owner::kEntry);
+    const std::vector<EntryFile> files = entry_files(planned.name);
+    for (const EntryFile &file : files) {
+        taken_.emplace(keyOf(file), Owner::kEntry);
     }
-    planned.thumbnailPath = AddPart(AddPart(destination_, previewDir_), planned.name);
-    planned.picturePath = AddPart(AddPart(destination_, pictureDir_), planned.name);
+    const std::string previewFolder = AddPart(destination_, previewDir_);
+    const std::string pictureFolder = AddPart(destination_, pictureDir_);
+    planned.thumbnailName = files[0].name;
+    planned.thumbnailPath = AddPart(previewFolder, planned.thumbnailName);
+    planned.picturePath = AddPart(pictureFolder, planned.name);
     planned.pagePath = planned.picturePath + ".html";
+    for (size_t i = 3; i < files.size(); ++i) {
+        const EntryFile &file = files[i];
+        planned.extras.push_back(
+            ExtraOutput{file.inPreviewDir, file.name,
+                        AddPart(file.inPreviewDir ? previewFolder : pictureFolder, file.name)});
+    }
     return planned;
 }
 

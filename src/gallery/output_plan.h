@@ -9,28 +9,47 @@
 #include "gallery/output_names.h"
 #include "gallery/settings.h"
 
+// A file an entry gets besides its thumbnail, picture and page (the modern
+// style's 2x thumbnail and web version): its folder, its name in that
+// folder and its path. Planned whether or not the run ends up writing it.
+struct ExtraOutput {
+    bool inPreviewDir = false;  // in tPreviewDir, else in tPictureDir
+    std::string name;
+    std::string path;
+};
+
+// Where the modern style's extra outputs stand in PlannedPicture::extras.
+inline constexpr size_t kExtraThumbnail2x = 0;
+inline constexpr size_t kExtraWebVersion = 1;
+
 // The files of one list entry. All paths are empty when the entry has no
 // output name (then it gets no files).
 struct PlannedPicture {
     std::string name;           // output name, also for the links to it
-    std::string thumbnailPath;  // tDstName/tPreviewDir/name
+    std::string thumbnailName;  // name; in modern style its .jpg name
+    std::string thumbnailPath;  // tDstName/tPreviewDir/thumbnailName
     std::string picturePath;    // tDstName/tPictureDir/name
     std::string pagePath;       // tDstName/tPictureDir/name.html
+    // Modern style: the 2x thumbnail and the web version (kExtra...);
+    // classic style: none.
+    std::vector<ExtraOutput> extras;
 };
 
 // The names of one run, taken in this order: the two folders (each part of
 // their paths), every index page, the shared files of the pages, then each
 // entry in list order with its thumbnail, picture and picture page
-// together. An entry whose name any earlier file has taken in one of its
-// folders gets the first numbered form (stem_2.ext, ...) that is free for
-// all three. Files are compared by the folder and name their joined path
-// names ("pic" and "./pic/" are one folder; a folder "x:" joins without a
+// together (in modern style also its 2x thumbnail and web version, and the
+// thumbnail by its .jpg name: modern_file_names). An entry whose name any
+// earlier file has taken in one of its folders gets the first numbered
+// form (stem_2.ext, ...) that is free for all its files. Files are compared by the folder and name
+// their joined path names ("pic" and "./pic/" are one folder; a folder "x:" joins without a
 // "/", so its files are "x:name" beside the index pages) with ASCII case
 // folded, so the gallery also holds on a file system that ignores case.
 // Names that nothing else takes stay as they are.
 class OutputPlan {
   public:
-    // Takes the folders and the `pages` index pages of `settings`. The
+    // Takes the folders and the `pages` index pages of `settings`, whose
+    // page style decides the files of each entry. The
     // names of `settings` should pass check_output_names; when they do
     // not, the plan is blocked.
     OutputPlan(const GallerySettings &settings, int pages);
@@ -58,6 +77,12 @@ class OutputPlan {
   private:
     enum class Owner { kFolder, kIndexPage, kShared, kEntry };
 
+    // One file of an entry: in the thumbnail folder or the picture folder.
+    struct EntryFile {
+        bool inPreviewDir;
+        std::string name;
+    };
+    std::vector<EntryFile> entry_files(const std::string &name) const;
     std::string key(const std::string &folderKey, const std::string &name) const;
     std::string file_key(const std::string &folder, const std::string &name) const;
     bool free(const std::string &fileKey) const { return taken_.count(fileKey) == 0; }
@@ -69,6 +94,7 @@ class OutputPlan {
     std::string previewDir_;
     std::string pictureKey_;
     std::string previewKey_;
+    bool modern_ = false;
     bool blocked_ = false;
     std::vector<std::string> indexPages_;
     std::vector<PlannedPicture> pictures_;

@@ -7,6 +7,7 @@
 #include "file/path_join.h"
 #include "file/report.h"
 #include "gallery/html_escape.h"
+#include "gallery/modern_picture_page.h"
 #include "gallery/page_common.h"
 
 int back_link_depth(const std::string &pictureDir) {
@@ -102,7 +103,8 @@ PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings
                           TemporaryOutput &file) {
     const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
     std::FILE *stream = file.stream();
-    const std::string page = picture_page_html(fields, colors);
+    const std::string page =
+        fields.modern ? modern_picture_page_html(fields) : picture_page_html(fields, colors);
     // A page cut short by a full disk is dropped: the same as a page that
     // could not be created, rather than a broken page that looks written.
     errno = 0;

@@ -5,8 +5,19 @@
 #include <string>
 
 #include "file/safe_output.h"
+#include "gallery/modern_names.h"
+#include "gallery/modern_shown.h"
 #include "gallery/output_file.h"
 #include "gallery/settings.h"
+
+// What a modern picture page shows besides the classic page's fields.
+struct ModernPageFields {
+    std::string listedName;      // the source's own name: title and caption
+    std::string indexPage;       // the index page that holds the picture
+    std::string webVersionName;  // shown in place of the picture, if written
+    ModernShown shown;
+    ModernSharedFiles shared;
+};
 
 // What one picture page shows, with the names it links to.
 struct PicturePageFields {
@@ -19,6 +30,9 @@ struct PicturePageFields {
     std::string comment;                    // the entry's comment
     int textMode = PictureText::kFilename;  // tCommSubpage
     int menuMode = PageMenu::kOnTop;        // tPageMenu
+    // Set for a modern page, which is then written in place of the classic
+    // one.
+    std::optional<ModernPageFields> modern;
 };
 
 // Directory levels from `pictureDir` up to the destination: 0 for an empty

@@ -11,12 +11,12 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
+#include "gallery/modern_outputs.h"
 #include "gallery/picture_sizes.h"
 #include "gallery/resized_outputs.h"
+#include "picture/row_band.h"
 
 namespace {
-
-constexpr int kJpegQuality = 100;
 
 // The loader's result when the working row of the palette path cannot be
 // allocated, and the text its message box shows (without the line end,
@@ -29,6 +29,11 @@ constexpr const char *kNoTemporaryBitmapText = "Can't allocate temporary bitmap"
 std::string failure_reason(int error) {
     std::string reason = take_failure_reason();
     return reason.empty() ? system_reason(error) : reason;
+}
+
+// The thumbnail's name in its folder.
+const std::string &thumbnail_name(const PictureTask &task) {
+    return task.thumbnailName.empty() ? task.name : task.thumbnailName;
 }
 
 // Counts a file of the picture that was not written, with its message.
@@ -71,23 +76,23 @@ bool folder_open(const OutputFolder *folder, const std::string &why, const std::
 
 // Writes `picture` as JPEG named `name` in `folder` when it has pixels,
 // under a temporary name first. A write that fails is noted in `outcome`
-// and leaves nothing behind.
-void write_jpeg(const PicturePipeline &pipeline, const Picture &picture, const OutputFolder *folder,
-                const std::string &whyMissing, const std::string &name, const std::string &path,
-                PictureOutcome &outcome) {
+// and leaves nothing behind. True when the file is in place.
+bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &picture,
+                const OutputFolder *folder, const std::string &whyMissing, const std::string &name,
+                const std::string &path, PictureOutcome &outcome) {
     if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
-        return;
+        return false;
     }
     take_failure_reason();
     errno = 0;
     TemporaryOutput file;
     std::FILE *stream = file.create_unnamed(*folder) ? file.stream() : nullptr;
-    if (stream == nullptr || pipeline.writeJpeg(picture.data.get(), stream, path.c_str(),
-                                                kJpegQuality, picture.width, picture.height) != 0) {
+    if (stream == nullptr || pipeline.writeJpeg(picture.data.get(), stream, path.c_str(), quality,
+                                                picture.width, picture.height) != 0) {
         note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
-        return;
+        return false;
     }
-    publish(file, name, path, outcome);
+    return publish(file, name, path, outcome);
 }
 
 // Copies the open source as the picture file, into a file no more readable
@@ -125,8 +130,8 @@ void reencode_picture(const PictureTask &task, const GallerySettings &settings,
     if (const auto size = picture_size(settings, loaded.width, loaded.height)) {
         pipeline.resizePicture(&loaded, size->width, size->height, settings.scaleMode);
     }
-    write_jpeg(pipeline, loaded, task.pictures, task.picturesMissing, task.name, task.picturePath,
-               outcome);
+    write_jpeg(pipeline, effective_jpeg_quality(settings), loaded, task.pictures,
+               task.picturesMissing, task.name, task.picturePath, outcome);
 }
 
 // Decodes the open source into `loaded` and gives the full picture's size
@@ -191,6 +196,70 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
     return 0;
 }
 
+// The modern outputs of the open source, decoded once into `outputs`:
+// through the row sink of the pipeline, or decoded whole and then handed
+// on. Returns the loader's result.
+int decode_modern(const PictureTask &task, const PicturePipeline &pipeline, int source,
+                  ModernOutputs &outputs) {
+    const char *path = task.sourcePath.c_str();
+    if (pipeline.loadRows != nullptr) {
+        return pipeline.loadRows(source, path, outputs, nullptr);
+    }
+    Picture loaded;
+    if (const int result = pipeline.load(source, path, &loaded)) {
+        return result;
+    }
+    if (!hand_picture_rows(loaded, outputs) || !outputs.finish()) {
+        outputs.abort();
+        return -1;
+    }
+    return 0;
+}
+
+// The modern style's files: the thumbnail and its 2x version, the web
+// version where the page needs one, and the picture copied as it is.
+PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings &settings,
+                                 const PicturePipeline &pipeline, int source) {
+    PictureOutcome outcome;
+    struct stat info {};
+    const uint64_t bytes = ::fstat(source, &info) == 0 ? uint64_t(info.st_size) : 0;
+    ModernOutputs outputs(settings, web_format_of(source, bytes));
+    if (const int result = decode_modern(task, pipeline, source, outputs)) {
+        note_not_decoded(result, task.sourcePath, outcome);
+        return outcome;
+    }
+    Picture thumb;
+    if (!outputs.take_thumbnail(&thumb) || thumb.width < 1 || thumb.height < 1) {
+        outcome.skipped = SkipReason::no_thumbnail;
+        return outcome;
+    }
+    const int quality = effective_jpeg_quality(settings);
+    ModernShown &shown = outcome.modern;
+    shown.full = outputs.full_size();
+    shown.thumbnail = PictureSize{thumb.width, thumb.height};
+    shown.fileBytes = bytes;
+    write_jpeg(pipeline, quality, thumb, task.thumbnails, task.thumbnailsMissing,
+               thumbnail_name(task), task.thumbnailPath, outcome);
+    thumb = Picture();
+    Picture extra;
+    if (task.extras.size() > kExtraWebVersion) {
+        const ExtraOutput &doubled = task.extras[kExtraThumbnail2x];
+        shown.thumbnail2x = outputs.take_thumbnail2x(&extra) &&
+                            write_jpeg(pipeline, quality, extra, task.thumbnails,
+                                       task.thumbnailsMissing, doubled.name, doubled.path, outcome);
+        const ExtraOutput &web = task.extras[kExtraWebVersion];
+        if (outputs.take_web_version(&extra) &&
+            write_jpeg(pipeline, quality, extra, task.pictures, task.picturesMissing, web.name,
+                       web.path, outcome)) {
+            shown.webVersion = PictureSize{extra.width, extra.height};
+        }
+    }
+    extra = Picture();
+    copy_picture_file(task, pipeline, source, outcome);
+    outcome.written = true;
+    return outcome;
+}
+
 // The files of the band path, as make_picture_files writes them.
 PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings &settings,
                                  const PicturePipeline &pipeline, int source) {
@@ -206,14 +275,14 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
         outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
-    write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
-               task.thumbnailPath, outcome);
+    write_jpeg(pipeline, effective_jpeg_quality(settings), thumb, task.thumbnails,
+               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, outcome);
     thumb = Picture();
     if (settings.tJpeg == PictureFiles::kAsLoaded) {
         copy_picture_file(task, pipeline, source, outcome);
     } else if (picture.data != nullptr) {
-        write_jpeg(pipeline, picture, task.pictures, task.picturesMissing, task.name,
-                   task.picturePath, outcome);
+        write_jpeg(pipeline, effective_jpeg_quality(settings), picture, task.pictures,
+                   task.picturesMissing, task.name, task.picturePath, outcome);
     }
     outcome.written = true;
     return outcome;
@@ -222,6 +291,9 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
 }  // namespace
 
 uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height) {
+    if (settings.pageStyle == PageStyle::kModern) {
+        return modern_output_bytes(settings, width, height);
+    }
     if (width > INT32_MAX || height > INT32_MAX) {
         return width * height * 3;
     }
@@ -252,6 +324,9 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         report_debug("Cannot open picture %s!\n", task.sourcePath.c_str());
         outcome.skipped = SkipReason::unreadable;
         return outcome;
+    }
+    if (settings.pageStyle == PageStyle::kModern) {
+        return make_modern_files(task, settings, pipeline, source.get());
     }
     if (pipeline.loadRows != nullptr) {
         return make_banded_files(task, settings, pipeline, source.get());
@@ -288,8 +363,8 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
-    write_jpeg(pipeline, thumb, task.thumbnails, task.thumbnailsMissing, task.name,
-               task.thumbnailPath, outcome);
+    write_jpeg(pipeline, effective_jpeg_quality(settings), thumb, task.thumbnails,
+               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, outcome);
     thumb = Picture();
     if (settings.tJpeg == PictureFiles::kAsLoaded) {
         copy_picture_file(task, pipeline, source.get(), outcome);

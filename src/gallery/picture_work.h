@@ -8,6 +8,8 @@
 #include "file/safe_output.h"
 
 #include "gallery/copy_file.h"
+#include "gallery/modern_shown.h"
+#include "gallery/output_plan.h"
 #include "gallery/settings.h"
 #include "gallery/skip_reason.h"
 #include "gallery/worker_message.h"
@@ -69,6 +71,10 @@ struct PictureTask {
     std::string thumbnailPath;
     std::string picturePath;
     std::string name;
+    // The thumbnail's name in its folder; empty: `name`.
+    std::string thumbnailName;
+    // The modern style's further files (PlannedPicture::extras).
+    std::vector<ExtraOutput> extras;
     const OutputFolder *thumbnails = nullptr;
     const OutputFolder *pictures = nullptr;
     // Why a folder is not open, for the messages of the files meant for
@@ -87,10 +93,16 @@ struct PictureOutcome {
     int unwritten = 0;  // its files (thumbnail, picture) not written
     // Why there is no picture when not `written`; `none` when written.
     SkipReason skipped = SkipReason::none;
+    // Modern style: what was written for the pages to show.
+    ModernShown modern{};
 };
 
-// Decodes the source once, writes the thumbnail (JPEG, quality 100) and
-// the picture (copied, or re-encoded by settings.tScale). With
+// Decodes the source once, writes the thumbnail (JPEG at
+// effective_jpeg_quality) and the picture (copied, or re-encoded by
+// settings.tScale). In modern style the picture is always copied, and the
+// thumbnail, its 2x version and a web version where the page needs one
+// (modern_sizes) are made from the one decode; `modern` tells the pages
+// what was written. With
 // settings.fastThumbnails and a copied picture, a JPEG source is decoded
 // at a reduced size that is still at least twice the thumbnail; the
 // thumbnail's size is the one of the full picture all the same. Touches nothing

@@ -63,6 +63,25 @@ inline constexpr int kOnBottom = 1;  // "On bottom"
 inline constexpr int kBoth = 2;      // "Both"
 }  // namespace PageMenu
 
+// pageStyle: how the pages look. Classic pages are the specified HTML 4.01
+// pages byte for byte; modern pages are HTML5 with a stylesheet, for
+// today's browsers and phones.
+namespace PageStyle {
+inline constexpr int kClassic = 0;  // "Classic"
+inline constexpr int kModern = 1;   // "Modern"
+}  // namespace PageStyle
+
+// jpegQuality: the value that stands for "auto", which is 100 for classic
+// pages (as specified) and 85 for modern ones.
+inline constexpr int kAutoJpegQuality = 0;
+
+// The boxes of the modern style: its thumbnails and web versions fit inside
+// a square of this many pixels (the classic size fields keep their meaning).
+inline constexpr int kDefaultModernThumbnailBox = 240;
+inline constexpr int kDefaultModernPictureBox = 2048;
+inline constexpr int kMinModernBox = 16;
+inline constexpr int kMaxModernBox = 16384;
+
 // Every value the generator reads, filled from the window (or the CLI)
 // just before a run and left alone while the worker runs. Cycle settings
 // are plain ints that index the cycle's labels (named above).
@@ -88,6 +107,14 @@ struct GallerySettings {
     // the size (still at least twice the thumbnail): much faster, slightly
     // different pixels. A preference of the window, not of project files.
     bool fastThumbnails = false;
+    // Settings of the window's store and the command line, not of project
+    // files: the page style, the modern style's two boxes, and the JPEG
+    // quality of thumbnails and re-encoded pictures (1 to 100, or
+    // kAutoJpegQuality).
+    int pageStyle = PageStyle::kClassic;
+    int modernThumbnailBox = kDefaultModernThumbnailBox;
+    int modernPictureBox = kDefaultModernPictureBox;
+    int jpegQuality = kAutoJpegQuality;
     int picsColumns = 5;
     int tColumnsOnPage = 5;
     int tCommPage = PictureText::kFilename;
@@ -98,3 +125,12 @@ struct GallerySettings {
     ColorTriple col3{0xA6, 0xCA, 0xF0};  // visited link
     ColorTriple col4{0xFF, 0xFF, 0xFF};  // text
 };
+
+// The JPEG quality a run writes with: settings.jpegQuality, or for auto
+// 100 in classic style and 85 in modern style.
+inline int effective_jpeg_quality(const GallerySettings &settings) {
+    if (settings.jpegQuality != kAutoJpegQuality) {
+        return settings.jpegQuality;
+    }
+    return settings.pageStyle == PageStyle::kModern ? 85 : 100;
+}

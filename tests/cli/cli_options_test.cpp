@@ -202,3 +202,45 @@ TEST(CliOptions, HelpListsEveryOption) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
+
+TEST(CliOptions, PageStyleBoxesAndQuality) {
+    const CliOptions defaults = parse_ok({});
+    EXPECT_EQ(defaults.settings.pageStyle, PageStyle::kClassic);
+    EXPECT_EQ(defaults.settings.modernThumbnailBox, 240);
+    EXPECT_EQ(defaults.settings.modernPictureBox, 2048);
+    EXPECT_EQ(defaults.settings.jpegQuality, kAutoJpegQuality);
+    const CliOptions o = parse_ok(
+        {"--style", "modern", "--modern-thumb", "300", "--modern-picture=1600", "--quality", "72"});
+    EXPECT_EQ(o.settings.pageStyle, PageStyle::kModern);
+    EXPECT_EQ(o.settings.modernThumbnailBox, 300);
+    EXPECT_EQ(o.settings.modernPictureBox, 1600);
+    EXPECT_EQ(o.settings.jpegQuality, 72);
+    EXPECT_EQ(parse_ok({"--quality", "50", "--quality", "auto"}).settings.jpegQuality,
+              kAutoJpegQuality);
+}
+
+TEST(CliOptions, StyleBoxAndQualityValuesOutOfRangeAreUsageErrors) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char *error;
+    } cases[] = {
+        {{"--style", "retro"}, "--style expects classic|modern, not 'retro'"},
+        {{"--quality", "0"}, "--quality expects a quality from 1 to 100, not '0'"},
+        {{"--quality", "101"}, "--quality expects a quality from 1 to 100, not '101'"},
+        {{"--quality", "85%"}, "--quality expects a quality from 1 to 100, not '85%'"},
+        {{"--quality", "Auto"}, "--quality expects a quality from 1 to 100, not 'Auto'"},
+        {{"--modern-thumb", "15"}, "--modern-thumb expects a size from 16 to 16384, not '15'"},
+        {{"--modern-picture", "16385"},
+         "--modern-picture expects a size from 16 to 16384, not '16385'"},
+        {{"--modern-picture", ""}, "--modern-picture expects a size from 16 to 16384, not ''"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("SRC");
+        arguments.push_back("DST");
+        CliOptions options;
+        const CliParseResult result = parse_cli_options(arguments, options);
+        EXPECT_FALSE(result.ok) << c.arguments[0];
+        EXPECT_EQ(result.error, c.error);
+    }
+}

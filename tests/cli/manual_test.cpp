@@ -98,9 +98,17 @@ TEST(Completion, EveryChoiceOfTheHelpIsOffered) {
         if (option.argument.find('|') == std::string::npos) {
             continue;
         }
-        std::string words = option.argument;
-        for (char &c : words) {
-            c = c == '|' ? ' ' : c;
+        // The words to offer; a placeholder such as N (a number) is none.
+        std::string words;
+        size_t start = 0;
+        while (start <= option.argument.size()) {
+            size_t end = option.argument.find('|', start);
+            end = end == std::string::npos ? option.argument.size() : end;
+            const std::string word = option.argument.substr(start, end - start);
+            if (word.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) {
+                words += (words.empty() ? "" : " ") + word;
+            }
+            start = end + 1;
         }
         // Built by appending: GCC 12 misreads "--" + name (-Wrestrict).
         std::string offer(2, '-');

@@ -1,0 +1,175 @@
+// Modern index pages: head, heading, page links, thumbnail cells, footer.
+#include "gallery/modern_index_page.h"
+
+#include "gallery/html_escape.h"
+
+namespace {
+
+bool menu_on_top(int pageMenu) {
+    return pageMenu == PageMenu::kOnTop || pageMenu == PageMenu::kBoth;
+}
+
+bool menu_on_bottom(int pageMenu) {
+    return pageMenu == PageMenu::kOnBottom || pageMenu == PageMenu::kBoth;
+}
+
+// An attribute ` name="value"` with `value` escaped.
+std::string attribute(const char *name, const std::string &value) {
+    return std::string(" ") + name + "=\"" + html_escape_utf8(value) + "\"";
+}
+
+// The caption under a thumbnail by the text settings; empty for none.
+std::string caption(const GallerySettings &settings, const IndexCell &cell) {
+    if (settings.tPictures != ThumbnailTitles::kWithTitles) {
+        return "";
+    }
+    const std::string name =
+        "<span class=\"name\">" + html_escape_utf8(cell.listedName) + "</span>";
+    const std::string comment =
+        cell.comment.empty()
+            ? ""
+            : "<span class=\"comment\">" + html_escape_utf8(cell.comment) + "</span>";
+    std::string text;
+    if (settings.tCommPage == PictureText::kFilename) {
+        text = name;
+    } else if (settings.tCommPage == PictureText::kComment) {
+        text = comment;
+    } else {
+        text = name + comment;
+    }
+    return text.empty() ? "" : "<figcaption>" + text + "</figcaption>";
+}
+
+}  // namespace
+
+std::string link_folder(const std::string &folder) {
+    std::string out;
+    size_t start = 0;
+    while (start <= folder.size()) {
+        size_t end = folder.find('/', start);
+        if (end == std::string::npos) {
+            end = folder.size();
+        }
+        const std::string part = folder.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            out += (out.empty() ? "" : "/") + part;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string way_up_from(const std::string &folder) {
+    const std::string path = link_folder(folder);
+    if (path.empty()) {
+        return "";
+    }
+    std::string up = "../";
+    for (const char c : path) {
+        if (c == '/') {
+            up += "../";
+        }
+    }
+    return up;
+}
+
+namespace {
+
+// `name` in `folder`, as a link from the destination.
+std::string link_into(const std::string &folder, const std::string &name) {
+    const std::string path = link_folder(folder);
+    return url_encode(path.empty() ? name : path + "/" + name);
+}
+
+}  // namespace
+
+std::string site_title_of_page(const std::string &title, int pages, int index) {
+    if (pages <= 1) {
+        return title;
+    }
+    std::string out;
+    for (size_t i = 0; i < title.size(); ++i) {
+        const bool escape = title[i] == '%' && i + 1 < title.size();
+        if (escape && title[i + 1] == 'd') {
+            out += std::to_string(index + 1);
+            ++i;
+        } else if (escape && title[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += title[i];
+        }
+    }
+    return out;
+}
+
+std::string modern_document_head(const std::string &title, const ModernSharedFiles &shared,
+                                 const std::string &up) {
+    return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>" +
+           title + "</title>\n<link rel=\"stylesheet\" href=\"" + up +
+           url_encode(shared.stylesheet) + "\">\n<script src=\"" + up + url_encode(shared.script) +
+           "\" defer></script>\n</head>\n";
+}
+
+std::string modern_page_links(const GallerySettings &settings, int pages, int index) {
+    if (pages <= 1) {
+        return "";
+    }
+    // Built by appending: GCC 12's -Wrestrict misreads the insert of a
+    // literal before a string.
+    const auto href = [&](int page) {
+        std::string quoted(1, '"');
+        quoted += url_encode(page_name(page, settings.tHtmlName));
+        quoted += '"';
+        return quoted;
+    };
+    std::string out = "<nav class=\"pages\">\n";
+    if (index > 0) {
+        out += "<a href=" + href(index - 1) + " rel=\"prev\" data-key=\"ArrowLeft\">Prev</a>\n";
+    }
+    for (int page = 0; page < pages; ++page) {
+        const std::string number = std::to_string(page + 1);
+        out += page == index ? "<span aria-current=\"page\">" + number + "</span>\n"
+                             : "<a href=" + href(page) + ">" + number + "</a>\n";
+    }
+    if (index + 1 < pages) {
+        out += "<a href=" + href(index + 1) + " rel=\"next\" data-key=\"ArrowRight\">Next</a>\n";
+    }
+    return out + "</nav>\n";
+}
+
+std::string ModernIndexLayout::head(int pages, int index) const {
+    const std::string title =
+        html_escape_utf8(site_title_of_page(settings_.tSiteTitle, pages, index));
+    std::string out = modern_document_head(title, shared_, "");
+    out += "<body class=\"index\">\n<header>\n<h1>" + title + "</h1>\n</header>\n";
+    if (menu_on_top(settings_.tPageMenu)) {
+        out += modern_page_links(settings_, pages, index);
+    }
+    return out + "<main class=\"thumbnails\">\n";
+}
+
+std::string ModernIndexLayout::cell(const IndexCell &cell) const {
+    const std::string &thumbnails = settings_.tPreviewDir;
+    std::string out = "<figure>\n<a class=\"frame\" href=\"" +
+                      link_into(settings_.tPictureDir, cell.name) + ".html\"><img src=\"" +
+                      link_into(thumbnails, cell.thumbnailName) + "\"";
+    if (!cell.thumbnail2xName.empty()) {
+        out += " srcset=\"" + link_into(thumbnails, cell.thumbnail2xName) + " 2x\"";
+    }
+    out += " width=\"" + std::to_string(cell.thumbnailWidth) + "\" height=\"" +
+           std::to_string(cell.thumbnailHeight) + "\"";
+    out += attribute("alt", cell.comment.empty() ? cell.listedName : cell.comment);
+    out += " loading=\"lazy\"></a>\n" + caption(settings_, cell);
+    return out + "\n</figure>\n";
+}
+
+std::string ModernIndexLayout::page_end(int index) const {
+    std::string out = "</main>\n";
+    if (menu_on_bottom(settings_.tPageMenu)) {
+        out += modern_page_links(settings_, pages_, index);
+    }
+    return out + "<footer>Site created by Tessarine</footer>\n</body>\n</html>\n";
+}

@@ -1,0 +1,51 @@
+// The modern style's index pages: HTML5 pages with a responsive grid of
+// thumbnails, page links by number, and the shared stylesheet and script.
+#pragma once
+
+#include <string>
+
+#include "gallery/index_page.h"
+#include "gallery/modern_names.h"
+#include "gallery/settings.h"
+
+// The text of the site title on page `index` of `pages`: the title as it
+// is for a single page, else with each %d the page number and each %% one %.
+std::string site_title_of_page(const std::string &title, int pages, int index);
+
+// The page links of index page `index` of `pages`: Prev, every page's
+// number (the page itself unlinked) and Next; empty for a single page.
+std::string modern_page_links(const GallerySettings &settings, int pages, int index);
+
+// The modern index pages of `settings`, linking the `shared` files.
+class ModernIndexLayout final : public IndexPageLayout {
+  public:
+    // `settings` must outlive the layout.
+    ModernIndexLayout(const GallerySettings &settings, ModernSharedFiles shared, int pages)
+        : settings_(settings), shared_(std::move(shared)), pages_(pages) {}
+
+    std::string head(int pages, int index) const override;
+    std::string cell(const IndexCell &cell) const override;
+    std::string row_break() const override { return ""; }
+    std::string page_break_end(int index) const override { return page_end(index); }
+    std::string last_page_end(int index) const override { return page_end(index); }
+
+  private:
+    std::string page_end(int index) const;
+
+    const GallerySettings &settings_;
+    ModernSharedFiles shared_;
+    int pages_;
+};
+
+// `folder` as the modern pages link into it: its path without "." or empty
+// parts ("./pic//" is "pic"), "" for the destination itself.
+std::string link_folder(const std::string &folder);
+
+// "../" once for every part of link_folder(`folder`): the way from a page
+// in it up to the destination.
+std::string way_up_from(const std::string &folder);
+
+// The document head of a modern page titled `title` (already escaped),
+// linking the shared files through `up` ("" or "../" repeated).
+std::string modern_document_head(const std::string &title, const ModernSharedFiles &shared,
+                                 const std::string &up);

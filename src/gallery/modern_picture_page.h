@@ -1,0 +1,15 @@
+// The modern style's picture page: the picture fitted to the window, its
+// caption, and the links to its neighbours and its index page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gallery/picture_page.h"
+#include "gallery/settings.h"
+
+// A file size as people read it: "812 bytes", "35 kB", "4.2 MB".
+std::string readable_file_size(uint64_t bytes);
+
+// The whole modern page of `fields`, whose `modern` must be set.
+std::string modern_picture_page_html(const PicturePageFields &fields);

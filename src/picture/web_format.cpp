@@ -1,0 +1,130 @@
+// Telling the formats browsers show from those they do not (HEIF, TIFF),
+// and animated GIF and WebP files from still ones.
+#include "picture/web_format.h"
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+#include "picture/bounded_stream.h"
+#include "picture/decoder.h"
+
+namespace {
+
+struct GifCloser {
+    void operator()(GifFileType *gif) const { DGifCloseFile(gif, nullptr); }
+};
+
+int read_gif_bytes(GifFileType *gif, GifByteType *bytes, int length) {
+    return static_cast<int>(
+        std::fread(bytes, 1, static_cast<size_t>(length), static_cast<FILE *>(gif->UserData)));
+}
+
+// Skips the sub-blocks that follow a block giflib handed out; false on
+// error.
+bool skip_extension_blocks(GifFileType *gif, GifByteType *block) {
+    while (block != nullptr) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool skip_image_data(GifFileType *gif) {
+    int codeSize = 0;
+    GifByteType *block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) {
+        return false;
+    }
+    while (block != nullptr) {
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the GIF stream holds a second image. Only the records up to it
+// are read; a file broken before it counts as one frame, as the decoder
+// shows only its first frame then.
+bool gif_has_second_frame(FILE *stream) {
+    int error = 0;
+    const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(stream, read_gif_bytes, &error));
+    if (gif == nullptr) {
+        return false;
+    }
+    int frames = 0;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (frames < 2 && record != TERMINATE_RECORD_TYPE) {
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
+            return false;
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
+                return false;
+            }
+            if (++frames < 2 && !skip_image_data(gif.get())) {
+                return false;
+            }
+        } else if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR ||
+                !skip_extension_blocks(gif.get(), block)) {
+                return false;
+            }
+        }
+    }
+    return frames >= 2;
+}
+
+// A WebP file is animated when its extended header (VP8X) sets the
+// animation flag.
+bool webp_is_animated(const uint8_t *head, size_t length) {
+    constexpr uint8_t kAnimationFlag = 0x02;
+    return length >= 21 && std::memcmp(head + 12, "VP8X", 4) == 0 &&
+           (head[20] & kAnimationFlag) != 0;
+}
+
+// An ISO media file whose major brand is AVIF's: browsers show it, unlike
+// the other files of the HEIF family.
+bool is_avif(const uint8_t *head, size_t length) {
+    return length >= 12 &&
+           (std::memcmp(head + 8, "avif", 4) == 0 || std::memcmp(head + 8, "avis", 4) == 0);
+}
+
+}  // namespace
+
+WebFormat web_format_of(int fd, uint64_t size) {
+    WebFormat result;
+    uint8_t head[kSniffLength];
+    const size_t wanted = size < sizeof head ? static_cast<size_t>(size) : sizeof head;
+    const ssize_t length = ::pread(fd, head, wanted, 0);
+    if (length <= 0) {
+        return result;
+    }
+    const size_t have = static_cast<size_t>(length);
+    const PictureFormat *format = find_picture_format(head, have);
+    if (format == nullptr) {
+        return result;
+    }
+    result.decodable = true;
+    if (format == &kTiffFormat) {
+        return result;
+    }
+    if (format == &kHeifFormat) {
+        result.shownByBrowsers = is_avif(head, have);
+        return result;
+    }
+    result.shownByBrowsers = true;
+    if (format == &kWebpFormat) {
+        result.animated = webp_is_animated(head, have);
+    } else if (format == &kGifFormat) {
+        const BoundedStream bounded = open_bounded_stream(fd, size);
+        result.animated = bounded.stream != nullptr && gif_has_second_frame(bounded.stream.get());
+    }
+    return result;
+}
