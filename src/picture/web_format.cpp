@@ -89,11 +89,23 @@ bool webp_is_animated(const uint8_t *head, size_t length) {
            (head[20] & kAnimationFlag) != 0;
 }
 
-// An ISO media file whose major brand is AVIF's: browsers show it, unlike
-// the other files of the HEIF family.
+// An ISO media file that names AVIF among its brands (the major brand or
+// a compatible one in the head): browsers show it, unlike the other files
+// of the HEIF family. A file of AVIF pictures that does not say so is
+// taken as one they may not show.
 bool is_avif(const uint8_t *head, size_t length) {
-    return length >= 12 &&
-           (std::memcmp(head + 8, "avif", 4) == 0 || std::memcmp(head + 8, "avis", 4) == 0);
+    if (length < 12) {
+        return false;
+    }
+    const size_t box = (size_t(head[0]) << 24) | (size_t(head[1]) << 16) | (size_t(head[2]) << 8) |
+                       size_t(head[3]);
+    const size_t end = box < length ? box : length;
+    for (size_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
+        if (std::memcmp(head + at, "avif", 4) == 0 || std::memcmp(head + at, "avis", 4) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
