@@ -2,6 +2,7 @@
 #include "configuration.h"
 
 #include <QProgressBar>
+#include <algorithm>
 
 #include "field_bytes.h"
 #include "main_window.h"
@@ -13,6 +14,27 @@ namespace {
 
 int number_of(const QLineEdit *field) {
     return leading_number(field->text().toStdString());
+}
+
+// A modern box: its number within the boxes' range (an empty or zero
+// field gets the default back, as a size of 0 gets 10).
+int box_of(QLineEdit *field, int fallback) {
+    const int number = number_of(field);
+    const int box = number < 1 ? fallback : std::clamp(number, kMinModernBox, kMaxModernBox);
+    if (box != number) {
+        set_text_silently(field, QString::number(box));
+    }
+    return box;
+}
+
+// The quality field: a number from 1 to 100, else auto.
+int quality_of(QLineEdit *field) {
+    const int number = number_of(field);
+    if (number >= 1 && number <= 100 && field->text() == QString::number(number)) {
+        return number;
+    }
+    set_text_silently(field, QStringLiteral("auto"));
+    return kAutoJpegQuality;
 }
 
 }  // namespace
@@ -28,6 +50,10 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.sgGallery = w.OB_CHANGE_TYPE->currentIndex();
     s.tJpeg = w.OB_JPEG->isChecked() ? PictureFiles::kAsLoaded : PictureFiles::kReencoded;
     s.fastThumbnails = w.OB_FASTTHUMBS->isChecked();
+    s.pageStyle = w.OB_PAGESTYLE->currentIndex();
+    s.modernThumbnailBox = box_of(w.OB_MODERNTHUMB, kDefaultModernThumbnailBox);
+    s.modernPictureBox = box_of(w.OB_MODERNPICTURE, kDefaultModernPictureBox);
+    s.jpegQuality = quality_of(w.OB_QUALITY);
     s.tPictures = w.OB_PICTURES->currentIndex();
     s.tScaleprv = w.OB_SCALEPRV->currentIndex();
     s.tScale = w.OB_SCALE->currentIndex();

@@ -84,6 +84,7 @@ void Hooks::installNotifications() {
     connect(app_.WI_Conv->OB_ABORT, &QPushButton::pressed, this, &Hooks::ABORT_hook);
     connect(app_.WI_Conv->OB_ABORT, &QPushButton::released, this, &Hooks::ABORT_hook);
     connect(w.OB_JPEG, &QCheckBox::toggled, this, &Hooks::SELECT_hook);
+    connect(w.OB_PAGESTYLE, &QComboBox::currentIndexChanged, this, &Hooks::PAGE_STYLE_hook);
     connect(w.OB_ALL, &QPushButton::clicked, this, &Hooks::SELECT_ALL_FILES);
     connect(w.OB_NONE, &QPushButton::clicked, this, &Hooks::TOGGLE_FILES);
     connect(w.OB_CHANGE_TYPE, &QComboBox::currentIndexChanged, this, &Hooks::CHANGE_TYPE_hook);
@@ -255,6 +256,12 @@ void Hooks::PHEIGHT_hook() {
 void Hooks::SELECT_hook() {
     MainWindow &w = *app_.WI_MainWindow;
     w.OB_GROUP->setEnabled(!w.OB_JPEG->isChecked());
+}
+
+// The modern style's boxes are shown only while modern pages are chosen.
+void Hooks::PAGE_STYLE_hook() {
+    MainWindow &w = *app_.WI_MainWindow;
+    w.OB_MODERN->setVisible(w.OB_PAGESTYLE->currentIndex() == PageStyle::kModern);
 }
 
 void Hooks::SELECT_SCALE_PREVIEW_hook() {

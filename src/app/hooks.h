@@ -35,6 +35,7 @@ class Hooks : public QObject {
     void SAVE_COLORS_hook();
     void SELECT_DIR_hook();
     void SELECT_hook();
+    void PAGE_STYLE_hook();
     void SELECT_ALL_FILES();
     void TOGGLE_FILES();
     void CHANGE_TYPE_hook();

@@ -85,6 +85,14 @@ class MainWindow : public QMainWindow {
     QCheckBox *OB_JPEG = nullptr;
     QCheckBox *OB_FASTTHUMBS = nullptr;
     QGroupBox *OB_GROUP = nullptr;
+    // Ours: the page style (HTML page), the modern style's two boxes, shown
+    // only for modern pages, and the JPEG quality ("auto" or 1 to 100);
+    // preferences of the state store, not of project files.
+    QComboBox *OB_PAGESTYLE = nullptr;
+    QGroupBox *OB_MODERN = nullptr;
+    QLineEdit *OB_MODERNTHUMB = nullptr;
+    QLineEdit *OB_MODERNPICTURE = nullptr;
+    QLineEdit *OB_QUALITY = nullptr;
     QComboBox *OB_SCALE = nullptr;
     QLineEdit *OB_WIDTH = nullptr;
     QLineEdit *OB_HEIGHT = nullptr;

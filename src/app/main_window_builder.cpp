@@ -213,6 +213,15 @@ QWidget *build_html_page(MainWindow &w) {
     w.OB_LRGB->setColor({0xC0C0C0C0u, 0xDCDCDCDCu, 0xC0C0C0C0u});
     w.OB_VLRGB->setColor({0xA6A6A6A6u, 0xCACACACAu, 0xF0F0F0F0u});
     layout->addWidget(frame);
+    auto *styleRow = new QHBoxLayout;
+    w.OB_PAGESTYLE = choice("OB_PAGESTYLE", {Text::kClassicStyle, Text::kModernStyle}, page);
+    w.OB_PAGESTYLE->setToolTip(QStringLiteral(
+        "Classic: the HTML 4.01 pages of old. Modern: HTML5 pages that fit phones and wide "
+        "screens, with a stylesheet, larger thumbnails and web versions of large pictures."));
+    styleRow->addWidget(label(Text::kPageStyle, page));
+    styleRow->addWidget(w.OB_PAGESTYLE);
+    styleRow->addStretch(1);
+    layout->addLayout(styleRow);
     layout->addStretch(1);
     return page;
 }
@@ -262,6 +271,18 @@ QGroupBox *build_output_pictures(MainWindow &w, QWidget *parent) {
     return w.OB_GROUP;
 }
 
+// The modern style's two boxes, hidden unless modern pages are chosen.
+QGroupBox *build_modern_sizes(MainWindow &w, QWidget *parent) {
+    w.OB_MODERN = named(new QGroupBox(ui_text(Text::kModernSizes), parent), "OB_MODERN");
+    auto *form = new QFormLayout(w.OB_MODERN);
+    w.OB_MODERNTHUMB = number_field("OB_MODERNTHUMB", QStringLiteral("240"), w.OB_MODERN);
+    w.OB_MODERNPICTURE = number_field("OB_MODERNPICTURE", QStringLiteral("2048"), w.OB_MODERN);
+    form->addRow(label(Text::kThumbnailBox, w.OB_MODERN), w.OB_MODERNTHUMB);
+    form->addRow(label(Text::kWebVersionBox, w.OB_MODERN), w.OB_MODERNPICTURE);
+    w.OB_MODERN->setVisible(false);
+    return w.OB_MODERN;
+}
+
 QWidget *build_output_page(MainWindow &w) {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -301,6 +322,18 @@ QWidget *build_output_page(MainWindow &w) {
         "1/8 of the size, several times faster. They differ slightly from the exact ones."));
     leftColumn->addLayout(centred(w.OB_FASTTHUMBS));
     leftColumn->addWidget(build_output_pictures(w, page));
+    leftColumn->addWidget(build_modern_sizes(w, page));
+    auto *qualityRow = new QHBoxLayout;
+    // "auto", or a whole number from 1 to 100 (anything else reads as auto).
+    w.OB_QUALITY = restricted_field("OB_QUALITY", QStringLiteral("auto"), 4,
+                                    QStringLiteral("auto0123456789"), page);
+    w.OB_QUALITY->setToolTip(QStringLiteral(
+        "Of thumbnails and re-encoded pictures, 1 to 100; auto is 100 for classic pages and 85 "
+        "for modern ones."));
+    qualityRow->addWidget(label(Text::kJpegQuality, page));
+    qualityRow->addWidget(w.OB_QUALITY);
+    qualityRow->addStretch(1);
+    leftColumn->addLayout(qualityRow);
     w.OB_Scale_Mode = named(new RadioGroup(ui_text(Text::kScaleMode),
                                            {QStringLiteral("Box"), QStringLiteral("Bilinear"),
                                             QStringLiteral("Bicubic"), QStringLiteral("Catmul"),
@@ -391,13 +424,15 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
         chain.push_back(adjuster->dialogButton());
         chain.push_back(hex);
     }
+    chain.push_back(w.OB_PAGESTYLE);
     const std::initializer_list<QWidget *> output = {
         w.OB_TITLE,         w.OB_COMMENTS_PAGE, w.OB_COMMENTS_SUBPAGE,
         w.OB_PageMenu,      w.OB_COLUMNS,       w.OB_ColumnsOnPage,
         w.OB_PICTURES,      w.OB_SCALEPRV,      w.OB_PREVIEWWIDTH,
         w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,       w.OB_JPEG,
         w.OB_FASTTHUMBS,    w.OB_SCALE,         w.OB_WIDTH,
-        w.OB_HEIGHT,        w.OB_ASPECTS};
+        w.OB_HEIGHT,        w.OB_ASPECTS,       w.OB_MODERNTHUMB,
+        w.OB_MODERNPICTURE, w.OB_QUALITY};
     chain.insert(chain.end(), output);
     for (int i = 0; i < w.OB_Scale_Mode->count(); ++i) {
         chain.push_back(w.OB_Scale_Mode->button(i));

@@ -50,6 +50,11 @@ std::vector<std::pair<int, Gadget>> persisted_gadgets(const MainWindow &w) {
         {23, w.OB_InternalPicshow},
         {24, w.OB_ColumnsOnPage},
         {25, w.OB_FASTTHUMBS},  // ours: a preference, not part of project files
+        // Ours too (26 and 27 are values without a gadget, below).
+        {28, w.OB_PAGESTYLE},
+        {29, w.OB_MODERNTHUMB},
+        {30, w.OB_MODERNPICTURE},
+        {31, w.OB_QUALITY},
     };
 }
 

@@ -99,6 +99,13 @@
     X(kGalleryWritten, 89, "Gallery written: %1 pictures") \
     X(kStoppedAfter, 90, "Stopped: %1 of %2 pictures") \
     X(kOpenInBrowser, 91, "Open in browser") \
-    X(kNameNotUtf8, 92, "Cannot use %1: its name is not UTF-8.")
+    X(kNameNotUtf8, 92, "Cannot use %1: its name is not UTF-8.") \
+    X(kPageStyle, 93, "Page style:") \
+    X(kClassicStyle, 94, "Classic") \
+    X(kModernStyle, 95, "Modern") \
+    X(kModernSizes, 96, "Modern pages") \
+    X(kThumbnailBox, 97, "Thumbnail box:") \
+    X(kWebVersionBox, 98, "Web version box:") \
+    X(kJpegQuality, 99, "JPEG quality:")
 
 // clang-format on

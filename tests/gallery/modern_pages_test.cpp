@@ -3,8 +3,8 @@
 // versions, hostile names, neighbours and the JPEG quality of both styles.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,22 +59,44 @@ struct ModernGallery {
 // The values of every `attribute` in `html`, in order.
 std::vector<std::string> attribute_values(const std::string &html, const std::string &attribute) {
     std::vector<std::string> values;
-    const std::regex pattern("\\s" + attribute + "=\"([^\"]*)\"");
-    for (std::sregex_iterator it(html.begin(), html.end(), pattern), end; it != end; ++it) {
-        values.push_back((*it)[1]);
+    for (const char space : {' ', '\n'}) {
+        const std::string opening = std::string(1, space) + attribute + "=\"";
+        for (size_t at = html.find(opening); at != std::string::npos;
+             at = html.find(opening, at + 1)) {
+            const size_t start = at + opening.size();
+            values.push_back(html.substr(start, html.find('"', start) - start));
+        }
     }
     return values;
 }
 
-// The first element of `tag` in `html` that holds `part`, whole.
+// The first start tag of `tag` in `html` that holds `part`, whole.
 std::string element_with(const std::string &html, const std::string &tag, const std::string &part) {
-    const std::regex pattern("<" + tag + "\\s[^>]*>");
-    for (std::sregex_iterator it(html.begin(), html.end(), pattern), end; it != end; ++it) {
-        if (contains(it->str(), part)) {
-            return it->str();
+    const std::string opening = "<" + tag + " ";
+    for (size_t at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1)) {
+        const std::string element = html.substr(at, html.find('>', at) + 1 - at);
+        if (contains(element, part)) {
+            return element;
         }
     }
     return "";
+}
+
+// Whether `url` starts with a scheme ("name:"), so that it would leave the
+// gallery's folder.
+bool has_scheme(const std::string &url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 ||
+        !std::isalpha(static_cast<unsigned char>(url[0]))) {
+        return false;
+    }
+    for (size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool valid_utf8(const std::string &text) {
@@ -265,7 +287,6 @@ TEST(ModernPages, HostileNamesAndCommentsStayTextAndNoSchemeReachesALink) {
         }
     }
     ASSERT_EQ(pages.size(), names.size() + 1);
-    const std::regex scheme("^[A-Za-z][A-Za-z0-9+.-]*:");
     for (const std::string &page : pages) {
         const std::string html = g.page(page);
         EXPECT_TRUE(valid_utf8(html)) << page;
@@ -275,7 +296,7 @@ TEST(ModernPages, HostileNamesAndCommentsStayTextAndNoSchemeReachesALink) {
         EXPECT_FALSE(contains(html, "\x01")) << page;
         for (const char *attribute : {"href", "src", "srcset"}) {
             for (const std::string &value : attribute_values(html, attribute)) {
-                EXPECT_FALSE(std::regex_search(value, scheme)) << page << ": " << value;
+                EXPECT_FALSE(has_scheme(value)) << page << ": " << value;
                 EXPECT_NE(value.rfind("//", 0), 0u) << page << ": " << value;
                 EXPECT_EQ(value.find_first_of("<>\"' "), std::string::npos) << value;
             }

@@ -375,6 +375,34 @@
         <source>Cannot use %1: its name is not UTF-8.</source>
         <translation>%1 kann nicht verwendet werden: der Name ist kein UTF-8.</translation>
     </message>
+    <message id="tessarine_93">
+        <source>Page style:</source>
+        <translation>Seitenstil:</translation>
+    </message>
+    <message id="tessarine_94">
+        <source>Classic</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message id="tessarine_95">
+        <source>Modern</source>
+        <translation>Modern</translation>
+    </message>
+    <message id="tessarine_96">
+        <source>Modern pages</source>
+        <translation>Moderne Seiten</translation>
+    </message>
+    <message id="tessarine_97">
+        <source>Thumbnail box:</source>
+        <translation>Rahmen der Vorschaubilder:</translation>
+    </message>
+    <message id="tessarine_98">
+        <source>Web version box:</source>
+        <translation>Rahmen der Webfassung:</translation>
+    </message>
+    <message id="tessarine_99">
+        <source>JPEG quality:</source>
+        <translation>JPEG-Qualität:</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
