@@ -48,6 +48,21 @@ bool starts_character(unsigned char byte) {
     return (byte & 0xC0) != 0x80;
 }
 
+// Cuts `text` to kMaxFactBytes at the start of a character, and drops a
+// space left at its end.
+void cut_text(std::string &text) {
+    if (text.size() > kMaxFactBytes) {
+        size_t cut = kMaxFactBytes;
+        while (cut > 0 && !starts_character(static_cast<unsigned char>(text[cut]))) {
+            --cut;
+        }
+        text.resize(cut);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+}
+
 // The text up to its first NUL, control characters as spaces, runs of
 // spaces as one, no space at either end, cut to kMaxFactBytes.
 std::string clean_text(const unsigned char *bytes, size_t size) {
@@ -63,16 +78,7 @@ std::string clean_text(const unsigned char *bytes, size_t size) {
             text.push_back(static_cast<char>(byte));
         }
     }
-    if (text.size() > kMaxFactBytes) {
-        size_t cut = kMaxFactBytes;
-        while (cut > 0 && !starts_character(static_cast<unsigned char>(text[cut]))) {
-            --cut;
-        }
-        text.resize(cut);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
+    cut_text(text);
     return text;
 }
 
@@ -176,7 +182,8 @@ bool starts_with_word(const std::string &text, const std::string &word) {
 }
 
 // "Make Model"; the model alone when it already names the make, or the
-// make's first word ("NIKON CORPORATION" and "NIKON D750").
+// make's first word ("NIKON CORPORATION" and "NIKON D750"). The two
+// together are cut as one fact.
 std::string camera_of(const std::string &make, const std::string &model) {
     if (model.empty() || make.empty()) {
         return model.empty() ? make : model;
@@ -185,7 +192,9 @@ std::string camera_of(const std::string &make, const std::string &model) {
     if (starts_with(model, make) || starts_with_word(model, first_word)) {
         return model;
     }
-    return make + " " + model;
+    std::string camera = make + " " + model;
+    cut_text(camera);
+    return camera;
 }
 
 // A number with at most one decimal, without a ".0".

@@ -146,6 +146,11 @@ TEST(PictureFacts, HostileTextsAreCleanedAndCut) {
     const PictureFacts facts = facts_of(block.bytes());
     EXPECT_EQ(facts.camera, "Cam [31m era");
     EXPECT_EQ(facts.lens, std::string(95, 'x'));
+    // A long make and model together are cut as one fact.
+    ExifBlockBuilder long_names;
+    long_names.add_text(EXIF_IFD_0, EXIF_TAG_MAKE, std::string(200, 'A'));
+    long_names.add_text(EXIF_IFD_0, EXIF_TAG_MODEL, std::string(200, 'b'));
+    EXPECT_EQ(facts_of(long_names.bytes()).camera, std::string(96, 'A'));
 }
 
 TEST(PictureFacts, MissingOrBrokenBlocksGiveNoFacts) {
