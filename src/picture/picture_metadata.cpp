@@ -2,6 +2,8 @@
 // file's first bytes, and the checks of what each format's reader found.
 #include "picture/picture_metadata.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "file/regular_file.h"
@@ -92,6 +94,24 @@ PictureMetadata read_picture_metadata(const std::string &path) {
             return PictureMetadata();
         }
         const ReportSubject subject(path.c_str());
+        return read_stream(bounded.stream.get(), size);
+    } catch (...) {
+        return PictureMetadata();
+    }
+}
+
+PictureMetadata read_open_picture_metadata(int fd, const char *label) {
+    try {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            return PictureMetadata();
+        }
+        const uint64_t size = static_cast<uint64_t>(info.st_size);
+        const BoundedStream bounded = open_bounded_stream(fd, size);
+        if (bounded.stream == nullptr) {
+            return PictureMetadata();
+        }
+        const ReportSubject subject(label);
         return read_stream(bounded.stream.get(), size);
     } catch (...) {
         return PictureMetadata();

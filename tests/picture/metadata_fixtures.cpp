@@ -281,15 +281,36 @@ Bytes webp_with_metadata(const Bytes &profile, const Bytes &exif, bool flags_mat
     return file;
 }
 
-Bytes tiff_with_metadata(const Bytes &profile, const std::string &make, const std::string &model,
-                         const std::string &date_time, int orientation) {
-    char path[] = "/tmp/tessarine-metadata-XXXXXX";
-    const int descriptor = mkstemp(path);
-    if (descriptor < 0) {
-        throw std::runtime_error("no temporary file for the TIFF fixture");
+namespace {
+
+// A temporary file's path, the file removed again when the owner goes.
+struct TemporaryPath {
+    char path[32] = "/tmp/tessarine-metadata-XXXXXX";
+    TemporaryPath() {
+        const int descriptor = mkstemp(path);
+        if (descriptor < 0) {
+            throw std::runtime_error("no temporary file for a TIFF fixture");
+        }
+        close(descriptor);
     }
-    close(descriptor);
+    ~TemporaryPath() { std::remove(path); }
+    Bytes bytes() const {
+        FILE *file = std::fopen(path, "rb");
+        Bytes bytes;
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+            bytes.push_back(static_cast<uint8_t>(c));
+        }
+        std::fclose(file);
+        return bytes;
+    }
+};
+
+// Opens a 4 x 4 RGB TIFF for writing with its picture tags set.
+TIFF *open_small_tiff(const char *path) {
     TIFF *tif = TIFFOpen(path, "w");
+    if (tif == nullptr) {
+        throw std::runtime_error("libtiff cannot write a fixture");
+    }
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
@@ -297,6 +318,22 @@ Bytes tiff_with_metadata(const Bytes &profile, const std::string &make, const st
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
+    return tif;
+}
+
+void write_small_rows(TIFF *tif) {
+    uint8_t row[4 * 3] = {};
+    for (uint32_t y = 0; y < 4; ++y) {
+        TIFFWriteScanline(tif, row, y, 0);
+    }
+}
+
+}  // namespace
+
+Bytes tiff_with_metadata(const Bytes &profile, const std::string &make, const std::string &model,
+                         const std::string &date_time, int orientation) {
+    const TemporaryPath file;
+    TIFF *tif = open_small_tiff(file.path);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
     TIFFSetField(tif, TIFFTAG_MAKE, make.c_str());
     TIFFSetField(tif, TIFFTAG_MODEL, model.c_str());
@@ -305,17 +342,35 @@ Bytes tiff_with_metadata(const Bytes &profile, const std::string &make, const st
         TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile.size()),
                      profile.data());
     }
-    uint8_t row[4 * 3] = {};
-    for (uint32_t y = 0; y < 4; ++y) {
-        TIFFWriteScanline(tif, row, y, 0);
-    }
+    write_small_rows(tif);
     TIFFClose(tif);
-    FILE *file = std::fopen(path, "rb");
-    Bytes bytes;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        bytes.push_back(static_cast<uint8_t>(c));
-    }
-    std::fclose(file);
-    std::remove(path);
-    return bytes;
+    return file.bytes();
+}
+
+Bytes tiff_with_exif_directory(const std::string &make, const std::string &model,
+                               const std::string &taken, double seconds, double aperture,
+                               uint16_t iso, double focal, const std::string &lens) {
+    const TemporaryPath file;
+    TIFF *tif = open_small_tiff(file.path);
+    TIFFSetField(tif, TIFFTAG_MAKE, make.c_str());
+    TIFFSetField(tif, TIFFTAG_MODEL, model.c_str());
+    // The pointer to the EXIF directory is set once that is written.
+    TIFFSetField(tif, TIFFTAG_EXIFIFD, uint64_t{0});
+    write_small_rows(tif);
+    TIFFWriteDirectory(tif);
+    TIFFCreateEXIFDirectory(tif);
+    TIFFSetField(tif, EXIFTAG_DATETIMEORIGINAL, taken.c_str());
+    TIFFSetField(tif, EXIFTAG_EXPOSURETIME, seconds);
+    TIFFSetField(tif, EXIFTAG_FNUMBER, aperture);
+    uint16_t iso_values[1] = {iso};
+    TIFFSetField(tif, EXIFTAG_ISOSPEEDRATINGS, 1, iso_values);
+    TIFFSetField(tif, EXIFTAG_FOCALLENGTH, focal);
+    TIFFSetField(tif, EXIFTAG_LENSMODEL, lens.c_str());
+    uint64_t exif_offset = 0;
+    TIFFWriteCustomDirectory(tif, &exif_offset);
+    TIFFSetDirectory(tif, 0);
+    TIFFSetField(tif, TIFFTAG_EXIFIFD, exif_offset);
+    TIFFRewriteDirectory(tif);
+    TIFFClose(tif);
+    return file.bytes();
 }

@@ -64,3 +64,10 @@ Bytes webp_with_metadata(const Bytes &profile, const Bytes &exif, bool flags_mat
 // empty).
 Bytes tiff_with_metadata(const Bytes &profile, const std::string &make, const std::string &model,
                          const std::string &date_time, int orientation);
+
+// A small RGB TIFF with Make and Model tags and an EXIF directory holding
+// DateTimeOriginal, ExposureTime, FNumber, ISOSpeedRatings, FocalLength
+// and LensModel, as a camera's raw TIFF stores them.
+Bytes tiff_with_exif_directory(const std::string &make, const std::string &model,
+                               const std::string &taken, double seconds, double aperture,
+                               uint16_t iso, double focal, const std::string &lens);

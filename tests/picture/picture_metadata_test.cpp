@@ -3,7 +3,9 @@
 // shared picture suites; broken, cut, gray and CMYK blocks give nothing.
 #include "picture/picture_metadata.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,6 +210,17 @@ TEST(TiffMetadata, TakesOrientationProfileAndCameraTags) {
     EXPECT_TRUE(gray.iccProfile.empty());
 }
 
+TEST(TiffMetadata, TakesTheFactsOfItsExifDirectory) {
+    const PictureMetadata metadata = metadata_of(
+        tiff_with_exif_directory("NIKON CORPORATION", "NIKON D850", "2023:06:07 08:09:10",
+                                 1.0 / 500, 5.6, 64, 105, "105mm f/2.8 MACRO"));
+    const PictureFacts facts = picture_facts(metadata);
+    EXPECT_EQ(facts.camera, "NIKON D850");
+    EXPECT_EQ(facts.dateTaken, "2023-06-07 08:09:10");
+    EXPECT_EQ(facts.lens, "105mm f/2.8 MACRO");
+    EXPECT_EQ(facts.exposure, "1/500 s, f/5.6, ISO 64, 105 mm");
+}
+
 TEST(PictureMetadata, FilesWithoutMetadataOrNotPicturesGiveNothing) {
     const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
     const Bytes text = {'h', 'e', 'l', 'l', 'o'};
@@ -221,6 +234,25 @@ TEST(PictureMetadata, FilesWithoutMetadataOrNotPicturesGiveNothing) {
     EXPECT_TRUE(read_picture_metadata("/dev/zero").exif.empty());
 }
 
+TEST(PictureMetadata, BlocksBeyondTheirBoundsAreLeftOut) {
+    // Whole, well-formed blocks, each just over its bound.
+    const Bytes big_profile = icc_profile("RGB ", kMaxIccProfileBytes + 1);
+    const size_t chunks = big_profile.size() / 65000 + 1;
+    EXPECT_TRUE(metadata_of(jpeg_with_markers(icc_markers(big_profile, static_cast<int>(chunks))))
+                    .iccProfile.empty());
+    EXPECT_TRUE(metadata_of(webp_with_metadata(big_profile, {})).iccProfile.empty());
+    Bytes big_exif = camera_exif(1);
+    big_exif.resize(kMaxExifBytes + 1);
+    EXPECT_TRUE(metadata_of(png_with_metadata({}, big_exif)).exif.empty());
+    EXPECT_TRUE(metadata_of(webp_with_metadata({}, big_exif)).exif.empty());
+    // At the bound they are kept.
+    const Bytes bound_profile = icc_profile("RGB ", kMaxIccProfileBytes);
+    EXPECT_EQ(metadata_of(webp_with_metadata(bound_profile, {})).iccProfile.size(),
+              kMaxIccProfileBytes);
+    big_exif.resize(kMaxExifBytes);
+    EXPECT_EQ(metadata_of(png_with_metadata({}, big_exif)).exif.size(), kMaxExifBytes);
+}
+
 TEST(PictureMetadata, ReadsAFileByItsPath) {
     const fs::path path = fs::temp_directory_path() / "tessarine-metadata-path.jpg";
     const Bytes exif = camera_exif(5);
@@ -229,9 +261,20 @@ TEST(PictureMetadata, ReadsAFileByItsPath) {
         .write(reinterpret_cast<const char *>(file.data()),
                static_cast<std::streamsize>(file.size()));
     const PictureMetadata metadata = read_picture_metadata(path.string());
-    fs::remove(path);
     EXPECT_EQ(metadata.exif, exif);
     EXPECT_EQ(metadata.orientation, 5);
+    // Read from an open descriptor, whose offset the reading leaves alone.
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::lseek(descriptor, 7, SEEK_SET), 7);
+    EXPECT_EQ(read_open_picture_metadata(descriptor, "open.jpg").exif, exif);
+    EXPECT_EQ(::lseek(descriptor, 0, SEEK_CUR), 7);
+    ::close(descriptor);
+    fs::remove(path);
+    // A descriptor of no regular file gives nothing.
+    const int folder = ::open(fs::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_TRUE(read_open_picture_metadata(folder, "folder").exif.empty());
+    ::close(folder);
 }
 
 // Files of the shared suites: what each holds, as their notes say.
