@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 // Opens the galleries that make_galleries.py made in headless Chromium at
-// a phone's 390 x 844 and a laptop's 1280 x 900 and walks every page from
-// the first one by its links, as a visitor would. Every image must load,
-// no request may leave the gallery's folder and no script may fail; the
-// modern pages must also fit the screen's width, fit their picture into
-// the window and follow the arrow keys and Escape.
+// a phone's 390 x 844 and a laptop's 1280 x 900 (modern ones also at
+// 320 x 568) and walks every page from the first one by its links, as a
+// visitor would. Every image must load, no request may leave the
+// gallery's folder and no script may fail; the modern pages must also fit
+// the screen's width, fit their picture into the window and follow the
+// arrow keys and Escape.
 //
 //   chromium_check.js galleries.json [--badge-url URL]
 //   chromium_check.js --screenshots DIR galleries.json
@@ -23,6 +24,9 @@ const VIEWPORTS = [
   {name: 'phone', width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
   {name: 'laptop', width: 1280, height: 900, deviceScaleFactor: 1},
 ];
+// The modern pages must also fit the narrowest phones still in use.
+const SMALL_PHONE = {name: 'small phone', width: 320, height: 568, deviceScaleFactor: 2,
+  isMobile: true, hasTouch: true};
 // How long one image may take to load, or a key to start a navigation.
 const WAIT_MS = 5000;
 // After a key that must not navigate: long enough for a script's handler.
@@ -317,7 +321,8 @@ class GalleryCheck {
 
   async run() {
     let reached = null;
-    for (const viewport of VIEWPORTS) reached = await this.walk(viewport);
+    const sizes = this.gallery.style === 'modern' ? [...VIEWPORTS, SMALL_PHONE] : VIEWPORTS;
+    for (const viewport of sizes) reached = await this.walk(viewport);
     const onDisk = countPages(this.gallery.folder);
     if (reached.size !== onDisk) {
       this.fault('links', `${reached.size} pages reached from the first of ${onDisk}`);
