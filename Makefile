@@ -95,15 +95,15 @@ run: sample
 
 # Every page of the main window, the progress and the about window as PNG
 # files; then a modern gallery's index and picture page in headless
-# Chromium at a phone's and a laptop's size (skipped, saying so, while the
-# command line has no modern style).
+# Chromium at a phone's and a laptop's size, and the README's two pictures
+# (docs/modern-index.png and docs/modern-picture.png are copies of them).
 screenshots: build
 	rm -rf $(BUILD)/screenshots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/src/app/tessarine_screenshots $(BUILD)/screenshots
 	python3 tests/browser/make_galleries.py --cli $(BUILD)/src/cli/tessarine-cli \
 	    --album-maker $(BUILD)/tests/browser/browser_album --out $(BUILD)/screenshots/galleries
 	node tests/browser/chromium_check.js --screenshots $(BUILD)/screenshots \
-	    $(BUILD)/screenshots/galleries/galleries.json || [ $$? -eq 77 ]
+	    $(BUILD)/screenshots/galleries/galleries.json
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

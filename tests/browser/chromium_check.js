@@ -359,7 +359,7 @@ function docsShot(folder, name, viewport, shot) {
 // README's two pictures.
 async function screenshots(browser, galleries, folder) {
   const gallery = galleries.find(g => g.screenshots);
-  if (!gallery) skip('no modern gallery to render (tessarine-cli has no --style modern)');
+  if (!gallery) throw new Error('galleries.json names no gallery to render');
   fs.mkdirSync(folder, {recursive: true});
   const first = pathToFileURL(path.join(gallery.folder, gallery.first_page)).href;
   const check = new GalleryCheck(browser, gallery, null);
@@ -415,9 +415,6 @@ async function main() {
         const check = new GalleryCheck(browser, gallery, badgeUrl);
         faults.push(...await check.run());
         console.log(`${gallery.name}: ${check.visits} page visits`);
-      }
-      if (!manifest.modern) {
-        console.log('modern cases not run: tessarine-cli has no --style modern');
       }
     }
   } finally {

@@ -6,7 +6,7 @@ Classic pages are HTML 4.01 in quirks mode by design and not checked.
     html_check.py --vnu VNU_JAR galleries.json
 
 Exits 0 when the checker reports no error, 1 when it does, 77 (skipped)
-when Java, vnu.jar or a modern gallery is missing.
+when Java or vnu.jar is missing.
 """
 import argparse
 import json
@@ -45,7 +45,8 @@ def main():
         galleries = [g for g in json.load(manifest)["galleries"]
                      if g["style"] == "modern" and g["complete"]]
     if not galleries:
-        skip("no modern gallery: tessarine-cli has no --style modern")
+        print("galleries.json names no modern gallery")
+        return 1
     with tempfile.TemporaryDirectory() as scratch:
         # The checker reads names as UTF-8, which a Latin-1 name is not:
         # each file is checked under a plain name, told back on a fault

@@ -50,12 +50,6 @@ def option_value(options, name, default):
     return options[options.index(name) + 1] if name in options else default
 
 
-def accepts_modern(cli):
-    shown = subprocess.run([cli, "--help"], capture_output=True, text=True,
-                           errors="replace").stdout
-    return "--style" in shown and "modern" in shown
-
-
 def run_gallery(cli, album, folder, style, options):
     style_option = ["--style", "modern"] if style == "modern" else []
     command = [cli, "--quiet"] + style_option + options + [album, folder]
@@ -90,20 +84,14 @@ def main():
     album = os.path.join(out, "album")
     subprocess.run([args.album_maker, album], check=True)
     galleries = []
-    styles = [("classic", CLASSIC)]
-    modern = accepts_modern(args.cli)
-    if modern:
-        styles.append(("modern", MODERN))
-    for style, table in styles:
+    for style, table in (("classic", CLASSIC), ("modern", MODERN)):
         for name, options in table:
             galleries.append(make(args.cli, album, out, name, style, options))
         galleries.append(make(args.cli, album, out, style + "-aborted", style, ABORTED,
                               aborted=True))
     with open(os.path.join(out, "galleries.json"), "w") as manifest:
-        json.dump({"album": album, "modern": modern, "galleries": galleries}, manifest,
-                  indent=1)
-    print("made %d galleries in %s%s" % (
-        len(galleries), out, "" if modern else " (classic only: no --style modern yet)"))
+        json.dump({"album": album, "galleries": galleries}, manifest, indent=1)
+    print("made %d galleries in %s" % (len(galleries), out))
 
 
 if __name__ == "__main__":
