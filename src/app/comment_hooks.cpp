@@ -1,7 +1,6 @@
 // Reading and writing file comments from the comment field, and showing the active picture.
 #include "comment_hooks.h"
 
-#include <QFile>
 #include <QSignalBlocker>
 #include <filesystem>
 
@@ -12,7 +11,6 @@
 #include "main_window.h"
 #include "picture_view.h"
 #include "side_windows.h"
-#include "window_files.h"
 
 namespace {
 
@@ -79,7 +77,7 @@ void show_active_picture(MainWindow &w, PictureWindow &picture, const DefaultVie
         return;
     }
     if (!internal) {
-        viewer(QFile::decodeName(QByteArray::fromStdString(file->path)));
+        viewer(file->path);
         return;
     }
     if (!picture.isVisible()) {

@@ -9,8 +9,8 @@
 class MainWindow;
 class PictureWindow;
 
-// Opens a file in the desktop's default viewer.
-using DefaultViewer = std::function<void(const QString &path)>;
+// Opens a file, named by its bytes, in the desktop's default viewer.
+using DefaultViewer = std::function<void(const std::string &path)>;
 
 // The active entry of the directory list: its name, and its path (the
 // source directory field joined with the name).

@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "field_bytes.h"
 #include "file/report.h"
 #include "file/terminal_text.h"
 
@@ -122,8 +123,8 @@ void GenerationBridge::setMessagePresenter(std::function<void(const WorkerMessag
 QString GenerationBridge::boxText(const WorkerMessage &message) {
     QString text = QString::fromUtf8(message.text != nullptr ? message.text : "");
     if (!message.file.empty() || !message.reason.empty()) {
-        // File names are bytes: decoded as the system names files.
-        text += QLatin1Char('\n') + QFile::decodeName(message.file.c_str());
+        // File names are bytes: one that is not UTF-8 shows in Latin-1.
+        text += QLatin1Char('\n') + shown_text(message.file);
         if (!message.reason.empty()) {
             text += (message.file.empty() ? QString() : QStringLiteral(": ")) +
                     QString::fromLocal8Bit(message.reason.c_str());

@@ -2,7 +2,6 @@
 #include "hooks.h"
 
 #include <sys/stat.h>
-#include <QFile>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -369,8 +368,7 @@ bool Hooks::offerMissingDestination() {
     if (destination.size() < 2 || !nothing_at(destination) || !source_is_there(settings)) {
         return true;
     }
-    const QString shown = QFile::decodeName(QByteArray::fromStdString(destination));
-    if (!app_.Ask(ui_text(Text::kCreateTheFolder).arg(shown))) {
+    if (!app_.Ask(ui_text(Text::kCreateTheFolder).arg(shown_text(destination)))) {
         return true;
     }
     std::error_code failure;
@@ -394,7 +392,7 @@ void Hooks::tellRunEnd() {
     }
     const std::string page = first_index_page(app_.settings, state.pages);
     if (app_.Tell(ui_text(Text::kGalleryWritten).arg(written), ui_text(Text::kOpenInBrowser))) {
-        app_.openWithDefaultViewer(QFile::decodeName(QByteArray::fromStdString(page)));
+        app_.openWithDefaultViewer(page);
     }
 }
 

@@ -76,8 +76,8 @@ void TessarineApp::installWindowFiles() {
         return show_file_dialog(WI_MainWindow, title, start, drawersOnly, purpose);
     };
     settingsFiles.drawer = default_requester_drawer();
-    openWithDefaultViewer = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openWithDefaultViewer = [](const std::string &path) {
+        QDesktopServices::openUrl(file_url(path));
     };
     loadCfg = [this] {
         if (::loadCfg(*WI_MainWindow)) {

@@ -1,9 +1,11 @@
 // The settings requester over the shared drawer, and local file names.
 #include "window_files.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "app_texts.h"
+#include "field_bytes.h"
 #include "file/report.h"
 
 int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purpose) {
@@ -16,12 +18,20 @@ std::string local_path(const QString &path) {
     return QFile::encodeName(path).toStdString();
 }
 
+QUrl file_url(const std::string &path) {
+    QByteArray absolute = QByteArray::fromStdString(path);
+    if (!absolute.startsWith('/')) {
+        absolute.prepend(QFile::encodeName(QDir::currentPath()) + '/');
+    }
+    return QUrl::fromEncoded("file://" + absolute.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
 void report_unsaved(SettingsFiles &files, const std::string &file, const SaveOutcome &outcome) {
     if (outcome.written() || !files.presentMessage) {
         return;
     }
     // The form of the worker's messages: the text, then the file and why.
-    files.presentMessage(ui_text(Text::kCannotSaveFile) + QLatin1Char('\n') +
-                         QFile::decodeName(file.c_str()) + QStringLiteral(": ") +
+    files.presentMessage(ui_text(Text::kCannotSaveFile) + QLatin1Char('\n') + shown_text(file) +
+                         QStringLiteral(": ") +
                          QString::fromLocal8Bit(system_reason(outcome.error)));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,12 @@ int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purp
 
 // `path` as the file system names it.
 std::string local_path(const QString &path);
+
+// A file URL of `path` (bytes; relative to the working directory unless
+// it starts with "/") that keeps its bytes: each one outside the
+// unreserved characters and "/" percent-encoded, so a name that is not
+// UTF-8 reaches the desktop's viewer as the same name.
+QUrl file_url(const std::string &path);
 
 // When `outcome` says that saving `file` (a local path) failed, tells the
 // user through files.presentMessage: "Cannot save file!", then the file and

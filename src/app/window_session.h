@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gallery/file_list.h"
 #include "gallery/settings.h"
@@ -46,8 +47,9 @@ class WindowSession {
     std::function<void()> saveCfg;
     // The settings requesters' dialog, shared drawer and message box.
     SettingsFiles settingsFiles;
-    // Opens a file in the desktop's default viewer (tests put their own).
-    std::function<void(const QString &path)> openWithDefaultViewer;
+    // Opens a file, named by its bytes, in the desktop's default viewer
+    // (tests put their own).
+    std::function<void(const std::string &path)> openWithDefaultViewer;
     // A loaded project's selection, waiting for the listing of its directory.
     HeldSelection heldSelection;
 

@@ -13,6 +13,7 @@
 #include "file/file_comment.h"
 #include "file_requester.h"
 #include "hooks.h"
+#include "window_files.h"
 
 namespace {
 
@@ -100,6 +101,18 @@ TEST(FieldBytes, AnEditKeepsTheBytesItLeftAlone) {
     set_field_bytes(&short_field, "\xe9\xe9\xc3\xa9\xe9");
     EXPECT_EQ(short_field.text().size(), 3);
     EXPECT_EQ(field_bytes(&short_field), "\xe9\xe9\xc3\xa9");
+}
+
+TEST(FileUrl, KeepsTheBytesOfANameThatIsNotUtf8) {
+    EXPECT_EQ(file_url("/tmp/Caf\xe9 1.png").toEncoded(), "file:///tmp/Caf%E9%201.png");
+    EXPECT_EQ(file_url("/a/caf\xc3\xa9.png").toLocalFile(),
+              QString::fromUtf8("/a/caf\xc3\xa9.png"));
+    EXPECT_EQ(file_url("x.png").toLocalFile(), QDir::current().filePath("x.png"));
+}
+
+TEST(MessageText, AFileNameThatIsNotUtf8ShowsInLatin1) {
+    EXPECT_EQ(GenerationBridge::boxText({"Cannot create file!", "/out/Caf\xe9", "No space"}),
+              QString::fromLatin1("Cannot create file!\n/out/Caf\xe9: No space"));
 }
 
 // A window whose settings requester answers with a file the test names.
@@ -288,7 +301,8 @@ TEST_F(BytesWindowTest, ALatin1AlbumIsListedAndGivesItsPhotos) {
 TEST_F(BytesWindowTest, FileNamesThatAreNotUtf8AreListedCommentedAndGenerated) {
     start();
     w->OB_InternalPicshow->setChecked(false);
-    app->openWithDefaultViewer = [](const QString &) {};
+    std::vector<std::string> viewed;
+    app->openWithDefaultViewer = [&](const std::string &path) { viewed.push_back(path); };
     const std::string folder = scratchPath() + "/Bilder \xe4";
     std::filesystem::create_directory(folder);
     const std::string names[] = {"caf\xc3\xa9.png", "gr\xfcn.png", "r\xf6t.png"};
@@ -314,6 +328,7 @@ TEST_F(BytesWindowTest, FileNamesThatAreNotUtf8AreListedCommentedAndGenerated) {
         QTest::keyClick(w->OB_FILE_COMMENT, Qt::Key_Return);
         EXPECT_EQ(read_file_comment(folder + "/" + names[1]), "gr\xc3\xbcn");
         EXPECT_EQ(w->OB_FILE_COMMENT->text(), "alt") << "the next file's comment is read";
+        EXPECT_EQ(viewed, std::vector<std::string>{folder + "/" + names[1]});
     }
 
     const std::string out = scratchPath() + "/out";

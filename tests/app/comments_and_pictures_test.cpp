@@ -15,7 +15,9 @@ class CommentsTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         start([](const GallerySettings &, FileList &, GenerationState &) {});
-        app->openWithDefaultViewer = [this](const QString &path) { viewed.push_back(path); };
+        app->openWithDefaultViewer = [this](const std::string &path) {
+            viewed.push_back(QString::fromStdString(path));
+        };
         folder = scratch.path() + "/pictures";
         QDir().mkpath(folder);
     }

@@ -261,7 +261,9 @@ TEST_F(WindowTest, AMissingDestinationIsMadeWhenTheUserSaysYes) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes);
         start();
-        app->openWithDefaultViewer = [&](const QString &path) { viewed.push_back(path); };
+        app->openWithDefaultViewer = [&](const std::string &path) {
+            viewed.push_back(QString::fromStdString(path));
+        };
         answerYes = yes;
         takeOffer = true;
         QTemporaryDir source;
