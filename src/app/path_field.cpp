@@ -47,7 +47,14 @@ std::string PathField::bytes() const {
 }
 
 void PathField::setBytes(std::string_view bytes) {
+    const QString textBefore = edit_->text();
+    const std::string bytesBefore = this->bytes();
     set_field_bytes(edit_, bytes);
+    // "Caf\xe9" and the UTF-8 "Caf\xc3\xa9" show alike: the field's own
+    // signal stays quiet, yet the path is another one.
+    if (edit_->text() == textBefore && this->bytes() != bytesBefore) {
+        emit textChanged(textBefore);
+    }
 }
 
 namespace {

@@ -23,7 +23,7 @@ class PathField : public QWidget {
     // The path as the file system names it (field_bytes).
     std::string bytes() const;
     // Shows the path `bytes` and keeps them (set_field_bytes); notifies
-    // textChanged like an edit does.
+    // textChanged like an edit does, also when only the bytes changed.
     void setBytes(std::string_view bytes);
     // Takes a path the requester chose: one that names an existing file
     // or folder exactly replaces the text and is acknowledged; one whose

@@ -343,6 +343,14 @@ TEST_F(BytesWindowTest, FileNamesThatAreNotUtf8AreListedCommentedAndGenerated) {
     if (comments) {
         EXPECT_NE(read_bytes(out + "/index.html").find("alt"), std::string::npos);
     }
+
+    // The same folder name in UTF-8 shows alike, yet is another folder.
+    const std::string utf8 = scratchPath() + "/Bilder \xc3\xa4";
+    std::filesystem::create_directory(utf8);
+    w->OB_SRCDIR->setBytes(utf8);
+    EXPECT_EQ(w->OB_FILELIST->directory(), utf8);
+    ASSERT_TRUE(wait_for([&] { return !w->OB_FILELIST->isScanning(); }));
+    EXPECT_EQ(w->OB_FILELIST->entryCount(), 0);
 }
 
 TEST_F(BytesWindowTest, AFolderTheRequesterCannotSpellIsRefusedWithAMessage) {
