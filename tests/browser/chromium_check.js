@@ -186,6 +186,9 @@ class GalleryCheck {
     page.on('requestfailed', request => {
       const url = request.url();
       if (request.isNavigationRequest()) return;  // the visit reports it
+      // Cut short by leaving the page (a key pressed): not the file's
+      // fault, and an image the visit waited for cannot be cut.
+      if (request.failure() && request.failure().errorText === 'net::ERR_ABORTED') return;
       if (this.inside(url) && !(this.gallery.style === 'classic' && notShownByBrowsers(url))) {
         this.fault(this.short(page.url()) + ' ' + viewport.name, 'cannot load ' +
                    this.short(url));
@@ -271,6 +274,11 @@ class GalleryCheck {
     if (!picture.hasSize) this.fault(where, 'picture has no width and height');
   }
 
+  // The next navigation of the page, or a rejection after keyWaitMs.
+  navigation(page) {
+    return page.waitForNavigation({timeout: this.keyWaitMs, waitUntil: 'domcontentloaded'});
+  }
+
   // Presses a key on a picture page: it must lead to expected, or stay
   // when expected is null.
   async pressLeadsTo(page, url, key, expected, where) {
@@ -282,7 +290,7 @@ class GalleryCheck {
       return;
     }
     try {
-      await Promise.all([page.waitForNavigation({timeout: this.keyWaitMs, waitUntil: 'domcontentloaded'}), page.keyboard.press(key)]);
+      await Promise.all([this.navigation(page), page.keyboard.press(key)]);
     } catch (error) {
       this.fault(where, `${key} does not lead to ${this.short(expected)}`);
       return;
@@ -305,8 +313,7 @@ class GalleryCheck {
       await this.pressLeadsTo(page, url, 'ArrowLeft', layout.previous, where);
       try {
         await page.goto(url, {waitUntil: 'load'});
-        await Promise.all([page.waitForNavigation({timeout: this.keyWaitMs, waitUntil: 'domcontentloaded'}),
-          page.keyboard.press('Escape')]);
+        await Promise.all([this.navigation(page), page.keyboard.press('Escape')]);
       } catch (error) {
         this.fault(where, 'Escape leads nowhere');
         continue;
