@@ -152,7 +152,7 @@ if "$CLI" --help | grep -q -- '--style'; then
     modern=yes
     set -- "$@" \
         modern "tessarine-cli --style modern (defaults)" "tess --style modern" \
-        im_web "convert -resize 2048x2048 -quality 85 -write, -thumbnail 240x240" "im_web"
+        im_web "convert -resize 2048x2048 -quality 85, -thumbnail 240x240" "im_web"
 fi
 round=1
 while [ "$round" -le "$RUNS" ]; do
