@@ -59,6 +59,7 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
     {
         const std::lock_guard<std::mutex> lock(messageMutex_);
         releaseMessages_ = false;
+        runMessages_.clear();
     }
     state_.cancelPictures = false;
     // Working from here on, so that a second start is refused even before
@@ -83,8 +84,12 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
 }
 
 void GenerationBridge::requestStop() {
-    const std::lock_guard<std::mutex> lock(state_.lock);
-    state_.tQuit = 1;
+    {
+        const std::lock_guard<std::mutex> lock(state_.lock);
+        state_.tQuit = 1;
+    }
+    const std::lock_guard<std::mutex> lock(messageMutex_);
+    runMessages_.stopShowing();
 }
 
 void GenerationBridge::finishEndedWorker() {
@@ -116,21 +121,43 @@ void GenerationBridge::stopAndWait() {
     }
 }
 
-void GenerationBridge::setMessagePresenter(std::function<void(const WorkerMessage &)> presenter) {
+void GenerationBridge::setMessagePresenter(
+    std::function<MessageAnswer(const WorkerMessage &)> presenter) {
     presenter_ = std::move(presenter);
 }
 
-QString GenerationBridge::boxText(const WorkerMessage &message) {
+RunMessages GenerationBridge::runMessages() {
+    const std::lock_guard<std::mutex> lock(messageMutex_);
+    return runMessages_;
+}
+
+namespace {
+
+// The message's text, then `separator` and its file and reason.
+QString message_text(const WorkerMessage &message, QChar separator) {
     QString text = QString::fromUtf8(message.text != nullptr ? message.text : "");
     if (!message.file.empty() || !message.reason.empty()) {
+        if (!text.isEmpty()) {
+            text += separator;
+        }
         // File names are bytes: one that is not UTF-8 shows in Latin-1.
-        text += QLatin1Char('\n') + shown_text(message.file);
+        text += shown_text(message.file);
         if (!message.reason.empty()) {
             text += (message.file.empty() ? QString() : QStringLiteral(": ")) +
                     QString::fromLocal8Bit(message.reason.c_str());
         }
     }
     return text;
+}
+
+}  // namespace
+
+QString GenerationBridge::boxText(const WorkerMessage &message) {
+    return message_text(message, QLatin1Char('\n'));
+}
+
+QString GenerationBridge::lineText(const WorkerMessage &message) {
+    return message_text(message, QLatin1Char(' '));
 }
 
 void GenerationBridge::signalFromWorker() {
@@ -151,6 +178,11 @@ void GenerationBridge::messageFromWorker(const WorkerMessage &message) {
         report_stderr(terminal_safe(message_line(message)) + "\n");
         return;
     }
+    // Decided here, on the worker's thread: a message that needs no box
+    // costs the worker no wait for the window.
+    if (runMessages_.take(message) != MessageFate::Show) {
+        return;
+    }
     pendingMessage_ = &message;
     messageDone_ = false;
     QMetaObject::invokeMethod(this, &GenerationBridge::deliverMessage, Qt::QueuedConnection);
@@ -168,11 +200,18 @@ void GenerationBridge::deliverMessage() {
             message = *pendingMessage_;
         }
     }
+    MessageAnswer answer = MessageAnswer::Ok;
     if (message && presenter_) {
-        presenter_(*message);
+        answer = presenter_(*message);
+    }
+    if (answer == MessageAnswer::Abort) {
+        requestStop();
     }
     {
         const std::lock_guard<std::mutex> lock(messageMutex_);
+        if (answer == MessageAnswer::DontShowAgain) {
+            runMessages_.stopShowing();
+        }
         messageDone_ = true;
     }
     messageAnswered_.notify_all();

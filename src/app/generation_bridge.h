@@ -11,6 +11,14 @@
 #include <thread>
 
 #include "gallery/generate.h"
+#include "run_messages.h"
+
+// The user's answer to a message of the worker shown during a run.
+enum class MessageAnswer {
+    Ok,             // go on
+    Abort,          // stop the run, as "Abort" does
+    DontShowAgain,  // go on; the run's later messages wait for its end
+};
 
 class GenerationBridge : public QObject {
     Q_OBJECT
@@ -36,7 +44,8 @@ class GenerationBridge : public QObject {
     // The thread name of the running (or last) worker.
     const std::string &workerName() const { return workerName_; }
 
-    // Abort: tQuit = 1 under the lock.
+    // Abort: tQuit = 1 under the lock. A stopping run shows no more
+    // message boxes: its last messages are kept for the end list.
     void requestStop();
     // Joins a worker that has ended (tIsWorking is 0).
     void finishEndedWorker();
@@ -47,13 +56,21 @@ class GenerationBridge : public QObject {
     void stopAndWait();
 
     // Shows a message handed over by the worker, in the window's thread;
-    // returns when the user has confirmed it.
-    void setMessagePresenter(std::function<void(const WorkerMessage &)> presenter);
+    // returns the user's answer once given. Only a run's first message of
+    // a kind reaches it: a repeat of the message before is counted, and
+    // after "Don't show again" or an abort the run's messages are kept.
+    void setMessagePresenter(std::function<MessageAnswer(const WorkerMessage &)> presenter);
+
+    // The messages of the running (or last) run, repeats merged; read
+    // once the worker has ended.
+    RunMessages runMessages();
 
     // The text of a message box for `message`: its interface text as it
     // stands, then on a line of its own the file and the reason ("pic/x.jpg:
     // No space left on device"), where the message has them.
     static QString boxText(const WorkerMessage &message);
+    // The same on one line: the file and reason after a space.
+    static QString lineText(const WorkerMessage &message);
 
   signals:
     // The worker's signal; several sent before the window wakes arrive as one.
@@ -75,5 +92,6 @@ class GenerationBridge : public QObject {
     const WorkerMessage *pendingMessage_ = nullptr;
     bool messageDone_ = false;
     bool releaseMessages_ = false;
-    std::function<void(const WorkerMessage &)> presenter_;
+    RunMessages runMessages_;  // under messageMutex_
+    std::function<MessageAnswer(const WorkerMessage &)> presenter_;
 };

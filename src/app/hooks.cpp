@@ -438,6 +438,24 @@ void Hooks::GENERATES_hook() {
 
 void Hooks::ABORT_hook() {
     app_.bridge().requestStop();
+    app_.dismissRunMessage();  // a message box waiting for an answer goes too
+}
+
+// The run's messages, listed when some of them got no box of their own
+// ("Don't show again", repeats, the last ones of a stopped run).
+void Hooks::listKeptMessages() {
+    const RunMessages kept = app_.bridge().runMessages();
+    if (!kept.anyUnshown()) {
+        return;
+    }
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(kept.entries().size()));
+    for (const RunMessage &entry : kept.entries()) {
+        const QString line = GenerationBridge::lineText(entry.message());
+        lines.push_back(
+            entry.times == 1 ? line : ui_text(Text::kRepeatedMessage).arg(line).arg(entry.times));
+    }
+    app_.ShowRunMessages(ui_text(Text::kMessagesOfTheRun).arg(kept.total()), lines);
 }
 
 void Hooks::WORKER_SIGNAL_hook() {
@@ -450,6 +468,7 @@ void Hooks::WORKER_SIGNAL_hook() {
         bridge.finishEndedWorker();
         app_.WI_MainWindow->OB_GENERATE->setEnabled(true);
         app_.WI_Conv->hide();
+        listKeptMessages();
         if (const char *text = state.errorString.exchange(nullptr)) {
             app_.Error(GenerationBridge::boxText({text, state.errorFile, state.errorReason}));
         } else {

@@ -58,8 +58,12 @@ TessarineApp::TessarineApp(GenerationBridge::WorkerBody worker, QObject *parent)
       WindowSession(worker ? std::move(worker) : run_generate),
       hooks_(std::make_unique<Hooks>(*this)) {
     initFileList(fileList);
-    bridge().setMessagePresenter(
-        [this](const WorkerMessage &message) { Error(GenerationBridge::boxText(message)); });
+    bridge().setMessagePresenter([this](const WorkerMessage &message) {
+        return AskDuringRun(GenerationBridge::boxText(message));
+    });
+    // A quit while a worker's message waits for its answer: the box goes,
+    // so that the quit path can stop the run and wait for it.
+    connect(this, &TessarineApp::quitRequested, this, [this] { dismissRunMessage(); });
     installWindowFiles();
 }
 

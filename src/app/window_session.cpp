@@ -1,9 +1,16 @@
 // The window's shared state and its message box.
 #include "window_session.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "app_texts.h"
 #include "main_window.h"
 
 WindowSession::WindowSession(GenerationBridge::WorkerBody worker)
@@ -63,4 +70,75 @@ bool WindowSession::Tell(const QString &text, const QString &offer) {
 void WindowSession::setEndPresenter(
     std::function<bool(const QString &, const QString &)> presenter) {
     endPresenter_ = std::move(presenter);
+}
+
+MessageAnswer WindowSession::AskDuringRun(const QString &text) {
+    if (runMessagePresenter_) {
+        return runMessagePresenter_(text);
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tessarine Info"), text,
+                    QMessageBox::Ok, WI_MainWindow);
+    box.setObjectName(QStringLiteral("runMessage"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    QPushButton *abort = box.addButton(QStringLiteral("Abort"), QMessageBox::RejectRole);
+    QPushButton *quiet = box.addButton(ui_text(Text::kDontShowAgain), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    // Not modal: a modal box would keep the close gadget of the main
+    // window and the progress window's "Abort" from the user.
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop waiting;
+    QObject::connect(&box, &QDialog::finished, &waiting, &QEventLoop::quit);
+    waitingRunMessage_ = &box;
+    runMessageDismissed_ = false;
+    box.show();
+    box.raise();
+    box.activateWindow();
+    waiting.exec();
+    waitingRunMessage_ = nullptr;
+    if (runMessageDismissed_ || box.clickedButton() == quiet) {
+        return MessageAnswer::DontShowAgain;
+    }
+    return box.clickedButton() == abort ? MessageAnswer::Abort : MessageAnswer::Ok;
+}
+
+void WindowSession::setRunMessagePresenter(
+    std::function<MessageAnswer(const QString &)> presenter) {
+    runMessagePresenter_ = std::move(presenter);
+}
+
+void WindowSession::dismissRunMessage() {
+    if (waitingRunMessage_ != nullptr) {
+        runMessageDismissed_ = true;
+        waitingRunMessage_->done(QDialog::Rejected);
+    }
+}
+
+void WindowSession::ShowRunMessages(const QString &heading, const QStringList &lines) {
+    if (runMessagesPresenter_) {
+        runMessagesPresenter_(heading, lines);
+        return;
+    }
+    QDialog list(WI_MainWindow);
+    list.setObjectName(QStringLiteral("runMessages"));
+    list.setWindowTitle(QStringLiteral("Tessarine Info"));
+    auto *layout = new QVBoxLayout(&list);
+    layout->addWidget(new QLabel(heading, &list));
+    auto *messages = new QPlainTextEdit(&list);
+    messages->setReadOnly(true);
+    messages->setLineWrapMode(QPlainTextEdit::NoWrap);
+    messages->setPlainText(lines.join(QLatin1Char('\n')));
+    layout->addWidget(messages);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &list);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &list, &QDialog::accept);
+    layout->addWidget(buttons);
+    list.resize(list.fontMetrics().averageCharWidth() * 90, list.fontMetrics().height() * 20);
+    list.exec();
+}
+
+void WindowSession::setRunMessagesPresenter(
+    std::function<void(const QString &, const QStringList &)> presenter) {
+    runMessagesPresenter_ = std::move(presenter);
 }

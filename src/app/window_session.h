@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 class AboutWindow;
 class MainWindow;
+class QMessageBox;
 class PictureWindow;
 class ProgressWindow;
 
@@ -41,6 +43,23 @@ class WindowSession {
     bool Tell(const QString &text, const QString &offer);
     // Replaces the box of Tell (tests record and choose instead).
     void setEndPresenter(std::function<bool(const QString &, const QString &)> presenter);
+
+    // A message of the worker while a run goes on: the program's box with
+    // "Abort" and "Don't show again" beside "OK". It waits for the answer
+    // without blocking the other windows, so that "Abort" and the main
+    // window's close gadget stay in reach. Dismissed by dismissRunMessage
+    // it answers DontShowAgain: whoever dismissed it stops the run.
+    MessageAnswer AskDuringRun(const QString &text);
+    // Replaces the box of AskDuringRun (tests answer it themselves).
+    void setRunMessagePresenter(std::function<MessageAnswer(const QString &)> presenter);
+    // Closes a box of AskDuringRun that waits (an abort or a quit asked
+    // elsewhere); nothing when none waits.
+    void dismissRunMessage();
+    // The end list of a run: `heading` over the run's messages, one a line.
+    void ShowRunMessages(const QString &heading, const QStringList &lines);
+    // Replaces the end list (tests record it instead).
+    void setRunMessagesPresenter(
+        std::function<void(const QString &, const QStringList &)> presenter);
 
     // The preferences file (preferences.h), run at start-up and by "Save".
     std::function<void()> loadCfg;
@@ -69,4 +88,8 @@ class WindowSession {
     std::function<void(const QString &)> errorPresenter_;
     std::function<bool(const QString &)> questionPresenter_;
     std::function<bool(const QString &, const QString &)> endPresenter_;
+    std::function<MessageAnswer(const QString &)> runMessagePresenter_;
+    std::function<void(const QString &, const QStringList &)> runMessagesPresenter_;
+    QMessageBox *waitingRunMessage_ = nullptr;  // the box AskDuringRun shows
+    bool runMessageDismissed_ = false;
 };

@@ -106,6 +106,10 @@
     X(kModernSizes, 96, "Modern pages") \
     X(kThumbnailBox, 97, "Thumbnail box:") \
     X(kWebVersionBox, 98, "Web version box:") \
-    X(kJpegQuality, 99, "JPEG quality:")
+    X(kJpegQuality, 99, "JPEG quality:") \
+    X(kDontShowAgain, 100, "Don't show again") \
+    X(kMessagesOfTheRun, 101, "Messages of this run: %1") \
+    X(kRepeatedMessage, 102, "%1 (%2 times)") \
+    X(kCannotStoreComment, 103, "Cannot store the comment!")
 
 // clang-format on

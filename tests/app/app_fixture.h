@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,16 @@ inline bool wait_for(const std::function<bool()> &done, int milliseconds = 60000
         QTest::qWait(1);
     }
     return true;
+}
+
+// The box of a worker's message that waits for its answer, or nullptr.
+inline QMessageBox *waiting_run_message() {
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("runMessage") && window->isVisible()) {
+            return qobject_cast<QMessageBox *>(window);
+        }
+    }
+    return nullptr;
 }
 
 // "p<number>.jpg". Built by appending: GCC 12 at -O3 gives a false
@@ -83,6 +95,17 @@ class WindowTest : public testing::Test {
             runEnds.push_back({text.toStdString(), offer.toStdString()});
             return takeOffer;
         });
+        // The worker's boxes during a run are messages too; each is
+        // answered with the next of runAnswers (OK when they run out).
+        app->setRunMessagePresenter([this](const QString &text) {
+            messages.push_back(text.toStdString());
+            progressOpenAtMessage.push_back(app->WI_Conv->isVisible());
+            const size_t asked = runMessageBoxes++;
+            return asked < runAnswers.size() ? runAnswers[asked] : MessageAnswer::Ok;
+        });
+        app->setRunMessagesPresenter([this](const QString &heading, const QStringList &lines) {
+            endLists.push_back({heading, lines});
+        });
         app->startUp();
         w = app->WI_MainWindow;
     }
@@ -117,5 +140,10 @@ class WindowTest : public testing::Test {
     bool answerYes = false;
     std::vector<std::pair<std::string, std::string>> runEnds;
     bool takeOffer = false;
+    // The worker's boxes during runs and how they are answered; the lists
+    // shown at the ends of runs (heading and lines).
+    size_t runMessageBoxes = 0;
+    std::vector<MessageAnswer> runAnswers;
+    std::vector<std::pair<QString, QStringList>> endLists;
     QTemporaryDir scratch;
 };

@@ -176,6 +176,7 @@ TEST_F(GenerationTest, AWorkerMessageIsShownByTheWindowWhileTheWorkerWaits) {
         QTest::qWait(100);
         presenterSawWaitingWorker = !workerWentOn;
         messages.push_back(GenerationBridge::boxText(message).toStdString());
+        return MessageAnswer::Ok;
     });
     w->OB_DSTDIR->setText(scratch.path());
     generateAndWait();
@@ -195,8 +196,10 @@ TEST_F(GenerationTest, QuitReleasesAWorkerWaitingForAMessageBox) {
         state.tIsWorking = 0;
         state.onProgress();
     });
-    app->bridge().setMessagePresenter(
-        [](const WorkerMessage &) { FAIL() << "no box during quit"; });
+    app->bridge().setMessagePresenter([](const WorkerMessage &) {
+        ADD_FAILURE() << "no box during quit";
+        return MessageAnswer::Ok;
+    });
     app->hooks().GENERATES_hook();
     std::this_thread::sleep_for(50ms);  // the worker now waits; no event handled
     app->shutDown();

@@ -84,7 +84,7 @@ TEST_F(RaceTest, QuitWhileAMessageBoxIsPendingEndsTheWorker) {
     QTemporaryDir source;
     make_pictures(source.path(), 3);
     start();
-    app->setErrorPresenter({});
+    app->setRunMessagePresenter({});
     listDirectory(source.path());
     const QString out = scratch.path() + QStringLiteral("/out");
     QDir().mkpath(out);
@@ -98,7 +98,7 @@ TEST_F(RaceTest, QuitWhileAMessageBoxIsPendingEndsTheWorker) {
     bool boxSeen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!boxSeen && qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr) {
+        if (!boxSeen && waiting_run_message() != nullptr) {
             boxSeen = true;
             emit app->quitRequested();  // as Ctrl+Q or SIGTERM would
         }

@@ -403,6 +403,22 @@
         <source>JPEG quality:</source>
         <translation>JPEG-Qualität:</translation>
     </message>
+    <message id="tessarine_100">
+        <source>Don't show again</source>
+        <translation>Nicht mehr zeigen</translation>
+    </message>
+    <message id="tessarine_101">
+        <source>Messages of this run: %1</source>
+        <translation>Meldungen dieses Laufs: %1</translation>
+    </message>
+    <message id="tessarine_102">
+        <source>%1 (%2 times)</source>
+        <translation>%1 (%2-mal)</translation>
+    </message>
+    <message id="tessarine_103">
+        <source>Cannot store the comment!</source>
+        <translation>Kommentar kann nicht gespeichert werden!</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
