@@ -9,7 +9,7 @@ packages="build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-d
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   qt6-translations-l10n qt6-qpa-plugins
   desktop-file-utils appstream dpkg-dev file
-  xauth xvfb
+  xauth xvfb x11-utils openbox libxcb1-dev
   python3 chromium default-jre-headless"
 missing=""
 for p in $packages; do

@@ -2,9 +2,12 @@
 #include "hooks.h"
 
 #include <sys/stat.h>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include <cerrno>
 #include <cmath>
@@ -424,16 +427,31 @@ void Hooks::GENERATES_hook() {
     if (!bridge.start(app_.settings, app_.fileList, app_.worker())) {
         return;
     }
+    showProgressWindow();
+    w.OB_GENERATE->setEnabled(false);
+}
+
+// Opens the progress window as a transient child of the main window, so
+// that the window manager keeps it above the main window for the whole run
+// (a window mapped while the user works in the main window may otherwise
+// be put beneath it), and on a screen.
+void Hooks::showProgressWindow() {
+    MainWindow &w = *app_.WI_MainWindow;
     ProgressWindow *progress = app_.WI_Conv;
-    if (!progress->property(kPlacedProperty).toBool()) {
-        // First run without a remembered place: over the middle of the main window.
+    const bool onAScreen = QGuiApplication::screenAt(progress->geometry().center()) != nullptr;
+    if (!progress->property(kPlacedProperty).toBool() || !onAScreen) {
+        // No remembered place, or one off every screen: over the middle of
+        // the main window.
         progress->adjustSize();
         progress->move(w.frameGeometry().center() - progress->rect().center());
         progress->setProperty(kPlacedProperty, true);
     }
-    progress->show();
+    progress->winId();  // the windows exist before they are tied together
+    w.winId();
+    progress->windowHandle()->setTransientParent(w.windowHandle());
+    progress->showNormal();
     progress->raise();
-    w.OB_GENERATE->setEnabled(false);
+    progress->activateWindow();
 }
 
 void Hooks::ABORT_hook() {

@@ -64,6 +64,7 @@ class Hooks : public QObject {
 
   private:
     bool offerMissingDestination();
+    void showProgressWindow();
     void listKeptMessages();
     void tellRunEnd();
     void coupleSize(QLineEdit *edited, QLineEdit *other, QCheckBox *keepAspect,

@@ -3,7 +3,9 @@
 
 #include <QCloseEvent>
 
-ProgressWindow::ProgressWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+// A dialog: only a dialog's tie to the main window reaches the window
+// manager (WM_TRANSIENT_FOR on X), which then keeps it above.
+ProgressWindow::ProgressWindow(QWidget *parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("WI_Conv"));
 }
 
