@@ -8,6 +8,8 @@
 #include "field_bytes.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
+#include "gallery/worker_message.h"
+#include "generation_bridge.h"
 #include "main_window.h"
 #include "picture_view.h"
 #include "side_windows.h"
@@ -86,14 +88,26 @@ void show_active_picture(MainWindow &w, PictureWindow &picture, const DefaultVie
     show_in_picture_window(w, picture, *file);
 }
 
-void store_comment_and_move_on(MainWindow &w, PictureWindow &picture, const DefaultViewer &viewer) {
+std::optional<QString> store_comment_and_move_on(MainWindow &w, PictureWindow &picture,
+                                                 const DefaultViewer &viewer,
+                                                 const CommentWriter &writer) {
     DirectoryList &list = *w.OB_FILELIST;
     if (const std::optional<ActiveFile> file = active_file(w)) {
         const QString typed = w.OB_FILE_COMMENT->text();
         // Rewriting an unchanged comment could only alter bytes the field
-        // cannot show as they are; a refused write is dropped.
+        // cannot show as they are.
         if (!typed.isEmpty() && typed != comment_text(read_file_comment(file->path))) {
-            write_file_comment(file->path, comment_bytes(typed));
+            std::error_code failure;
+            if (!writer(file->path, comment_bytes(typed), failure)) {
+                return GenerationBridge::boxText(
+                    worker_message(Text::kCannotStoreComment, file->path, failure.message()));
+            }
+        }
+        if (!typed.isEmpty()) {
+            // The row shows what the file now holds, and a generation
+            // started next takes it from there.
+            list.directoryModel()->setComment(list.currentIndex().row(),
+                                              read_file_comment(file->path));
         }
         show_active_picture(w, picture, viewer);
     }
@@ -114,4 +128,5 @@ void store_comment_and_move_on(MainWindow &w, PictureWindow &picture, const Defa
     }
     w.OB_FILE_COMMENT->setFocus();
     read_active_comment(w, picture);
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 class MainWindow;
 class PictureWindow;
@@ -39,8 +40,17 @@ void read_active_comment(MainWindow &window, PictureWindow &picture);
 // closed) with "Internal Picshow" on, else in the desktop's default viewer.
 void show_active_picture(MainWindow &window, PictureWindow &picture, const DefaultViewer &viewer);
 
+// Stores a comment as the comment of the file at `path`; false with the
+// system's reason in `failure` when the file refuses it.
+using CommentWriter = std::function<bool(const std::string &path, const std::string &comment,
+                                         std::error_code &failure)>;
+
 // NEXT_FILE_hook: stores the typed comment as the active file's comment
-// (an empty field leaves the comment alone), shows the picture, then makes
-// the next entry active (after the last, the first) and reads its comment.
-void store_comment_and_move_on(MainWindow &window, PictureWindow &picture,
-                               const DefaultViewer &viewer);
+// (an empty field leaves the comment alone) and shows it in the file's row,
+// shows the picture, then makes the next entry active (after the last, the
+// first) and reads its comment. A comment the file refuses is not dropped:
+// nothing moves, the field keeps the text, and the message naming the file
+// and the reason is returned for the caller to show.
+std::optional<QString> store_comment_and_move_on(MainWindow &window, PictureWindow &picture,
+                                                 const DefaultViewer &viewer,
+                                                 const CommentWriter &writer);

@@ -15,6 +15,15 @@ void DirectoryModel::setEntries(std::vector<DirectoryEntry> entries) {
     endResetModel();
 }
 
+void DirectoryModel::setComment(int row, std::string comment) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    entries_[static_cast<size_t>(row)].comment = std::move(comment);
+    const QModelIndex cell = index(row, Comment);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 int DirectoryModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }

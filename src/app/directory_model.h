@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
 #include <vector>
 
 #include "file/directory_scan.h"
@@ -16,6 +17,9 @@ class DirectoryModel : public QAbstractTableModel {
     // Replaces every row (one model reset).
     void setEntries(std::vector<DirectoryEntry> entries);
     const DirectoryEntry &entry(int row) const { return entries_[static_cast<size_t>(row)]; }
+    // Replaces the comment of `row` (its bytes, as stored), so that its row
+    // and the selection a generation takes show it at once.
+    void setComment(int row, std::string comment);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

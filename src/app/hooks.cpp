@@ -218,7 +218,10 @@ void Hooks::SHOW_PICTURE_hook() {
     show_active_picture(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
 }
 void Hooks::NEXT_FILE_hook() {
-    store_comment_and_move_on(*app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer);
+    if (const std::optional<QString> refused = store_comment_and_move_on(
+            *app_.WI_MainWindow, *app_.WI_Picture, app_.openWithDefaultViewer, app_.writeComment)) {
+        app_.Error(*refused);
+    }
 }
 
 // ---- Sizes ----

@@ -11,11 +11,16 @@
 #include <QVBoxLayout>
 
 #include "app_texts.h"
+#include "file/file_comment.h"
 #include "main_window.h"
 
 WindowSession::WindowSession(GenerationBridge::WorkerBody worker)
     : worker_(std::move(worker)), bridge_(std::make_unique<GenerationBridge>()) {
     settingsFiles.presentMessage = [this](const QString &text) { Error(text); };
+    writeComment = [](const std::string &path, const std::string &comment,
+                      std::error_code &failure) {
+        return write_file_comment(path, comment, failure);
+    };
 }
 
 WindowSession::~WindowSession() = default;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "comment_hooks.h"
 #include "gallery/file_list.h"
 #include "gallery/settings.h"
 #include "generation_bridge.h"
@@ -69,6 +70,8 @@ class WindowSession {
     // Opens a file, named by its bytes, in the desktop's default viewer
     // (tests put their own).
     std::function<void(const std::string &path)> openWithDefaultViewer;
+    // Stores a typed comment as a file's comment (tests put a failing one).
+    CommentWriter writeComment;
     // A loaded project's selection, waiting for the listing of its directory.
     HeldSelection heldSelection;
 

@@ -45,6 +45,17 @@ std::string read_file_comment(const std::string &path) {
 }
 
 bool write_file_comment(const std::string &path, const std::string &comment) {
+    std::error_code ignored;
+    return write_file_comment(path, comment, ignored);
+}
+
+bool write_file_comment(const std::string &path, const std::string &comment,
+                        std::error_code &failure) {
     const std::string kept = cut_at_character(comment, kMaxFileComment);
-    return setxattr(path.c_str(), kCommentAttribute, kept.data(), kept.size(), 0) == 0;
+    if (setxattr(path.c_str(), kCommentAttribute, kept.data(), kept.size(), 0) != 0) {
+        failure = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    failure.clear();
+    return true;
 }

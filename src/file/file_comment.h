@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 // Longest comment kept, in bytes.
 inline constexpr size_t kMaxFileComment = 79;
@@ -15,5 +16,10 @@ std::string read_file_comment(const std::string &path);
 // Stores `comment` (cut to kMaxFileComment bytes as read_file_comment cuts)
 // as the comment of `path`.
 // Returns false when the attribute cannot be written (no xattr support,
-// no permission); callers treat that as a quiet refusal.
+// no permission, an immutable file).
 bool write_file_comment(const std::string &path, const std::string &comment);
+
+// The same, with the system's reason in `failure` when it returns false
+// (cleared when it returns true).
+bool write_file_comment(const std::string &path, const std::string &comment,
+                        std::error_code &failure);

@@ -1,6 +1,10 @@
 // The comment field and the picture window of the Files page.
+#include <unistd.h>
+
 #include <QImage>
+#include <QProcess>
 #include <QScrollBar>
+#include <cerrno>
 
 #include "app_fixture.h"
 #include "comment_hooks.h"
@@ -192,6 +196,113 @@ TEST_F(CommentsTest, APictureThatFitsShowsWithoutScrollBarsAndCentred) {
         EXPECT_LE(std::abs(shown.center().y() - viewport->rect().center().y()), 1);
         picture->hide();
     }
+}
+
+// A comment the file refuses is never dropped: the message names the file
+// and why, the field keeps the text and the entry stays active, the row
+// keeps the old comment. Real refusals where this machine can make them
+// (an immutable file needs root and a file system that has the flag; a
+// read-only file refuses only a user without CAP_FOWNER), and a file
+// system without extended attributes through the window's comment writer.
+TEST_F(CommentsTest, ACommentTheFileRefusesIsReportedAndKept) {
+    make_files(folder, {"1.jpg", "2.jpg", "3.jpg"});
+    if (!write_file_comment((folder + "/2.jpg").toStdString(), "old")) {
+        GTEST_SKIP() << "the test folder's file system keeps no user.xdg.comment attributes";
+    }
+    w->OB_InternalPicshow->setChecked(false);
+    listDirectory(folder);
+    const QString path = folder + "/2.jpg";
+    enum class Refusal { Immutable, ReadOnly, NoAttributes };
+    const struct {
+        Refusal how;
+        const char *reason;
+    } cases[] = {{Refusal::Immutable, "Operation not permitted"},
+                 {Refusal::ReadOnly, "Permission denied"},
+                 {Refusal::NoAttributes, "Operation not supported"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        const CommentWriter real = app->writeComment;
+        bool made = true;
+        switch (c.how) {
+            case Refusal::Immutable:
+                made = QProcess::execute("chattr", {"+i", path}) == 0;
+                break;
+            case Refusal::ReadOnly:
+                made = geteuid() != 0 && QFile::setPermissions(path, QFile::ReadOwner);
+                break;
+            case Refusal::NoAttributes:
+                app->writeComment = [](const std::string &, const std::string &,
+                                       std::error_code &failure) {
+                    failure = std::error_code(ENOTSUP, std::generic_category());
+                    return false;
+                };
+                break;
+        }
+        if (!made) {
+            std::cout << "[   NOTE   ] no " << c.reason << " refusal on this machine\n";
+            continue;
+        }
+        messages.clear();
+        activate(1);
+        typeAndReturn("new words");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0],
+                  ("Cannot store the comment!\n" + path + ": " + c.reason).toStdString());
+        EXPECT_EQ(activeRow(), 1) << "the entry was left";
+        EXPECT_EQ(w->OB_FILE_COMMENT->text(), "new words");
+        const QModelIndex row = w->OB_FILELIST->directoryModel()->index(1, DirectoryModel::Comment);
+        EXPECT_EQ(row.data().toString(), "old");
+        EXPECT_TRUE(viewed.empty());
+        QProcess::execute("chattr", {"-i", path});
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        app->writeComment = real;
+    }
+    // Stored once the file takes it again.
+    messages.clear();
+    activate(1);
+    typeAndReturn("new words");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(read_file_comment(path.toStdString()), "new words");
+    EXPECT_EQ(activeRow(), 2);
+}
+
+// A stored comment shows in its row at once, and a gallery generated
+// right after, without listing the folder again, carries it.
+TEST_F(WindowTest, AStoredCommentReachesItsRowAndTheNextGallery) {
+    start();
+    app->openWithDefaultViewer = [](const std::string &) {};
+    QTemporaryDir source;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (const char *name : {"a.png", "b.png"}) {
+        ASSERT_TRUE(picture.save(QDir(source.path()).filePath(name)));
+    }
+    if (!write_file_comment((source.path() + "/b.png").toStdString(), "before")) {
+        GTEST_SKIP() << "the test folder's file system keeps no user.xdg.comment attributes";
+    }
+    listDirectory(source.path());
+    w->OB_InternalPicshow->setChecked(false);
+    DirectoryModel &rows = *w->OB_FILELIST->directoryModel();
+    int changes = 0;
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    w->OB_FILELIST->selectionModel()->setCurrentIndex(rows.index(1, 0),
+                                                      QItemSelectionModel::NoUpdate);
+    w->OB_FILE_COMMENT->setText("Harbour at dusk");
+    QTest::keyClick(w->OB_FILE_COMMENT, Qt::Key_Return);
+    EXPECT_EQ(rows.index(1, DirectoryModel::Comment).data().toString(), "Harbour at dusk");
+    EXPECT_EQ(changes, 1) << "the row's views are told";
+
+    const QString out = scratch.path() + "/gallery";
+    QDir().mkpath(out);
+    w->OB_DSTDIR->setText(out);
+    w->OB_COMMENTS_SUBPAGE->setCurrentIndex(PictureText::kComment);
+    generateAndWait();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    QFile page(out + "/pic/b.png.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("Harbour at dusk")) << html.toStdString();
+    EXPECT_FALSE(html.contains("before"));
 }
 
 TEST(CommentText, BytesThatAreNotUtf8ShowAsLatin1) {
