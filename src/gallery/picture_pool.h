@@ -2,6 +2,7 @@
 // of the worker that writes their pages, and hands the results back in order.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -19,8 +20,11 @@ struct PoolBudget {
     // 0 sets no limit.
     uint64_t limit = 0;
     // The memory picture `index` will hold while it is made; asked once for
-    // every picture, in index order, just before it starts (also with 0
-    // threads). Empty: every picture costs 0.
+    // every picture a thread takes up, before it starts. The threads ask
+    // at the same time for the pictures they have taken up, so the asks
+    // come in any order, and a picture asked for may never start when the
+    // pool stops. With 0 threads or 1 every picture is asked just before
+    // its work, in index order. Empty: every picture costs 0.
     std::function<uint64_t(int index)> cost;
 };
 
@@ -30,10 +34,11 @@ int resolve_jobs(int requested);
 
 // Runs `work(index)` for index 0, 1, ... count - 1. Pictures start in index
 // order, each one only while `mayStart()` says yes (it is asked just before
-// every start; once it says no, nothing more starts). At most `window`
-// pictures are started and not yet taken, so finished results never pile
-// up and each thread holds one picture at a time. A picture also waits
-// until its cost fits into `budget` beside the pictures in flight; one that
+// every start; once it says no, nothing more starts), so the pictures
+// started are always the first ones of the list. At most `window` pictures
+// are taken up and not yet taken back, so finished results never pile up
+// and each thread holds one picture at a time. A picture also waits until
+// its cost fits into `budget` beside the pictures in flight; one that
 // alone exceeds the budget waits until nothing else is in flight and then
 // runs alone, so the budget only orders the work and never drops a picture.
 // With 0 threads the work runs inside take(), on the caller's thread.
@@ -52,8 +57,8 @@ class PicturePool {
 
     // Waits for picture `index`, which must be the next one not yet taken.
     // Returns its outcome, or none when it was never started (the pool was
-    // stopped or `mayStart` said no). A failure thrown by its work is
-    // thrown again here.
+    // stopped or `mayStart` said no) or is past the last picture. A
+    // failure thrown by its work is thrown again here.
     std::optional<PictureOutcome> take(int index);
 
     // Starts nothing more; pictures already started still finish.
@@ -62,40 +67,69 @@ class PicturePool {
     int threads() const { return static_cast<int>(threads_.size()); }
 
   private:
+    // The picture of one place in the window, from its taking up by a
+    // thread to its taking back by the caller.
     struct Slot {
-        bool done = false;
+        // Set once `outcome` or `failure` holds the result; the caller
+        // reads a finished result without the lock.
+        std::atomic<bool> done{false};
         PictureOutcome outcome;
         std::exception_ptr failure;
+        // Its thread waits on `turn` for the pictures before it to start,
+        // or for the memory it needs (under the lock).
+        bool waitsForTurn = false;
+        std::condition_variable turn;
+    };
+
+    // The threads to wake once a step has let the lock go: waking a thread
+    // while holding the lock it needs would only put it to sleep again.
+    struct Wakeups {
+        bool caller = false;
+        bool idleThread = false;
+        std::condition_variable *turn = nullptr;
+        void deliver(PicturePool &pool);
     };
 
     void thread_loop();
-    bool may_claim_locked();
+    std::optional<int> claim_locked(std::unique_lock<std::mutex> &lock, Wakeups &wakeups);
+    bool start_locked(std::unique_lock<std::mutex> &lock, int index, uint64_t cost,
+                      Wakeups &wakeups);
+    void finish_locked(int index, uint64_t cost, Wakeups &wakeups);
+    void run_work(int index);
+    void stop_locked();
     bool fits_locked(uint64_t cost) const;
-    bool next_may_start_locked() const;
+    bool window_full() const;
+    std::condition_variable *waiting_turn_locked(int index);
+    void wake_for_room();
     uint64_t estimate(int index);
+    std::optional<PictureOutcome> take_from_slot(int index);
     Slot &slot(int index) { return slots_[static_cast<size_t>(index % window_)]; }
 
     const int count_;
     const int window_;
+    // How much room the caller lets open in the window before it wakes a
+    // thread that waits for it; that thread wakes the next one, so the
+    // caller, which writes the pages of every picture, pays for one wakeup
+    // in `batch_` pictures rather than one in each.
+    const int batch_;
     std::function<bool()> mayStart_;
     Work work_;
     PoolBudget budget_;
     std::mutex mutex_;
-    // The picture threads wait on `workers_` for something to start, the
-    // caller on `ready_` for its result. Only one picture can be estimated
-    // or started at a time, so one thread is woken for it; waking them all
-    // at every step had fifteen threads fight over the lock for each small
-    // picture.
-    std::condition_variable workers_;
+    // Threads with nothing to take up wait on `room_`, the caller on
+    // `ready_` for its result, a thread that took up a picture on its
+    // slot's `turn` to start it.
+    std::condition_variable room_;
     std::condition_variable ready_;
     std::vector<Slot> slots_;
-    int nextStart_ = 0;  // pictures below it have been started
-    int taken_ = 0;      // pictures below it have been taken
+    // The counters the caller reads without the lock; written under it,
+    // except `taken_`, which only the caller writes.
+    std::atomic<int> claimed_{0};  // pictures below it have been taken up
+    std::atomic<int> taken_{0};    // pictures below it have been taken back
+    std::atomic<int> idle_{0};     // threads waiting on `room_`
+    int started_ = 0;              // pictures below it have been started
+    int callerWaitsFor_ = -1;      // the picture the caller waits for
     bool stopped_ = false;
-    // The cost of picture nextStart_ once a thread has asked for it; while
-    // `estimating_`, one thread asks it outside the lock.
-    std::optional<uint64_t> nextCost_;
-    bool estimating_ = false;
     uint64_t inFlightCost_ = 0;  // the costs of the pictures in work
     int inFlight_ = 0;
     std::vector<std::thread> threads_;

@@ -95,11 +95,13 @@ TEST(PoolBudget, ThePicturesInFlightStayWithinTheBudget) {
         }
         EXPECT_LE(seen.peakCost, c.limit);
         EXPECT_FALSE(seen.overBudgetInCompany);
-        std::vector<int> inOrder(static_cast<size_t>(count));
+        // The threads ask ahead, each for its own picture, in any order.
+        std::sort(seen.costAsked.begin(), seen.costAsked.end());
+        std::vector<int> everyIndex(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            inOrder[static_cast<size_t>(i)] = i;
+            everyIndex[static_cast<size_t>(i)] = i;
         }
-        EXPECT_EQ(seen.costAsked, inOrder) << "each cost once, in order";
+        EXPECT_EQ(seen.costAsked, everyIndex) << "each cost once";
     }
 }
 
