@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <shared_mutex>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 // Decides whether the file at a path may be written (replaced); true means
@@ -20,11 +23,25 @@ class ProtectedFiles {
     void add(const std::string &path);
 
     // The remembered path whose file `path` names or leads to, or nullptr.
+    // Safe to ask from several threads at once (once every add is done).
+    // A folder is read once, when a path in it is first asked about; a
+    // name it did not hold then is taken for a file of the run itself and
+    // is not looked up. A run's own outputs are new files, never a source,
+    // and looking up each name that does not exist yet had every picture
+    // thread queue on the folder's lock beside the writes into it.
     const std::string *source_at(const std::string &path) const;
 
     // True when `path` names, or leads to, a remembered file.
     bool contains(const std::string &path) const { return source_at(path) != nullptr; }
 
   private:
+    using Names = std::unordered_set<std::string>;
+
+    bool surely_absent(const std::string &path) const;
+
     std::map<std::pair<dev_t, ino_t>, std::string> files_;
+    // The names of each folder asked about, when it could be read; null
+    // when it could not (its paths are then always looked up).
+    mutable std::shared_mutex foldersLock_;
+    mutable std::map<std::string, std::unique_ptr<const Names>> folders_;
 };
