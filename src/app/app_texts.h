@@ -32,16 +32,28 @@ bool ui_text_centred(Text text);
 // The Qt message ID of `text` in the catalogs: "tessarine_<string ID>".
 QString catalog_id(Text text);
 
-// Texts of the window beyond the table: the file list's column titles and
-// the colour button's tip. They come from the same catalogs, under the
-// message IDs of kWindowTexts, with the English there as the fallback.
+// Texts of the window beyond the table: the file list's column titles, the
+// colour button's tip, and the mnemonic letter of each menu title and item
+// ("tessarine_window_key_<string ID of the text it marks>"; each language
+// picks its own). They come from the same catalogs, under the message IDs
+// of kWindowTexts, with the English there as the fallback.
 // X(name, catalog message ID, English) for each of them.
 // clang-format off
 #define TESSARINE_WINDOW_TEXTS(X) \
     X(kNameColumn, "tessarine_window_name_column", "Name") \
     X(kSizeColumn, "tessarine_window_size_column", "Size") \
     X(kDateColumn, "tessarine_window_date_column", "Date") \
-    X(kChooseColor, "tessarine_window_choose_colour", "Choose a colour")
+    X(kChooseColor, "tessarine_window_choose_colour", "Choose a colour") \
+    X(kProjectKey, "tessarine_window_key_0", "P") \
+    X(kConfigurationKey, "tessarine_window_key_65", "C") \
+    X(kLoadKey, "tessarine_window_key_66", "L") \
+    X(kSaveAsKey, "tessarine_window_key_67", "S") \
+    X(kLoadColorsKey, "tessarine_window_key_77", "C") \
+    X(kSaveColorsKey, "tessarine_window_key_78", "v") \
+    X(kAboutKey, "tessarine_window_key_1", "A") \
+    X(kAboutToolkitKey, "tessarine_window_key_2", "t") \
+    X(kQuitKey, "tessarine_window_key_3", "Q") \
+    X(kSaveKey, "tessarine_window_key_59", "S")
 // clang-format on
 
 // A text of the window by name; its value is its place in kWindowTexts.

@@ -3,6 +3,7 @@
 
 #include <QFutureWatcher>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtConcurrent>
 #include <algorithm>
@@ -26,6 +27,17 @@ DirectoryList::DirectoryList(QWidget *parent)
     setColumnWidth(DirectoryModel::Name, digit * 28);
     setColumnWidth(DirectoryModel::Size, digit * 9);
     setColumnWidth(DirectoryModel::Date, digit * 19);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && currentIndex().isValid()) {
+        emit returnPressed();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void DirectoryList::drawRow(QPainter *painter, const QStyleOptionViewItem &option,

@@ -36,8 +36,11 @@ class DirectoryList : public QTreeView {
   signals:
     // The reading of the current directory is done and its entries shown.
     void scanFinished();
+    // Return or Enter on the active entry: the keyboard's double click.
+    void returnPressed();
 
   protected:
+    void keyPressEvent(QKeyEvent *event) override;
     // Frames the active entry's row even while the list lacks the focus:
     // Return in the comment field moves the active entry, and the styles
     // mark it only for a focused list.

@@ -99,6 +99,7 @@ void Hooks::installNotifications() {
     connect(w.OB_FILELIST->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Hooks::READ_COMMENT_hook);
     connect(w.OB_FILELIST, &QAbstractItemView::doubleClicked, this, &Hooks::SHOW_PICTURE_hook);
+    connect(w.OB_FILELIST, &DirectoryList::returnPressed, this, &Hooks::SHOW_PICTURE_hook);
     connect(w.OB_FILE_COMMENT, &QLineEdit::returnPressed, this, &Hooks::NEXT_FILE_hook);
     connect(w.OB_RGB, &ColorAdjuster::colorChanged, this, &Hooks::RGB_hook);
     connect(w.OB_TRGB, &ColorAdjuster::colorChanged, this, &Hooks::TRGB_hook);

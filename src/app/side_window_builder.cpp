@@ -9,6 +9,7 @@
 #include "app_identity.h"
 #include "app_texts.h"
 #include "main_window.h"
+#include "menu_mnemonics.h"
 #include "side_windows.h"
 #include "window_builder.h"
 
@@ -109,25 +110,39 @@ void WindowBuilder::buildPictureWindow(PictureWindow &window) {
 void WindowBuilder::buildMenu(MainMenu &menu) {
     menu.OB_Menu = new QMenuBar;
     menu.OB_Menu->setObjectName(QStringLiteral("OB_Menu"));
-    QMenu *project = menu.OB_Menu->addMenu(ui_text(Text::kProject));
-    menu.load = project->addAction(ui_text(Text::kLoad));
-    menu.load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    menu.save = project->addAction(ui_text(Text::kSaveAs));
-    menu.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    menu.loadColors = project->addAction(ui_text(Text::kLoadColors));
-    menu.saveColors = project->addAction(ui_text(Text::kSaveColors));
-    menu.about = project->addAction(ui_text(Text::kAbout));
-    menu.about->setShortcut(QKeySequence(Qt::Key_F1));
+    const QStringList titles = menu_labels(
+        {{ui_text(Text::kProject), window_text(WindowTextId::kProjectKey)},
+         {ui_text(Text::kConfiguration), window_text(WindowTextId::kConfigurationKey)}});
     // The toolkit's own about box: the label names the toolkit in use.
     QString aboutToolkit = ui_text(Text::kAboutMui);
     aboutToolkit.replace(QStringLiteral("MUI"), QStringLiteral("Qt"));
-    menu.aboutQt = project->addAction(aboutToolkit);
+    const QStringList items =
+        menu_labels({{ui_text(Text::kLoad), window_text(WindowTextId::kLoadKey)},
+                     {ui_text(Text::kSaveAs), window_text(WindowTextId::kSaveAsKey)},
+                     {ui_text(Text::kLoadColors), window_text(WindowTextId::kLoadColorsKey)},
+                     {ui_text(Text::kSaveColors), window_text(WindowTextId::kSaveColorsKey)},
+                     {ui_text(Text::kAbout), window_text(WindowTextId::kAboutKey)},
+                     {aboutToolkit, window_text(WindowTextId::kAboutToolkitKey)},
+                     {ui_text(Text::kQuit), window_text(WindowTextId::kQuitKey)}});
+    QMenu *project = menu.OB_Menu->addMenu(titles[0]);
+    project->setObjectName(QStringLiteral("MENU_PROJECT"));
+    menu.load = project->addAction(items[0]);
+    menu.load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    menu.save = project->addAction(items[1]);
+    menu.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu.loadColors = project->addAction(items[2]);
+    menu.saveColors = project->addAction(items[3]);
+    menu.about = project->addAction(items[4]);
+    menu.about->setShortcut(QKeySequence(Qt::Key_F1));
+    menu.aboutQt = project->addAction(items[5]);
     project->addSeparator();
-    menu.quit = project->addAction(ui_text(Text::kQuit));
+    menu.quit = project->addAction(items[6]);
     menu.quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QMenu *configuration = menu.OB_Menu->addMenu(ui_text(Text::kConfiguration));
+    QMenu *configuration = menu.OB_Menu->addMenu(titles[1]);
+    configuration->setObjectName(QStringLiteral("MENU_CONFIGURATION"));
     // Ctrl+S belongs to the project's "Save...": a shared shortcut fires for neither.
-    menu.saveConfig = configuration->addAction(ui_text(Text::kSave));
+    menu.saveConfig = configuration->addAction(
+        menu_labels({{ui_text(Text::kSave), window_text(WindowTextId::kSaveKey)}}).front());
     const std::pair<QAction *, const char *> names[] = {
         {menu.load, "MENU_LOAD"},
         {menu.save, "MENU_SAVE"},

@@ -9,6 +9,7 @@
 #include "gallery/generate.h"
 #include "hooks.h"
 #include "main_window.h"
+#include "menu_keyboard.h"
 #include "preferences.h"
 #include "side_windows.h"
 #include "state_store.h"
@@ -105,6 +106,7 @@ void TessarineApp::buildWindows() {
     WindowBuilder::buildMenu(main_->menu);
     WindowBuilder::buildMainWindow(*main_);
     main_->setMenuBar(main_->menu.OB_Menu);
+    reach_menu_bar_by_keyboard(*main_, *main_->menu.OB_Menu);
     WindowBuilder::setInitialSize(*main_);
     WI_Conv = conv_.get();
     WI_About = about_.get();

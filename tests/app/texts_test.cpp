@@ -86,7 +86,7 @@ TEST_F(WindowTest, TranslatedTextsReachTheWindow) {
     EXPECT_EQ(w->OB_GENERATE->text(), "Erzeugen");
     EXPECT_EQ(w->pages->tabText(0), "Hauptseite");
     EXPECT_EQ(w->pages->tabText(2), "HTML-Seite");
-    EXPECT_EQ(w->menu.quit->text(), "Beenden");
+    EXPECT_EQ(w->menu.quit->text(), "&Beenden") << "the German mnemonic";
     EXPECT_EQ(w->OB_ALL->text(), "Alle Dateien wählen");
     QAbstractItemModel *files = w->OB_FILELIST->model();
     ASSERT_NE(files, nullptr);

@@ -435,5 +435,55 @@
         <source>Choose a colour</source>
         <translation>Farbe wählen</translation>
     </message>
+    <message id="tessarine_window_key_0">
+        <source>P</source>
+        <extracomment>Mnemonic of the menu entry "Project": one letter of its translation, distinct within its menu</extracomment>
+        <translation>P</translation>
+    </message>
+    <message id="tessarine_window_key_65">
+        <source>C</source>
+        <extracomment>Mnemonic of the menu entry "Configuration": one letter of its translation, distinct within its menu</extracomment>
+        <translation>K</translation>
+    </message>
+    <message id="tessarine_window_key_66">
+        <source>L</source>
+        <extracomment>Mnemonic of the menu entry "Load...": one letter of its translation, distinct within its menu</extracomment>
+        <translation>L</translation>
+    </message>
+    <message id="tessarine_window_key_67">
+        <source>S</source>
+        <extracomment>Mnemonic of the menu entry "Save...": one letter of its translation, distinct within its menu</extracomment>
+        <translation>S</translation>
+    </message>
+    <message id="tessarine_window_key_77">
+        <source>C</source>
+        <extracomment>Mnemonic of the menu entry "Load Colors...": one letter of its translation, distinct within its menu</extracomment>
+        <translation>F</translation>
+    </message>
+    <message id="tessarine_window_key_78">
+        <source>v</source>
+        <extracomment>Mnemonic of the menu entry "Save Colors...": one letter of its translation, distinct within its menu</extracomment>
+        <translation>p</translation>
+    </message>
+    <message id="tessarine_window_key_1">
+        <source>A</source>
+        <extracomment>Mnemonic of the menu entry "About...": one letter of its translation, distinct within its menu</extracomment>
+        <translation>Ü</translation>
+    </message>
+    <message id="tessarine_window_key_2">
+        <source>t</source>
+        <extracomment>Mnemonic of the menu entry "About MUI... (shown as About Qt...)": one letter of its translation, distinct within its menu</extracomment>
+        <translation>Q</translation>
+    </message>
+    <message id="tessarine_window_key_3">
+        <source>Q</source>
+        <extracomment>Mnemonic of the menu entry "Quit": one letter of its translation, distinct within its menu</extracomment>
+        <translation>B</translation>
+    </message>
+    <message id="tessarine_window_key_59">
+        <source>S</source>
+        <extracomment>Mnemonic of the menu entry "Save (Configuration)": one letter of its translation, distinct within its menu</extracomment>
+        <translation>S</translation>
+    </message>
 </context>
 </TS>
