@@ -1,72 +1,53 @@
-// Decoding a picture into a QImage and putting it into the picture window.
+// Putting a decoded picture into the picture window.
 #include "picture_view.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
-#include <QScreen>
 #include <QScrollArea>
-#include <algorithm>
+#include <QThreadPool>
+#include <utility>
 
-#include "picture/loader.h"
+#include "picture_loader.h"
 #include "side_windows.h"
+
+void show_picture_file(PictureWindow &window, const std::string &path, const QString &name) {
+    window.loader->request(path, name);
+}
 
 namespace {
 
-// The smallest window a picture gets, so that a tiny one stays reachable.
-constexpr int kMinimumSide = 160;
-
-QImage::Format format_of(int channels) {
-    switch (channels) {
-        case 3:
-            return QImage::Format_RGB888;
-        case 4:
-            return QImage::Format_RGBA8888;
-        default:
-            return QImage::Format_Invalid;
+// Drops the last hold of a picture's pixels on a pool thread: handing the
+// memory of a huge picture back to the system takes it tens of
+// milliseconds, which the window's thread must not spend.
+void release_in_background(QImage pixels) {
+    if (pixels.isNull()) {
+        return;
     }
-}
-
-// Fits `window` around a picture of `size`, leaving room for the frame and
-// keeping it on the screen.
-void fit_window(PictureWindow &window, QSize size) {
-    const int frame = 2 * window.scroll->frameWidth();
-    QSize wanted = size + QSize(frame, frame);
-    if (const QScreen *screen = window.screen()) {
-        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    }
-    window.resize(wanted.expandedTo(QSize(kMinimumSide, kMinimumSide)));
+    QThreadPool::globalInstance()->start(
+        [pixels = std::move(pixels)]() mutable { pixels = QImage(); });
 }
 
 }  // namespace
 
-QImage decode_picture(const std::string &path) {
-    Picture picture;
-    if (LoadDTPicture(path.c_str(), &picture) != 0 || !picture.data) {
-        return {};
-    }
-    const QImage::Format format = format_of(picture.channels);
-    if (format == QImage::Format_Invalid || picture.width < 1 || picture.height < 1) {
-        return {};
-    }
-    const qsizetype stride = static_cast<qsizetype>(picture.width) * picture.channels;
-    // copy() gives the image its own pixels before the picture goes.
-    return QImage(picture.data.get(), picture.width, picture.height, stride, format).copy();
-}
-
-void show_picture_file(PictureWindow &window, const std::string &path, const QString &name) {
+void show_picture_image(PictureWindow &window, const QImage &image, const QString &name) {
+    // The old view's pixmap shares these pixels: once the view is gone,
+    // this is their last hold.
+    QImage previous = std::exchange(window.shownPixels, image);
     delete window.OB_PICTURE_SHOW;
+    release_in_background(std::move(previous));
     auto *view = new QLabel(window.OB_PICTURE_GROUP);
     view->setObjectName(QStringLiteral("OB_PICTURE_SHOW"));
     view->setAlignment(Qt::AlignCenter);
-    const QImage image = decode_picture(path);
     if (!image.isNull()) {
-        view->setPixmap(QPixmap::fromImage(image));
+        // An RGB32 image becomes the pixmap as it is, without a copy.
+        view->setPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     window.OB_PICTURE_GROUP->layout()->addWidget(view);
     window.OB_PICTURE_SHOW = view;
     if (!image.isNull()) {
-        fit_window(window, image.size());
+        const int frame = 2 * window.scroll->frameWidth();
+        window.fitTo(image.size() + QSize(frame, frame));
     }
     window.setWindowTitle(name);
 }

@@ -1,4 +1,4 @@
-// The picture window's view: a picture file decoded by the gallery's own loader and shown centred.
+// The picture window's view: a picture file decoded in the background and shown centred.
 #pragma once
 
 #include <QImage>
@@ -7,11 +7,13 @@
 
 class PictureWindow;
 
-// The picture at `path` decoded with LoadDTPicture, so every format the
-// gallery takes is shown; a null image when it cannot be decoded.
-QImage decode_picture(const std::string &path);
-
-// Replaces the window's picture view by a new one showing the picture at
-// `path`, the file's bytes (an empty view when it cannot be decoded), sizes the window to the
-// picture within the screen (scroll bars show the rest) and titles it `name`.
+// Asks for the picture at `path` (the file's bytes) in the window: it is
+// decoded on the window's loader thread and shown by show_picture_image when it is in,
+// titled `name`, unless another picture is asked for first.
 void show_picture_file(PictureWindow &window, const std::string &path, const QString &name);
+
+// Replaces the window's picture view by a new one showing `image` (an empty
+// view for a null image: a file that cannot be decoded), sizes the window
+// to the picture within the screen (scroll bars show the rest), places it
+// and titles it `name`.
+void show_picture_image(PictureWindow &window, const QImage &image, const QString &name);

@@ -21,6 +21,7 @@ void ProgressWindow::closeEvent(QCloseEvent *event) {
 
 PictureWindow::PictureWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("WI_Picture"));
+    startLoading();
 }
 
 AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window) {

@@ -108,6 +108,7 @@ void TessarineApp::buildWindows() {
     main_->setMenuBar(main_->menu.OB_Menu);
     reach_menu_bar_by_keyboard(*main_, *main_->menu.OB_Menu);
     WindowBuilder::setInitialSize(*main_);
+    picture_->setAnchor(main_.get());
     WI_Conv = conv_.get();
     WI_About = about_.get();
     WI_Picture = picture_.get();

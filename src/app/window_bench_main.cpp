@@ -1,4 +1,4 @@
-// Prints the window's speed figures: start-up, a 20,000-file listing, progress handling.
+// Prints the window's speed figures: start-up, listing, progress, a huge picture's stalls.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,10 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "app_texts.h"
 #include "hooks.h"
 #include "main_window.h"
+#include "picture/jpeg_writer.h"
+#include "picture_loader.h"
 #include "runtime_dir.h"
 #include "side_windows.h"
 #include "tessarine_app.h"
@@ -55,6 +58,64 @@ void worker_of_signals(const GallerySettings &, FileList &list, GenerationState 
     state.onProgress();
 }
 
+// A 16,000 x 8,000 JPEG, written once for the picture window's figures.
+bool write_huge_jpeg(const QString &path, int width, int height) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = static_cast<unsigned char>((i / 3 % 16000) ^ (i / 48000));
+    }
+    const QByteArray local = QFile::encodeName(path);
+    return write_JPEG_file(rgb.data(), local.constData(), 90, width, height) == 0;
+}
+
+// Makes each of `rows` of the listed folder active in turn, at once, with
+// the picture window open, and runs the event loop until the last one is
+// shown: the time that took and the longest stall.
+void show_and_measure(TessarineApp &tessarine, std::initializer_list<int> rows, const char *what) {
+    MainWindow &w = *tessarine.WI_MainWindow;
+    PictureWindow &picture = *tessarine.WI_Picture;
+    StallMeter stalls;
+    QElapsedTimer clock;
+    clock.start();
+    for (const int row : rows) {
+        const QModelIndex index = w.OB_FILELIST->model()->index(row, 0);
+        w.OB_FILELIST->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (!picture.isVisible()) {
+            tessarine.hooks().SHOW_PICTURE_hook();
+        }
+    }
+    run_until([&] { return !picture.loader->isBusy(); });
+    const double shownMs = clock.nsecsElapsed() / 1e6;
+    // The paint of the new picture belongs to the figure too.
+    QElapsedTimer settle;
+    settle.start();
+    run_until([&] { return settle.elapsed() > 200; });
+    std::printf("%s: shown after %.0f ms; longest event-loop stall %.1f ms\n", what, shownMs,
+                stalls.longestMs());
+}
+
+void measure_picture_window(TessarineApp &tessarine) {
+    QTemporaryDir folder;
+    const int width = 16000;
+    const int height = 8000;
+    if (!write_huge_jpeg(folder.filePath(QStringLiteral("a_huge.jpg")), width, height)) {
+        std::printf("picture window: cannot write the 16,000 x 8,000 JPEG\n");
+        return;
+    }
+    QImage small(320, 240, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    small.save(folder.filePath(QStringLiteral("b_small.png")));
+    MainWindow &w = *tessarine.WI_MainWindow;
+    w.OB_InternalPicshow->setChecked(true);
+    w.OB_SRCDIR->setText(folder.path());
+    run_until([&] { return !w.OB_FILELIST->isScanning(); });
+    show_and_measure(tessarine, {0}, "16,000 x 8,000 JPEG in the picture window");
+    show_and_measure(tessarine, {1}, "a small picture replacing it");
+    show_and_measure(tessarine, {0}, "the JPEG again");
+    show_and_measure(tessarine, {1, 0, 1}, "small, JPEG, small at once: the last small one");
+    tessarine.WI_Picture->hide();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -69,6 +130,8 @@ int main(int argc, char **argv) {
     QApplication application(argc, argv);
     load_interface_texts();
     TessarineApp tessarine(worker_of_signals);
+    // No box waits for a click at the end of a run.
+    tessarine.setEndPresenter([](const QString &, const QString &) { return false; });
     tessarine.startUp();
     MainWindow &w = *tessarine.WI_MainWindow;
     QCoreApplication::processEvents();
@@ -118,6 +181,7 @@ int main(int argc, char **argv) {
                     tessarine.fileList.filesInDir, clock.nsecsElapsed() / 1e6, wakeUps,
                     stalls.longestMs());
     }
+    measure_picture_window(tessarine);
     tessarine.shutDown();
     return 0;
 }

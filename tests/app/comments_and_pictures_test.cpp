@@ -11,6 +11,7 @@
 #include "directory_model.h"
 #include "file/file_comment.h"
 #include "hooks.h"
+#include "picture_loader.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ class CommentsTest : public WindowTest {
     }
 
     int activeRow() const { return w->OB_FILELIST->currentIndex().row(); }
+
+    // Waits until the picture window has shown what was asked of it: its
+    // pictures are decoded in the background.
+    void waitForPicture() {
+        ASSERT_TRUE(wait_for([&] { return !app->WI_Picture->loader->isBusy(); }));
+    }
 
     void typeAndReturn(const QString &comment) {
         w->OB_FILE_COMMENT->setText(comment);
@@ -146,6 +153,7 @@ TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
     app->hooks().SHOW_PICTURE_hook();  // as a double click does
     PictureWindow *picture = app->WI_Picture;
     ASSERT_TRUE(picture->isVisible());
+    waitForPicture();
     EXPECT_EQ(picture->windowTitle(), "big.png");
     const QLabel *view = picture->findChild<QLabel *>("OB_PICTURE_SHOW");
     ASSERT_NE(view, nullptr);
@@ -159,6 +167,7 @@ TEST_F(CommentsTest, ThePictureWindowShowsTheActiveFile) {
     // With the window open, a change of the active file shows that file;
     // one that cannot be decoded gives an empty view and no message.
     activate(1);
+    waitForPicture();
     view = picture->findChild<QLabel *>("OB_PICTURE_SHOW");
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->pixmap().isNull());
@@ -184,6 +193,7 @@ TEST_F(CommentsTest, APictureThatFitsShowsWithoutScrollBarsAndCentred) {
         app->hooks().SHOW_PICTURE_hook();
         PictureWindow *picture = app->WI_Picture;
         ASSERT_TRUE(picture->isVisible());
+        waitForPicture();
         QCoreApplication::processEvents();
         EXPECT_EQ(picture->scroll->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(picture->scroll->verticalScrollBar()->maximum(), 0);

@@ -1,0 +1,92 @@
+// The picture window's loader, busy cursor, size and place on the screen.
+#include <QScreen>
+#include <QShowEvent>
+
+#include "picture_loader.h"
+#include "picture_placement.h"
+#include "picture_view.h"
+#include "side_windows.h"
+
+namespace {
+
+// The smallest picture window, so that a tiny picture stays reachable.
+constexpr int kMinimumPictureSide = 160;
+
+}  // namespace
+
+void PictureWindow::startLoading() {
+    loader = new PictureLoader(this);
+    connect(loader, &PictureLoader::decoded, this,
+            [this](const QImage &image, const QString &name) {
+                show_picture_image(*this, image, name);
+            });
+    connect(loader, &PictureLoader::busyChanged, this, &PictureWindow::showBusy);
+}
+
+void PictureWindow::showBusy(bool busy) {
+    for (QWidget *window : {static_cast<QWidget *>(this), anchor_}) {
+        if (!window) {
+            continue;
+        }
+        if (busy) {
+            window->setCursor(Qt::BusyCursor);
+        } else {
+            window->unsetCursor();
+        }
+    }
+}
+
+bool PictureWindow::keepsItsPlace() {
+    if (!placed_) {
+        keepPlace_ = property(kPlacedProperty).toBool();  // restored from the last run
+    } else if (pos() != placedAt_) {
+        keepPlace_ = true;  // the user moved it: from now on it stays there
+    }
+    return keepPlace_;
+}
+
+QSize PictureWindow::frameExtent() const {
+    // Known once a window is shown; before, the main window's frame is the
+    // best guess, as the desktop decorates both alike.
+    for (const QWidget *window :
+         {static_cast<const QWidget *>(this), static_cast<const QWidget *>(anchor_)}) {
+        if (window && window->isVisible()) {
+            const QSize extent = window->frameGeometry().size() - window->size();
+            if (extent.width() > 0 || extent.height() > 0) {
+                return extent;
+            }
+        }
+    }
+    return {0, 0};
+}
+
+void PictureWindow::fitTo(QSize content) {
+    const QScreen *screen = anchor_ ? anchor_->screen() : this->screen();
+    if (!screen) {
+        resize(content);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    const QSize extent = frameExtent();
+    const QSize inner = content.boundedTo(free.size() - extent)
+                            .expandedTo(QSize(kMinimumPictureSide, kMinimumPictureSide));
+    QRect frame(pos(), inner + extent);
+    if (!keepsItsPlace() && anchor_) {
+        frame = place_picture_window(free, anchor_->frameGeometry(), frame.size());
+    } else {
+        frame = keep_within(free, frame);
+    }
+    resize(inner);
+    move(frame.topLeft());
+    placedAt_ = frame.topLeft();
+    placed_ = true;
+}
+
+void PictureWindow::showEvent(QShowEvent *event) {
+    // Placed before the desktop maps it: never at the screen's corner over
+    // the main window.
+    if (!event->spontaneous()) {
+        fitTo(size());
+    }
+    QWidget::showEvent(event);
+}
