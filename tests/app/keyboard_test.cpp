@@ -292,6 +292,8 @@ TEST_F(KeyboardTest, TabReachesEveryGadgetOfEveryPage) {
     visited.insert(visited.end(), gallery.begin(), gallery.end());
     const std::vector<QWidget *> html = tab_through_page(*w, 2);
     visited.insert(visited.end(), html.begin(), html.end());
+    w->OB_PAGESTYLE->setFocus();
+    press(Qt::Key_Down);  // the modern pages show their sizes on the Output page
     w->pages->setCurrentIndex(3);
     w->OB_JPEG->setFocus();
     press(Qt::Key_Space);
@@ -320,6 +322,7 @@ TEST_F(KeyboardTest, TabReachesEveryGadgetOfEveryPage) {
         w->OB_TXT_TRGB,
         w->OB_TXT_LRGB,
         w->OB_TXT_VLRGB,
+        w->OB_PAGESTYLE,
         w->OB_TITLE,
         w->OB_COMMENTS_PAGE,
         w->OB_COMMENTS_SUBPAGE,
@@ -333,6 +336,9 @@ TEST_F(KeyboardTest, TabReachesEveryGadgetOfEveryPage) {
         w->OB_ASPECTP,
         w->OB_JPEG,
         w->OB_FASTTHUMBS,
+        w->OB_MODERNTHUMB,
+        w->OB_MODERNPICTURE,
+        w->OB_QUALITY,
         w->OB_SCALE,
         w->OB_WIDTH,
         w->OB_HEIGHT,
