@@ -59,6 +59,18 @@ std::string shown_picture(const PicturePageFields &fields) {
            "\">\n";
 }
 
+// The facts line from the picture's EXIF block; empty without facts.
+std::string facts_line(const PictureFacts &facts) {
+    std::string line;
+    for (const std::string *fact :
+         {&facts.dateTaken, &facts.camera, &facts.lens, &facts.exposure}) {
+        if (!fact->empty()) {
+            line += (line.empty() ? "" : " \u00b7 ") + html_escape_utf8(*fact);
+        }
+    }
+    return line.empty() ? "" : "<p class=\"facts\">" + line + "</p>\n";
+}
+
 // The link to the original file, when the page shows a smaller version.
 std::string original_link(const PicturePageFields &fields) {
     const ModernShown &shown = fields.modern->shown;
@@ -96,13 +108,14 @@ std::string modern_picture_page_html(const PicturePageFields &fields) {
     }
     out += "<main>\n<figure>\n" + shown_picture(fields);
     const std::string text = caption_text(fields);
+    const std::string facts = facts_line(modern.shown.facts);
     const std::string original = original_link(fields);
-    if (!text.empty() || !original.empty()) {
+    if (!text.empty() || !facts.empty() || !original.empty()) {
         out += "<figcaption>\n";
         if (!text.empty()) {
             out += "<p class=\"caption\">" + text + "</p>\n";
         }
-        out += original + "</figcaption>\n";
+        out += facts + original + "</figcaption>\n";
     }
     out += "</figure>\n</main>\n";
     if (bottom) {

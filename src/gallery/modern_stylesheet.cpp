@@ -97,7 +97,8 @@ body.picture img {
   height: auto;
 }
 body.picture figcaption p { margin: 0.25rem 0; }
-.original { font-size: 0.8rem; }
+.facts, .original { font-size: 0.8rem; }
+.facts { opacity: 0.85; }
 )";
     return css;
 }

@@ -79,7 +79,8 @@ bool folder_open(const OutputFolder *folder, const std::string &why, const std::
 // and leaves nothing behind. True when the file is in place.
 bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &picture,
                 const OutputFolder *folder, const std::string &whyMissing, const std::string &name,
-                const std::string &path, PictureOutcome &outcome) {
+                const std::string &path, PictureOutcome &outcome,
+                std::span<const uint8_t> iccProfile = {}) {
     if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
         return false;
     }
@@ -87,8 +88,15 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
     errno = 0;
     TemporaryOutput file;
     std::FILE *stream = file.create_unnamed(*folder) ? file.stream() : nullptr;
-    if (stream == nullptr || pipeline.writeJpeg(picture.data.get(), stream, path.c_str(), quality,
-                                                picture.width, picture.height) != 0) {
+    int written = -1;
+    if (stream != nullptr && iccProfile.empty()) {
+        written = pipeline.writeJpeg(picture.data.get(), stream, path.c_str(), quality,
+                                     picture.width, picture.height);
+    } else if (stream != nullptr) {
+        written = pipeline.writeJpegWithProfile(picture.data.get(), stream, path.c_str(), quality,
+                                                picture.width, picture.height, iccProfile);
+    }
+    if (written != 0) {
         note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
         return false;
     }
@@ -223,6 +231,13 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
     PictureOutcome outcome;
     struct stat info {};
     const uint64_t bytes = ::fstat(source, &info) == 0 ? uint64_t(info.st_size) : 0;
+    // The thumbnails and the web version keep an RGB colour profile; their
+    // pixels are upright already, and they carry no EXIF block that could
+    // turn them again.
+    PictureMetadata metadata = pipeline.readMetadata(task.sourcePath);
+    outcome.modern.facts = picture_facts(metadata);
+    metadata.exif = std::vector<uint8_t>();
+    const std::span<const uint8_t> profile(metadata.iccProfile);
     ModernOutputs outputs(settings, web_format_of(source, bytes));
     if (const int result = decode_modern(task, pipeline, source, outputs)) {
         note_not_decoded(result, task.sourcePath, outcome);
@@ -239,18 +254,19 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
     shown.thumbnail = PictureSize{thumb.width, thumb.height};
     shown.fileBytes = bytes;
     write_jpeg(pipeline, quality, thumb, task.thumbnails, task.thumbnailsMissing,
-               thumbnail_name(task), task.thumbnailPath, outcome);
+               thumbnail_name(task), task.thumbnailPath, outcome, profile);
     thumb = Picture();
     Picture extra;
     if (task.extras.size() > kExtraWebVersion) {
         const ExtraOutput &doubled = task.extras[kExtraThumbnail2x];
-        shown.thumbnail2x = outputs.take_thumbnail2x(&extra) &&
-                            write_jpeg(pipeline, quality, extra, task.thumbnails,
-                                       task.thumbnailsMissing, doubled.name, doubled.path, outcome);
+        shown.thumbnail2x =
+            outputs.take_thumbnail2x(&extra) &&
+            write_jpeg(pipeline, quality, extra, task.thumbnails, task.thumbnailsMissing,
+                       doubled.name, doubled.path, outcome, profile);
         const ExtraOutput &web = task.extras[kExtraWebVersion];
         if (outputs.take_web_version(&extra) &&
             write_jpeg(pipeline, quality, extra, task.pictures, task.picturesMissing, web.name,
-                       web.path, outcome)) {
+                       web.path, outcome, profile)) {
             shown.webVersion = PictureSize{extra.width, extra.height};
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "picture/picture.h"
+#include "picture/picture_metadata.h"
 #include "scale/resize.h"
 
 // The picture operations the worker calls, each step it takes. The defaults
@@ -40,6 +42,13 @@ struct PicturePipeline {
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;
     std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
+    // The modern style's: the source's EXIF block and colour profile, and
+    // the writer of a JPEG that keeps such a profile (used only when there
+    // is one; writeJpeg otherwise).
+    PictureMetadata (*readMetadata)(const std::string &path) = read_picture_metadata;
+    int (*writeJpegWithProfile)(const unsigned char *data, std::FILE *file, const char *path,
+                                int quality, int width, int height,
+                                std::span<const uint8_t> iccProfile) = write_JPEG_file;
     // Decodes the open file into a row sink. When set, the thumbnail and
     // the re-encoded picture are resized from the rows while they are
     // decoded, with the pixels of the steps above, and `load`,

@@ -11,6 +11,8 @@
 
 #include "gallery/modern_names.h"
 #include "gallery_test_support.h"
+#include "metadata_fixtures.h"
+#include "picture/picture_metadata.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;
@@ -141,5 +143,85 @@ TEST(ModernRealPictures, AWebVersionOnlyWhereBrowsersNeedOne) {
     }
     if (!turned) {
         GTEST_SKIP() << "no " << orientation << ": the EXIF orientation case skipped";
+    }
+}
+
+namespace {
+
+void write_bytes(const std::string &path, const Bytes &bytes) {
+    gallery_test::write_text(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A big-endian EXIF block with a camera, a date taken and an exposure.
+Bytes camera_exif() {
+    return big_endian_exif({{0x010F, 2, 6, be_ascii("Canon")},
+                            {0x0110, 2, 9, be_ascii("EOS R<5>")},
+                            {0x0112, 3, 1, be_short(1)}},
+                           {{0x9003, 2, 20, be_ascii("2024:05:01 12:30:00")},
+                            {0x829A, 5, 1, be_rational(1, 250)},
+                            {0x829D, 5, 1, be_rational(28, 10)}});
+}
+
+}  // namespace
+
+TEST(ModernRealPictures, ThumbnailsAndWebVersionsKeepAnRgbProfileAndPagesShowTheFacts) {
+    gallery_test::ScratchDir dir;
+    fs::create_directory(dir / "src");
+    fs::create_directory(dir / "dst");
+    GallerySettings settings;
+    settings.pageStyle = PageStyle::kModern;
+    settings.tSrcName = dir / "src";
+    settings.tDstName = dir / "dst";
+    // Boxes smaller than the pictures (16 x 8 and 4 x 4): every picture
+    // gets a web version.
+    settings.modernThumbnailBox = 2;
+    settings.modernPictureBox = 3;
+    const Bytes rgb = icc_profile("RGB ", 400);
+    Bytes cut = rgb;
+    cut.resize(300);  // a profile that cannot be read whole
+    Bytes broken = camera_exif();
+    broken.resize(20);
+    const struct {
+        const char *name;
+        Bytes bytes;
+        bool keepsProfile;
+        const char *facts;  // "" for no facts line
+    } cases[] = {
+        {"rgb.jpg",
+         jpeg_with_markers(
+             {exif_marker(camera_exif()), icc_markers(rgb, 2)[0], icc_markers(rgb, 2)[1]}),
+         true,
+         "<p class=\"facts\">2024-05-01 12:30:00 \u00b7 Canon EOS R&lt;5&gt; \u00b7 1/250 s, "
+         "f/2.8</p>"},
+        {"gray.jpg", jpeg_with_markers(icc_markers(icc_profile("GRAY", 400), 1)), false, ""},
+        {"cut.jpg", jpeg_with_markers(icc_markers(cut, 1)), false, ""},
+        {"broken-exif.jpg", jpeg_with_markers({exif_marker(broken)}), false, ""},
+        {"rgb.png", png_with_metadata(rgb, {}), true, ""},
+    };
+    std::vector<std::string> names;
+    for (const auto &c : cases) {
+        write_bytes(dir / (std::string("src/") + c.name), c.bytes);
+        names.push_back(c.name);
+    }
+    FileList list = gallery_test::make_list(settings, names);
+    GenerationState state;
+    Generate(settings, list, state);
+    ASSERT_EQ(state.errorString, nullptr);
+    EXPECT_EQ(state.picturesWritten, static_cast<int>(names.size()));
+    for (const auto &c : cases) {
+        const ModernFileNames files = modern_file_names(c.name);
+        for (const std::string &output :
+             {dir / ("dst/prev/" + files.thumbnail), dir / ("dst/pic/" + files.webVersion)}) {
+            ASSERT_EQ(decoded_size(output).first > 0, true) << output;
+            const PictureMetadata written = read_picture_metadata(output);
+            EXPECT_EQ(written.iccProfile, c.keepsProfile ? rgb : Bytes()) << output;
+            EXPECT_TRUE(written.exif.empty()) << "no EXIF, so no second turn: " << output;
+        }
+        const std::string page = read_text(dir / (std::string("dst/pic/") + c.name + ".html"));
+        if (c.facts[0] == '\0') {
+            EXPECT_FALSE(contains(page, "class=\"facts\"")) << c.name;
+        } else {
+            EXPECT_TRUE(contains(page, c.facts)) << c.name << "\n" << page;
+        }
     }
 }
