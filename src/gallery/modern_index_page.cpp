@@ -143,8 +143,14 @@ std::string modern_page_links(const GallerySettings &settings, int pages, int in
 std::string ModernIndexLayout::head(int pages, int index) const {
     const std::string title =
         html_escape_utf8(site_title_of_page(settings_.tSiteTitle, pages, index));
-    std::string out = modern_document_head(title, shared_, "");
-    out += "<body class=\"index\">\n<header>\n<h1>" + title + "</h1>\n</header>\n";
+    // A page must have a title; without a site title it is the program's
+    // name, and the page has no heading.
+    const bool blank = title.find_first_not_of(" \t\n\r") == std::string::npos;
+    std::string out = modern_document_head(blank ? "Tessarine" : title, shared_, "");
+    out += "<body class=\"index\">\n";
+    if (!blank) {
+        out += "<header>\n<h1>" + title + "</h1>\n</header>\n";
+    }
     if (menu_on_top(settings_.tPageMenu)) {
         out += modern_page_links(settings_, pages, index);
     }

@@ -67,6 +67,7 @@ std::string OutputPlan::reserve_shared(const std::string &folder, const std::str
         return free(file_key(folder, candidate));
     });
     taken_.emplace(file_key(folder, planned), Owner::kShared);
+    sharedPaths_.push_back(AddPart(AddPart(destination_, folder), planned));
     return planned;
 }
 

@@ -68,6 +68,9 @@ class OutputPlan {
     // list order, after every entry added before.
     void add_pictures(const std::vector<std::string> &names);
 
+    // The path of every shared file reserved, in the order reserved.
+    const std::vector<std::string> &shared_paths() const { return sharedPaths_; }
+
     // The path of every index page, page_name(0) first.
     const std::vector<std::string> &index_page_paths() const { return indexPages_; }
 
@@ -97,6 +100,7 @@ class OutputPlan {
     bool modern_ = false;
     bool blocked_ = false;
     std::vector<std::string> indexPages_;
+    std::vector<std::string> sharedPaths_;
     std::vector<PlannedPicture> pictures_;
     std::unordered_map<std::string, Owner> taken_;
     FreeNameSearch search_;

@@ -160,6 +160,16 @@ TEST(ModernPages, ASinglePageKeepsPercentDInItsTitleAndHasNoPageLinks) {
     EXPECT_FALSE(contains(index, "<nav"));
 }
 
+TEST(ModernPages, WithoutASiteTitleThePageHasTheProgramsNameAndNoHeading) {
+    ModernGallery g;
+    g.settings.tSiteTitle = " ";
+    g.picture("a.jpg", 10, 10);
+    g.run({"a.jpg"});
+    const std::string index = g.page("index.html");
+    EXPECT_TRUE(contains(index, "<title>Tessarine</title>"));
+    EXPECT_FALSE(contains(index, "<h1>"));
+}
+
 TEST(ModernPages, TheStylesheetHoldsTheColoursAndTheThumbnailBox) {
     ModernGallery g;
     g.settings.col1 = ColorTriple{0x01, 0x02, 0x03};
@@ -373,6 +383,7 @@ TEST(ModernPages, NoTwoOutputsCollideWhateverTheSourcesAreNamed) {
     OutputPlan plan(settings, 1);
     EXPECT_EQ(plan.reserve_shared("", "style.css"), "style.css");
     EXPECT_EQ(plan.reserve_shared("", "gallery.js"), "gallery.js");
+    EXPECT_EQ(plan.shared_paths(), (std::vector<std::string>{"dst/style.css", "dst/gallery.js"}));
     const std::vector<std::string> names = {"x.jpg",  "x.jpg.jpg", "x.web.jpg",  "x",
                                             "X.JPEG", "style.css", "gallery.js", "x.2x"};
     plan.add_pictures(names);
