@@ -234,7 +234,7 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
     // The thumbnails and the web version keep an RGB colour profile; their
     // pixels are upright already, and they carry no EXIF block that could
     // turn them again.
-    PictureMetadata metadata = pipeline.readMetadata(task.sourcePath);
+    PictureMetadata metadata = pipeline.readMetadata(source, task.sourcePath.c_str());
     outcome.modern.facts = picture_facts(metadata);
     metadata.exif = std::vector<uint8_t>();
     const std::span<const uint8_t> profile(metadata.iccProfile);

@@ -42,10 +42,10 @@ struct PicturePipeline {
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;
     std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
-    // The modern style's: the source's EXIF block and colour profile, and
-    // the writer of a JPEG that keeps such a profile (used only when there
-    // is one; writeJpeg otherwise).
-    PictureMetadata (*readMetadata)(const std::string &path) = read_picture_metadata;
+    // The modern style's: the open source's EXIF block and colour profile,
+    // and the writer of a JPEG that keeps such a profile (used only when
+    // there is one; writeJpeg otherwise).
+    PictureMetadata (*readMetadata)(int source, const char *path) = read_open_picture_metadata;
     int (*writeJpegWithProfile)(const unsigned char *data, std::FILE *file, const char *path,
                                 int quality, int width, int height,
                                 std::span<const uint8_t> iccProfile) = write_JPEG_file;
