@@ -11,6 +11,9 @@ namespace {
 
 // The smallest picture window, so that a tiny picture stays reachable.
 constexpr int kMinimumPictureSide = 160;
+// How far the desktop may shift a window from the place asked for (its
+// frame, its title bar) without the user having moved it.
+constexpr int kDesktopShift = 48;
 
 }  // namespace
 
@@ -39,25 +42,28 @@ void PictureWindow::showBusy(bool busy) {
 bool PictureWindow::keepsItsPlace() {
     if (!placed_) {
         keepPlace_ = property(kPlacedProperty).toBool();  // restored from the last run
-    } else if (pos() != placedAt_) {
+    } else if ((frameGeometry().topLeft() - placedAt_).manhattanLength() > kDesktopShift) {
         keepPlace_ = true;  // the user moved it: from now on it stays there
     }
     return keepPlace_;
 }
 
-QSize PictureWindow::frameExtent() const {
+QMargins PictureWindow::frameMargins() const {
     // Known once a window is shown; before, the main window's frame is the
     // best guess, as the desktop decorates both alike.
     for (const QWidget *window :
          {static_cast<const QWidget *>(this), static_cast<const QWidget *>(anchor_)}) {
         if (window && window->isVisible()) {
-            const QSize extent = window->frameGeometry().size() - window->size();
-            if (extent.width() > 0 || extent.height() > 0) {
-                return extent;
+            const QRect frame = window->frameGeometry();
+            const QRect inner = window->geometry();
+            const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            if (!margins.isNull()) {
+                return margins;
             }
         }
     }
-    return {0, 0};
+    return {};
 }
 
 void PictureWindow::fitTo(QSize content) {
@@ -67,17 +73,20 @@ void PictureWindow::fitTo(QSize content) {
         return;
     }
     const QRect free = screen->availableGeometry();
-    const QSize extent = frameExtent();
+    const QMargins margins = frameMargins();
+    const QSize extent(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize inner = content.boundedTo(free.size() - extent)
                             .expandedTo(QSize(kMinimumPictureSide, kMinimumPictureSide));
-    QRect frame(pos(), inner + extent);
+    QRect frame(frameGeometry().topLeft(), inner + extent);
     if (!keepsItsPlace() && anchor_) {
         frame = place_picture_window(free, anchor_->frameGeometry(), frame.size());
     } else {
         frame = keep_within(free, frame);
     }
-    resize(inner);
-    move(frame.topLeft());
+    // The inner rectangle, not the frame's corner: a window shown again
+    // may not know its frame yet, and the desktop would then put the inner
+    // corner where the frame's was asked for.
+    setGeometry(frame.marginsRemoved(margins));
     placedAt_ = frame.topLeft();
     placed_ = true;
 }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMargins>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -57,7 +58,8 @@ class PictureWindow : public QWidget {
     // True once the user has moved the window, or its place came from the
     // state store; false while it stands where fitTo put it.
     bool keepsItsPlace();
-    QSize frameExtent() const;
+    // The desktop's frame around the window, as far as it is known.
+    QMargins frameMargins() const;
     void showBusy(bool busy);
 
     QWidget *anchor_ = nullptr;

@@ -169,37 +169,44 @@ TEST_F(PictureWindowTest, ThePixelCapHoldsForThePictureWindow) {
 
 // The window opens beside the main window where the screen has room, sized
 // to the picture; a picture larger than the screen gets the screen; a
-// window the user moved keeps its place, within the screen.
+// window the user moved keeps its place, within the screen. Under a window
+// manager a new size or place arrives a little later: the test waits for
+// it (a few seconds at most).
 TEST_F(PictureWindowTest, TheWindowOpensBesideTheMainWindowWithinTheScreen) {
     const QRect screen = w->screen()->availableGeometry();
     w->resize(screen.width() / 3, screen.height() / 2);
     w->move(screen.topLeft());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(wait_for([&] { return w->frameGeometry().topLeft() == screen.topLeft(); }, 5000));
     savePicture("a_small.png", QSize(200, 170), Qt::darkGreen);
     savePicture("b_huge.png", screen.size() * 2, Qt::darkYellow);
     listDirectory(folder);
+    const auto settles = [&](const std::function<bool()> &placed) {
+        return wait_for(placed, 5000);
+    };
 
     activate(0);
     app->hooks().SHOW_PICTURE_hook();
     waitForPicture();
-    QRect frame = picture->frameGeometry();
-    EXPECT_TRUE(screen.contains(frame));
-    EXPECT_FALSE(frame.intersects(w->frameGeometry())) << "beside the main window";
-    EXPECT_GE(picture->width(), 200) << "sized to the picture";
-    EXPECT_LE(picture->width(), 200 + 8);
+    EXPECT_TRUE(settles([&] { return picture->width() >= 200 && picture->width() <= 208; }))
+        << "sized to the picture: " << picture->width();
+    EXPECT_TRUE(settles([&] { return !picture->frameGeometry().intersects(w->frameGeometry()); }))
+        << "beside the main window";
+    EXPECT_TRUE(screen.contains(picture->frameGeometry()));
 
     activate(1);
     waitForPicture();
-    frame = picture->frameGeometry();
-    EXPECT_TRUE(screen.contains(frame));
-    EXPECT_EQ(frame.size(), screen.size()) << "a picture larger than the screen gets the screen";
+    EXPECT_TRUE(settles([&] { return picture->frameGeometry().size() == screen.size(); }))
+        << "a picture larger than the screen gets the screen";
+    EXPECT_TRUE(screen.contains(picture->frameGeometry()));
 
     picture->move(screen.right() - 50, screen.bottom() - 50);  // the user's place
+    ASSERT_TRUE(settles([&] { return picture->pos() != screen.topLeft(); }));
     activate(0);
     waitForPicture();
-    frame = picture->frameGeometry();
-    EXPECT_TRUE(screen.contains(frame));
-    EXPECT_EQ(frame.bottomRight(), screen.bottomRight()) << "moved only as far as needed";
+    EXPECT_TRUE(settles([&] {
+        return picture->frameGeometry().bottomRight() == screen.bottomRight();
+    })) << "moved only as far as needed";
+    EXPECT_TRUE(screen.contains(picture->frameGeometry()));
 }
 
 }  // namespace
