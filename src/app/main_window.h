@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow {
     QLineEdit *OB_PICTUREDIR = nullptr;
     QLineEdit *OB_PREVIEWDIR = nullptr;
     QCheckBox *OB_InternalPicshow = nullptr;
+    // Ours: the order of the pictures (Output page); a preference of the
+    // state store, not of project files.
+    QComboBox *OB_SORT = nullptr;
 
     // Files page
     QComboBox *OB_CHANGE_TYPE = nullptr;

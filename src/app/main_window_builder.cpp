@@ -309,6 +309,12 @@ QWidget *build_output_page(MainWindow &w) {
     form->addRow(label(Text::kPageMenu, details), w.OB_PageMenu);
     form->addRow(label(Text::kPicturesInColumn, details), w.OB_COLUMNS);
     form->addRow(label(Text::kColumnsOnPage, details), w.OB_ColumnsOnPage);
+    w.OB_SORT =
+        choice("OB_SORT", {Text::kByName, Text::kByDateOldest, Text::kByDateNewest}, details);
+    w.OB_SORT->setToolTip(QStringLiteral(
+        "By date: the date the picture was taken (EXIF), else the file's modification time; "
+        "pictures of the same date by name."));
+    form->addRow(label(Text::kPictureOrder, details), w.OB_SORT);
     layout->addWidget(details);
 
     auto *bottom = new QHBoxLayout;
@@ -426,13 +432,13 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
     }
     chain.push_back(w.OB_PAGESTYLE);
     const std::initializer_list<QWidget *> output = {
-        w.OB_TITLE,         w.OB_COMMENTS_PAGE, w.OB_COMMENTS_SUBPAGE,
-        w.OB_PageMenu,      w.OB_COLUMNS,       w.OB_ColumnsOnPage,
-        w.OB_PICTURES,      w.OB_SCALEPRV,      w.OB_PREVIEWWIDTH,
-        w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,       w.OB_JPEG,
-        w.OB_FASTTHUMBS,    w.OB_SCALE,         w.OB_WIDTH,
-        w.OB_HEIGHT,        w.OB_ASPECTS,       w.OB_MODERNTHUMB,
-        w.OB_MODERNPICTURE, w.OB_QUALITY};
+        w.OB_TITLE,        w.OB_COMMENTS_PAGE, w.OB_COMMENTS_SUBPAGE,
+        w.OB_PageMenu,     w.OB_COLUMNS,       w.OB_ColumnsOnPage,
+        w.OB_SORT,         w.OB_PICTURES,      w.OB_SCALEPRV,
+        w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,
+        w.OB_JPEG,         w.OB_FASTTHUMBS,    w.OB_SCALE,
+        w.OB_WIDTH,        w.OB_HEIGHT,        w.OB_ASPECTS,
+        w.OB_MODERNTHUMB,  w.OB_MODERNPICTURE, w.OB_QUALITY};
     chain.insert(chain.end(), output);
     for (int i = 0; i < w.OB_Scale_Mode->count(); ++i) {
         chain.push_back(w.OB_Scale_Mode->button(i));

@@ -24,6 +24,7 @@
 #include "gallery/output_file.h"
 #include "gallery/output_name_rules.h"
 #include "gallery/output_plan.h"
+#include "gallery/picture_order.h"
 #include "gallery/picture_page.h"
 #include "gallery/picture_pool.h"
 #include "gallery/picture_refusal.h"
@@ -161,6 +162,8 @@ class GenerationRun {
                           IndexCell &cell) const;
     bool open_outputs();
     std::string reach_output(const std::string &relative, OutputFolder &folder);
+    std::string source_path(const FileEntry &entry) const;
+    void order_entries();
     bool prepare_entries();
     int picture_threads() const;
     std::optional<PictureTask> plan(int index, SkipReason &why) const;
@@ -268,15 +271,43 @@ std::string GenerationRun::reach_output(const std::string &relative, OutputFolde
     return "";
 }
 
+// The path of the source of list entry `entry`.
+std::string GenerationRun::source_path(const FileEntry &entry) const {
+    return settings_.sgGallery != PictureSource::kDirlist ? entry.path
+                                                          : AddPart(settings_.tSrcName, entry.name);
+}
+
+// Puts the entries in the order of settings.pictureOrder; by name they
+// stay as listed.
+void GenerationRun::order_entries() {
+    if (settings_.pictureOrder == PictureOrder::kName) {
+        return;
+    }
+    const auto entries = list_.database.begin();
+    std::vector<std::string> names;
+    for (int i = 0; i < count_; ++i) {
+        names.push_back(entries[i].name);
+    }
+    const std::vector<size_t> order =
+        picture_order(settings_.pictureOrder, names, [&](size_t position) {
+            return date_taken_key(source_path(entries[static_cast<long>(position)]));
+        });
+    std::vector<FileEntry> ordered;
+    ordered.reserve(order.size());
+    for (const size_t position : order) {
+        ordered.push_back(std::move(entries[static_cast<long>(position)]));
+    }
+    std::move(ordered.begin(), ordered.end(), entries);
+}
+
 // The source paths and the output plan. False when the plan is blocked.
 bool GenerationRun::prepare_entries() {
     count_ = std::clamp(list_.filesInDir, 0, static_cast<int>(list_.database.size()));
+    order_entries();
     std::vector<std::string> names;
     for (int i = 0; i < count_; ++i) {
         const FileEntry &entry = list_.database[static_cast<size_t>(i)];
-        sourcePaths_.push_back(settings_.sgGallery != PictureSource::kDirlist
-                                   ? entry.path
-                                   : AddPart(settings_.tSrcName, entry.name));
+        sourcePaths_.push_back(source_path(entry));
         names.push_back(entry.name);
         sources_.add(sourcePaths_.back());
     }

@@ -110,6 +110,10 @@
     X(kDontShowAgain, 100, "Don't show again") \
     X(kMessagesOfTheRun, 101, "Messages of this run: %1") \
     X(kRepeatedMessage, 102, "%1 (%2 times)") \
-    X(kCannotStoreComment, 103, "Cannot store the comment!")
+    X(kCannotStoreComment, 103, "Cannot store the comment!") \
+    X(kPictureOrder, 104, "Order:") \
+    X(kByName, 105, "By name") \
+    X(kByDateOldest, 106, "By date, oldest first") \
+    X(kByDateNewest, 107, "By date, newest first")
 
 // clang-format on

@@ -71,6 +71,15 @@ inline constexpr int kClassic = 0;  // "Classic"
 inline constexpr int kModern = 1;   // "Modern"
 }  // namespace PageStyle
 
+// pictureOrder: the order of each album's pictures. By name is the
+// listing's order; by date is the date taken (the EXIF DateTimeOriginal,
+// else the file's modification time), equal dates by name.
+namespace PictureOrder {
+inline constexpr int kName = 0;        // "By name"
+inline constexpr int kDate = 1;        // "By date, oldest first"
+inline constexpr int kDateNewest = 2;  // "By date, newest first"
+}  // namespace PictureOrder
+
 // jpegQuality: the value that stands for "auto", which is 100 for classic
 // pages (as specified) and 85 for modern ones.
 inline constexpr int kAutoJpegQuality = 0;
@@ -115,6 +124,8 @@ struct GallerySettings {
     int modernThumbnailBox = kDefaultModernThumbnailBox;
     int modernPictureBox = kDefaultModernPictureBox;
     int jpegQuality = kAutoJpegQuality;
+    // Also a setting of the store and the command line: the pictures' order.
+    int pictureOrder = PictureOrder::kName;
     int picsColumns = 5;
     int tColumnsOnPage = 5;
     int tCommPage = PictureText::kFilename;

@@ -276,3 +276,15 @@ PictureFacts picture_facts(const PictureMetadata &metadata) {
     }
     return facts;
 }
+
+std::string date_time_original(const PictureMetadata &metadata) {
+    try {
+        const ExifDataPointer data = parse_block(metadata.exif);
+        if (data == nullptr) {
+            return std::string();
+        }
+        return date_of(text_of(data.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL));
+    } catch (...) {
+        return std::string();
+    }
+}

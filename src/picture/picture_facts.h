@@ -22,3 +22,9 @@ struct PictureFacts {
 // no control characters and are at most a line long, but are otherwise the
 // file's own bytes (possibly not UTF-8): escape them for the page.
 PictureFacts picture_facts(const PictureMetadata &metadata);
+
+// The EXIF DateTimeOriginal of `metadata` as "YYYY-MM-DD HH:MM:SS", the
+// camera's own clock when the picture was taken; empty when the block has
+// none or it is no valid date (DateTime, the time of a later edit, is not
+// taken).
+std::string date_time_original(const PictureMetadata &metadata);

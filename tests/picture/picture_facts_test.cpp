@@ -82,16 +82,17 @@ TEST(PictureFacts, DatesAreTakenOnlyWhenTheyAreDates) {
         const char *original;  // null: absent
         const char *file_date;
         const char *taken;
+        const char *original_only;  // date_time_original: never the file date
     };
     const Case cases[] = {
-        {"2019:12:31 23:59:60", nullptr, "2019-12-31 23:59:60"},
-        {nullptr, "2018:03:04 05:06:07", "2018-03-04 05:06:07"},
-        {"    :  :     :  :  ", "2018:03:04 05:06:07", "2018-03-04 05:06:07"},
-        {"0000:00:00 00:00:00", nullptr, ""},
-        {"2019:13:01 10:00:00", nullptr, ""},
-        {"2019:12:31 24:00:00", nullptr, ""},
-        {"yesterday", nullptr, ""},
-        {"2019-12-31 08:00:00", nullptr, "2019-12-31 08:00:00"},
+        {"2019:12:31 23:59:60", nullptr, "2019-12-31 23:59:60", "2019-12-31 23:59:60"},
+        {nullptr, "2018:03:04 05:06:07", "2018-03-04 05:06:07", ""},
+        {"    :  :     :  :  ", "2018:03:04 05:06:07", "2018-03-04 05:06:07", ""},
+        {"0000:00:00 00:00:00", nullptr, "", ""},
+        {"2019:13:01 10:00:00", nullptr, "", ""},
+        {"2019:12:31 24:00:00", nullptr, "", ""},
+        {"yesterday", nullptr, "", ""},
+        {"2019-12-31 08:00:00", nullptr, "2019-12-31 08:00:00", "2019-12-31 08:00:00"},
     };
     for (const Case &c : cases) {
         ExifBlockBuilder block;
@@ -102,6 +103,10 @@ TEST(PictureFacts, DatesAreTakenOnlyWhenTheyAreDates) {
             block.add_text(EXIF_IFD_0, EXIF_TAG_DATE_TIME, c.file_date);
         }
         EXPECT_EQ(facts_of(block.bytes()).dateTaken, c.taken)
+            << (c.original != nullptr ? c.original : "(none)");
+        PictureMetadata metadata;
+        metadata.exif = block.bytes();
+        EXPECT_EQ(date_time_original(metadata), c.original_only)
             << (c.original != nullptr ? c.original : "(none)");
     }
 }

@@ -419,6 +419,22 @@
         <source>Cannot store the comment!</source>
         <translation>Kommentar kann nicht gespeichert werden!</translation>
     </message>
+    <message id="tessarine_104">
+        <source>Order:</source>
+        <translation>Reihenfolge:</translation>
+    </message>
+    <message id="tessarine_105">
+        <source>By name</source>
+        <translation>Nach Name</translation>
+    </message>
+    <message id="tessarine_106">
+        <source>By date, oldest first</source>
+        <translation>Nach Datum, älteste zuerst</translation>
+    </message>
+    <message id="tessarine_107">
+        <source>By date, newest first</source>
+        <translation>Nach Datum, neueste zuerst</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
