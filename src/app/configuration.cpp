@@ -54,6 +54,7 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.modernThumbnailBox = box_of(w.OB_MODERNTHUMB, kDefaultModernThumbnailBox);
     s.modernPictureBox = box_of(w.OB_MODERNPICTURE, kDefaultModernPictureBox);
     s.jpegQuality = quality_of(w.OB_QUALITY);
+    s.includeSubfolders = w.OB_SUBFOLDERS->isChecked();
     s.pictureOrder = w.OB_SORT->currentIndex();
     s.tPictures = w.OB_PICTURES->currentIndex();
     s.tScaleprv = w.OB_SCALEPRV->currentIndex();

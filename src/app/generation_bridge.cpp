@@ -54,7 +54,8 @@ bool GenerationBridge::start(const GallerySettings &settings, FileList &list, Wo
     if (worker_.joinable()) {
         worker_.join();  // the previous worker has ended: tIsWorking was 0
     }
-    filesInRun_ = list.filesInDir;
+    // Until the worker has walked the sub-folders (if any), the list's.
+    state_.filesInRun = list.filesInDir;
     workerName_ = free_worker_name();
     {
         const std::lock_guard<std::mutex> lock(messageMutex_);

@@ -40,7 +40,7 @@ class GenerationBridge : public QObject {
     bool start(const GallerySettings &settings, FileList &list, WorkerBody body);
 
     // The number of pictures of the running (or last) generation.
-    int filesInRun() const { return filesInRun_; }
+    int filesInRun() const { return state_.filesInRun; }
     // The thread name of the running (or last) worker.
     const std::string &workerName() const { return workerName_; }
 
@@ -84,7 +84,6 @@ class GenerationBridge : public QObject {
     GenerationState state_;
     std::thread worker_;
     std::string workerName_;
-    int filesInRun_ = 0;
     std::atomic<bool> signalPending_{false};
 
     std::mutex messageMutex_;

@@ -48,8 +48,10 @@ class MainWindow : public QMainWindow {
     QLineEdit *OB_PICTUREDIR = nullptr;
     QLineEdit *OB_PREVIEWDIR = nullptr;
     QCheckBox *OB_InternalPicshow = nullptr;
-    // Ours: the order of the pictures (Output page); a preference of the
-    // state store, not of project files.
+    // Ours: each sub-folder of the source as an album of its own, and the
+    // order of the pictures (Output page); preferences of the state store,
+    // not of project files.
+    QCheckBox *OB_SUBFOLDERS = nullptr;
     QComboBox *OB_SORT = nullptr;
 
     // Files page

@@ -95,6 +95,12 @@ QWidget *build_main_page(MainWindow &w) {
               "OB_SRCDIR");
     sourceLayout->addWidget(label(Text::kSourceDirectory, source));
     sourceLayout->addWidget(w.OB_SRCDIR);
+    w.OB_SUBFOLDERS = check_box("OB_SUBFOLDERS", Text::kIncludeSubfolders, false, source);
+    w.OB_SUBFOLDERS->setToolTip(QStringLiteral(
+        "Each sub-folder becomes an album with its own index pages, at the same place under "
+        "the destination. The selection of files applies to the source folder itself; "
+        "sub-folders take all their files."));
+    sourceLayout->addWidget(w.OB_SUBFOLDERS);
 
     auto *destination = new QGroupBox(ui_text(Text::kDestination), page);
     auto *destinationLayout = new QVBoxLayout(destination);
@@ -404,6 +410,7 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
     std::vector<QWidget *> chain = {
         w.OB_SRCDIR->lineEdit(),
         w.OB_SRCDIR->requesterButton(),
+        w.OB_SUBFOLDERS,
         w.OB_DSTDIR->lineEdit(),
         w.OB_DSTDIR->requesterButton(),
         w.OB_FILENAME,

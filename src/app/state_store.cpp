@@ -55,6 +55,7 @@ std::vector<std::pair<int, Gadget>> persisted_gadgets(const MainWindow &w) {
         {29, w.OB_MODERNTHUMB},
         {30, w.OB_MODERNPICTURE},
         {31, w.OB_QUALITY},
+        {32, w.OB_SUBFOLDERS},
         {33, w.OB_SORT},
     };
 }

@@ -221,6 +221,8 @@ const std::vector<OptionSpec> &option_table() {
          ranged_field(&GallerySettings::modernPictureBox, kMinModernBox, kMaxModernBox, "a size")},
         {"quality", "N|auto", "JPEG quality 1-100; auto: 100 classic, 85 modern (auto)",
          apply_quality},
+        {"recursive", "", "each sub-folder of SOURCE an album of its own",
+         flag([](CliOptions &o) { o.settings.includeSubfolders = true; })},
         {"sort", "name|date|date-desc", "picture order; date: taken, else modified (name)",
          choice({{"name", PictureOrder::kName},
                  {"date", PictureOrder::kDate},

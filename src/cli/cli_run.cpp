@@ -77,7 +77,7 @@ int run_gallery(CliOptions &options, bool showProgress,
     ProgressBar bar(stderr, showProgress);
     state.onProgress = [&] {
         if (state.tIsWorking == 1) {
-            bar.show(state.fileNr + 1, list.filesInDir);
+            bar.show(state.fileNr + 1, state.filesInRun);
         }
     };
     state.showMessage = [&](const WorkerMessage &message) {

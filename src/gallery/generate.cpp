@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "file/safe_output.h"
+#include "gallery/album_run.h"
 #include "gallery/index_page.h"
 #include "gallery/interface_texts.h"
 #include "gallery/memory_budget.h"
@@ -119,14 +121,17 @@ std::optional<Text> refused_name(const GallerySettings &s) {
 class GenerationRun {
   public:
     GenerationRun(const GallerySettings &settings, FileList &list, GenerationState &state,
-                  const PicturePipeline &pipeline)
+                  const PicturePipeline &pipeline, AlbumPlace place = {})
         : settings_(settings),
           list_(list),
           state_(state),
           pipeline_(pipeline),
-          modern_(settings.pageStyle == PageStyle::kModern) {}
+          modern_(settings.pageStyle == PageStyle::kModern),
+          place_(std::move(place)) {}
 
     void run();
+    // What the run made, for its parent album's cell.
+    const AlbumSummary &summary() const { return summary_; }
 
   private:
     // Ends the run on `message`, about `file` (named relative to the
@@ -176,6 +181,11 @@ class GenerationRun {
     void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
     bool may_replace(const std::string &path, int ownIndex) const;
+    int album_count() const;
+    bool run_albums();
+    AlbumSummary run_album(const AlbumNode &album, const std::string &folder);
+    bool write_album_cells(IndexPageWriter &pages);
+    void note_cover(int index, const PictureOutcome &outcome);
 
     const GallerySettings &settings_;
     FileList &list_;
@@ -214,6 +224,15 @@ class GenerationRun {
     // and it is written again when the page it leads to fails after all.
     std::optional<PicturePageFields> lastPage_;
     std::string lastPagePath_;
+    // The run's album and what its sub-albums gave: their planned folders
+    // and cells, in order.
+    AlbumPlace place_;
+    int pages_ = 1;
+    int filesBefore_ = 0;
+    std::vector<std::string> albumFolders_;
+    std::vector<AlbumCell> albumCells_;
+    AlbumSummary summary_;
+    int ownPictures_ = 0;
 };
 
 // Opens and locks the destination, then makes and opens the picture and
@@ -311,12 +330,26 @@ bool GenerationRun::prepare_entries() {
         names.push_back(entry.name);
         sources_.add(sourcePaths_.back());
     }
-    const int pageCount = std::max(
-        state_.pages, compute_pages(count_, settings_.picsColumns, settings_.tColumnsOnPage));
+    // Sub-album cells come first and take their places in the grid.
+    const int albums = album_count();
+    const int needed =
+        compute_pages(count_ + albums, settings_.picsColumns, settings_.tColumnsOnPage);
+    // A sub-album's pages are its own count; the top's are the caller's
+    // unless sub-albums add to them.
+    const bool subAlbum = !place_.upLink.empty();
+    const int pageCount = subAlbum ? needed : std::max(state_.pages, needed);
+    pages_ = subAlbum || albums > 0 ? pageCount : state_.pages;
     outputs_.emplace(settings_, pageCount);
     if (modern_) {
         shared_.stylesheet = outputs_->reserve_shared("", shared_.stylesheet);
         shared_.script = outputs_->reserve_shared("", shared_.script);
+    }
+    if (albums > 0) {
+        std::vector<std::string> folderNames;
+        for (const AlbumNode &album : place_.node->albums) {
+            folderNames.push_back(album.folderName);
+        }
+        albumFolders_ = outputs_->add_albums(folderNames);
     }
     outputs_->add_pictures(names);
     listedNames_ = std::move(names);
@@ -523,11 +556,12 @@ bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWr
     write_picture_pages(index, outcome, pages);
     if (outcome.written) {
         ++state_.picturesWritten;
+        note_cover(index, outcome);
     } else {
         note_skipped(index, outcome.skipped);
     }
     signal();
-    state_.fileNr = index + 1;
+    state_.fileNr = filesBefore_ + index + 1;
     return pages.count_picture(index + 1 < count_);
 }
 
@@ -568,7 +602,8 @@ void GenerationRun::fill_modern_page(int index, const PictureOutcome &outcome,
                               std::max(1, settings_.tColumnsOnPage);
     ModernPageFields modern;
     modern.listedName = listedNames_[static_cast<size_t>(index)];
-    modern.indexPage = page_name(static_cast<int>(index / perPage), settings_.tHtmlName);
+    modern.indexPage =
+        page_name(static_cast<int>((album_count() + index) / perPage), settings_.tHtmlName);
     modern.webVersionName = planned.extras[kExtraWebVersion].name;
     modern.shown = shown;
     modern.shared = shared_;
@@ -709,6 +744,97 @@ void GenerationRun::take_back_uncommitted(PicturePool &pool, int from) {
     }
 }
 
+int GenerationRun::album_count() const {
+    return place_.node != nullptr ? static_cast<int>(place_.node->albums.size()) : 0;
+}
+
+// Makes the sub-albums, each into its planned folder, before this album's
+// pages show them. An abort leaves the albums not yet made with cells that
+// link to them, as the pictures never tried keep their links. False when
+// a sub-album's run ended on an error: the whole run ends with it.
+bool GenerationRun::run_albums() {
+    const int albums = album_count();
+    for (int i = 0; i < albums; ++i) {
+        const AlbumNode &album = place_.node->albums[static_cast<size_t>(i)];
+        const std::string &folder = albumFolders_[static_cast<size_t>(i)];
+        AlbumSummary made;
+        if (state_.tQuit != 1 && !state_.cancelPictures) {
+            made = run_album(album, folder);
+        }
+        if (state_.errorString != nullptr) {
+            return false;
+        }
+        summary_.pictures += made.pictures;
+        albumCells_.push_back(album_cell_of(album, folder, made));
+    }
+    return true;
+}
+
+// Runs sub-album `album` into `folder` of this album's destination, made
+// here without following a link. A folder that cannot be made is said and
+// counted; its album stays empty.
+AlbumSummary GenerationRun::run_album(const AlbumNode &album, const std::string &folder) {
+    OutputFolder reached;
+    std::string where;
+    errno = 0;
+    const ReachStatus status = reach_folder(destination_, folder, true, reached, where);
+    if (status != ReachStatus::reached) {
+        const std::string reason =
+            status == ReachStatus::link ? kLinkNotFollowedReason : system_reason(errno);
+        ++state_.unwrittenOutputs;
+        show(worker_message(Text::kCannotWriteDestination, where, reason));
+        return AlbumSummary();
+    }
+    GallerySettings settings = sub_album_settings(settings_, album, folder);
+    FileList list;
+    initFileList(list);
+    list_album_files(album, settings, list);
+    AlbumPlace place{&album, up_link(settings_), place_.filesDone};
+    GenerationRun run(settings, list, state_, pipeline_, std::move(place));
+    run.run();
+    return run.summary();
+}
+
+// The sub-albums' cells, first on the first pages, each counted in the
+// grid like a picture. False when the next page cannot be created.
+bool GenerationRun::write_album_cells(IndexPageWriter &pages) {
+    for (size_t i = 0; i < albumCells_.size(); ++i) {
+        pages.add_album_cell(albumCells_[i]);
+        if (!pages.count_picture(i + 1 < albumCells_.size() || count_ > 0)) {
+            return false;
+        }
+    }
+    // Without a picture of its own, an album's cover is its first
+    // sub-album's.
+    for (const AlbumCell &cell : albumCells_) {
+        if (!cell.cover.empty()) {
+            summary_.cover = cell.folder + "/" + cell.cover;
+            summary_.cover2x = cell.cover2x.empty() ? "" : cell.folder + "/" + cell.cover2x;
+            summary_.coverWidth = cell.coverWidth;
+            summary_.coverHeight = cell.coverHeight;
+            break;
+        }
+    }
+    return true;
+}
+
+// Counts a written picture in the album, and takes the first one's
+// thumbnail as its cover.
+void GenerationRun::note_cover(int index, const PictureOutcome &outcome) {
+    ++summary_.pictures;
+    if (ownPictures_++ > 0 || place_.node == nullptr) {
+        return;
+    }
+    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+    summary_.cover = settings_.tPreviewDir + "/" + planned.thumbnailName;
+    summary_.cover2x.clear();
+    if (modern_ && outcome.modern.thumbnail2x) {
+        summary_.cover2x = settings_.tPreviewDir + "/" + planned.extras[kExtraThumbnail2x].name;
+    }
+    summary_.coverWidth = outcome.modern.thumbnail.width;
+    summary_.coverHeight = outcome.modern.thumbnail.height;
+}
+
 void GenerationRun::run() {
     {
         // Nothing can be read or written when neither directory opens.
@@ -745,20 +871,29 @@ void GenerationRun::run() {
     if (modern_) {
         write_shared_files();
     }
+    if (!run_albums()) {
+        return;
+    }
 
     IndexPageWriter pages(
-        settings_, state_.pages, [this](const std::string &path) { return may_replace(path, -1); },
+        settings_, pages_, [this](const std::string &path) { return may_replace(path, -1); },
         destination_,
         [this](const std::string &path) { show(worker_message(path, kReplacedLinkReason)); });
-    const ModernIndexLayout modernLayout(settings_, shared_, state_.pages);
+    const ModernIndexLayout modernLayout(settings_, shared_, pages_);
     if (modern_) {
         pages.use_layout(modernLayout);
     }
+    pages.link_up(place_.upLink);
     if (!pages.open_first()) {
         fail_on_page(pages);
         return;
     }
-    state_.fileNr = 0;
+    if (!write_album_cells(pages)) {
+        fail_on_page(pages);
+        return;
+    }
+    filesBefore_ = place_.filesDone != nullptr ? *place_.filesDone : 0;
+    state_.fileNr = filesBefore_;
     // A picture starts only while no abort is asked for; the ones started
     // are all finished and written in order before the page gets its end.
     const int threads = picture_threads();
@@ -779,6 +914,9 @@ void GenerationRun::run() {
             return;
         }
     }
+    if (place_.filesDone != nullptr) {
+        *place_.filesDone += count_;
+    }
     // The entries never tried after an abort are linked as if they had
     // pages, so an aborted gallery keeps the links it always had.
     settle_pending_page(neighbour(index));
@@ -787,6 +925,18 @@ void GenerationRun::run() {
     if (!pages.finish()) {
         fail_on_page(pages);
     }
+}
+
+// A run with sub-folders: the album tree is walked first, then the source
+// runs as its top album with the selected files.
+void run_album_tree(const GallerySettings &settings, FileList &list, GenerationState &state,
+                    const PicturePipeline &pipeline) {
+    const AlbumNode tree = album_tree(settings.tSrcName, album_walk_rules(settings));
+    const long long files = static_cast<long long>(list.filesInDir) + files_below(tree);
+    state.filesInRun =
+        static_cast<int>(std::min<long long>(files, std::numeric_limits<int>::max()));
+    int filesDone = 0;
+    GenerationRun(settings, list, state, pipeline, AlbumPlace{&tree, "", &filesDone}).run();
 }
 
 }  // namespace
@@ -799,8 +949,13 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
     state.filesSkipped = 0;
     state.errorFile.clear();
     state.errorReason.clear();
+    state.filesInRun = list.filesInDir;
     try {
-        GenerationRun(settings, list, state, pipeline).run();
+        if (settings.includeSubfolders && settings.sgGallery == PictureSource::kDirlist) {
+            run_album_tree(settings, list, state, pipeline);
+        } else {
+            GenerationRun(settings, list, state, pipeline).run();
+        }
     } catch (const std::bad_alloc &) {
         state.errorString = interface_text(Text::kCannotAllocateMemory);
     }

@@ -19,6 +19,10 @@ struct GenerationState {
     std::atomic<int> tIsWorking{0};
     std::atomic<int> tQuit{0};
     std::atomic<int> fileNr{0};
+    // The pictures of the whole run, which fileNr counts up to: the list's,
+    // and with sub-folders those of every album. Set by Generate at its
+    // start.
+    std::atomic<int> filesInRun{0};
     int pages = 1;
     // Threads that make the pictures (decode, thumbnail, picture file);
     // 0 = one per core. Pages, progress and messages stay in list order on

@@ -81,10 +81,15 @@ std::string text_link(const std::string &link, const std::string &text) {
 
 }  // namespace
 
-std::string index_page_head(const GallerySettings &settings, int pages, int index) {
+std::string index_page_head(const GallerySettings &settings, int pages, int index,
+                            const std::string &upLink) {
     std::string out = page_document_head("Tessarine");
     out += put_colors(settings);
     out += heading(settings, pages, index);
+    if (!upLink.empty()) {
+        out += "<table><tr>\n<td align=\"middle\"><a href=\"" + url_encode(upLink) +
+               "\">Up</a></td>\n</tr>\n</table>\n<BR>\n";
+    }
     if (menu_on_top(settings.tPageMenu) && pages > 1) {
         out += top_menu(settings, pages, index);
     }
@@ -112,6 +117,17 @@ std::string thumbnail_cell(const GallerySettings &settings, const std::string &n
         return out + text_link(link, html_escape(name)) + "</td>\n";
     }
     return out + text_link(link, html_escape(name)) + "<br> " + html_escape(comment) + "</td>\n";
+}
+
+std::string album_cell(const GallerySettings &settings, const AlbumCell &cell) {
+    const std::string link = url_encode(cell.folder + "/" + settings.tHtmlName);
+    std::string out = "<td align=center valign=bottom>";
+    if (!cell.cover.empty()) {
+        out += "<a href=\"" + link + "\"><img src=\"" + url_encode(cell.folder + "/" + cell.cover) +
+               "\" alt=\"" + html_escape(cell.name) + "\" border=0></a><br>";
+    }
+    return out + "<a href=\"" + link + "\"><font face=\"Verdana,Arial\" size=2>" +
+           html_escape(cell.name) + " (" + std::to_string(cell.pictures) + ")</font></a></td>\n";
 }
 
 std::string footer_and_close() {
@@ -200,7 +216,7 @@ bool IndexPageWriter::open_page(int index) {
     }
     openPage_ = path;
     index_ = index;
-    write(layout_->head(pages_, index));
+    write(layout_->head(pages_, index, upLink_));
     column_ = 0;
     onPage_ = 0;
     return true;
@@ -254,6 +270,10 @@ void IndexPageWriter::add_cell(const std::string &name, const std::string &comme
 
 void IndexPageWriter::add_cell(const IndexCell &cell) {
     write(layout_->cell(cell));
+}
+
+void IndexPageWriter::add_album_cell(const AlbumCell &cell) {
+    write(layout_->album(cell));
 }
 
 bool IndexPageWriter::count_picture(bool picturesRemain) {

@@ -16,8 +16,10 @@ std::string page_name(int index, const std::string &htmlName);
 
 // Head of index page `index` of `pages`: document head, body tag, heading
 // (the site title, a %d/%% template when there are several pages), the
-// top menu and the opening of the thumbnail table.
-std::string index_page_head(const GallerySettings &settings, int pages, int index);
+// link up to the parent album when `upLink` (a path from the page) is not
+// empty, the top menu and the opening of the thumbnail table.
+std::string index_page_head(const GallerySettings &settings, int pages, int index,
+                            const std::string &upLink = {});
 
 // The thumbnail cell of a written picture with output name `name`.
 std::string thumbnail_cell(const GallerySettings &settings, const std::string &name,
@@ -47,15 +49,36 @@ struct IndexCell {
     int thumbnailHeight = 0;
 };
 
+// What an index page shows of a sub-album.
+struct AlbumCell {
+    std::string folder;  // its folder in the destination (planned name)
+    std::string name;    // its source folder's name, the cell's caption
+    int pictures = 0;    // in it and in its own sub-albums
+    // The cover, the thumbnail of its first picture, as a path from the
+    // album's folder ("prev/a.jpg"); empty when it has none. The modern
+    // style's also has its size and 2x version (empty for none).
+    std::string cover;
+    std::string cover2x;
+    int coverWidth = 0;
+    int coverHeight = 0;
+};
+
+// The classic cell of a sub-album: its cover and its name with the number
+// of its pictures, both linking to its first index page.
+std::string album_cell(const GallerySettings &settings, const AlbumCell &cell);
+
 // The pieces of a page style's index pages, in the order the writer puts
-// them: a head when a page opens, a cell per written picture, a row break
+// them: a head when a page opens (with the link up to the parent album,
+// when there is one), a cell per sub-album, one per written picture, a row
+// break
 // after every picture that fills a row, and an end when a page closes
 // (at a page break, or as the last page).
 class IndexPageLayout {
   public:
     virtual ~IndexPageLayout() = default;
-    virtual std::string head(int pages, int index) const = 0;
+    virtual std::string head(int pages, int index, const std::string &upLink) const = 0;
     virtual std::string cell(const IndexCell &cell) const = 0;
+    virtual std::string album(const AlbumCell &cell) const = 0;
     virtual std::string row_break() const = 0;
     virtual std::string page_break_end(int index) const = 0;
     virtual std::string last_page_end(int index) const = 0;
@@ -66,12 +89,13 @@ class ClassicIndexLayout final : public IndexPageLayout {
   public:
     // `settings` must outlive the layout.
     explicit ClassicIndexLayout(const GallerySettings &settings) : settings_(settings) {}
-    std::string head(int pages, int index) const override {
-        return index_page_head(settings_, pages, index);
+    std::string head(int pages, int index, const std::string &upLink) const override {
+        return index_page_head(settings_, pages, index, upLink);
     }
     std::string cell(const IndexCell &cell) const override {
         return thumbnail_cell(settings_, cell.name, cell.comment);
     }
+    std::string album(const AlbumCell &cell) const override { return album_cell(settings_, cell); }
     std::string row_break() const override { return "</tr>\n<tr>\n"; }
     std::string page_break_end(int index) const override {
         return ::page_break_end(settings_, index);
@@ -102,12 +126,18 @@ class IndexPageWriter {
     // before open_first.
     void use_layout(const IndexPageLayout &layout) { layout_ = &layout; }
 
+    // The pages of a sub-album: each links up to `upLink` (the parent's
+    // first index page, as a path from them). Call it before open_first.
+    void link_up(std::string upLink) { upLink_ = std::move(upLink); }
+
     // Opens page 0 and writes its head. False when it cannot be created.
     bool open_first();
 
     // Writes the cell of a written picture into the open page.
     void add_cell(const std::string &name, const std::string &comment);
     void add_cell(const IndexCell &cell);
+    // Writes the cell of a sub-album into the open page.
+    void add_album_cell(const AlbumCell &cell);
 
     // Counts one picture (written or skipped) in the row and the page,
     // closing them when full. `picturesRemain` tells whether a page break
@@ -133,6 +163,7 @@ class IndexPageWriter {
     const GallerySettings &settings_;
     ClassicIndexLayout classic_;
     const IndexPageLayout *layout_ = &classic_;
+    std::string upLink_;
     WriteGuard mayWrite_;
     int pages_;
     long long perRow_;

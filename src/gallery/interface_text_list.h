@@ -114,6 +114,7 @@
     X(kPictureOrder, 104, "Order:") \
     X(kByName, 105, "By name") \
     X(kByDateOldest, 106, "By date, oldest first") \
-    X(kByDateNewest, 107, "By date, newest first")
+    X(kByDateNewest, 107, "By date, newest first") \
+    X(kIncludeSubfolders, 108, "Include sub-folders")
 
 // clang-format on

@@ -140,7 +140,7 @@ std::string modern_page_links(const GallerySettings &settings, int pages, int in
     return out + "</nav>\n";
 }
 
-std::string ModernIndexLayout::head(int pages, int index) const {
+std::string ModernIndexLayout::head(int pages, int index, const std::string &upLink) const {
     const std::string title =
         html_escape_utf8(site_title_of_page(settings_.tSiteTitle, pages, index));
     // A page must have a title; without a site title it is the program's
@@ -148,8 +148,11 @@ std::string ModernIndexLayout::head(int pages, int index) const {
     const bool blank = title.find_first_not_of(" \t\n\r") == std::string::npos;
     std::string out = modern_document_head(blank ? "Tessarine" : title, shared_, "");
     out += "<body class=\"index\">\n";
-    if (!blank) {
-        out += "<header>\n<h1>" + title + "</h1>\n</header>\n";
+    const std::string up = upLink.empty() ? ""
+                                          : "<nav class=\"up\"><a href=\"" + url_encode(upLink) +
+                                                "\" data-key=\"Escape\">Up</a></nav>\n";
+    if (!blank || !up.empty()) {
+        out += "<header>\n" + (blank ? "" : "<h1>" + title + "</h1>\n") + up + "</header>\n";
     }
     if (menu_on_top(settings_.tPageMenu)) {
         out += modern_page_links(settings_, pages, index);
@@ -170,6 +173,31 @@ std::string ModernIndexLayout::cell(const IndexCell &cell) const {
     out += attribute("alt", cell.comment.empty() ? cell.listedName : cell.comment);
     out += " loading=\"lazy\"></a>\n" + caption(settings_, cell);
     return out + "\n</figure>\n";
+}
+
+// A card of the grid: the cover, or the name where there is none, and a
+// caption of the name and the number of pictures, all linking to the
+// album's first index page.
+std::string ModernIndexLayout::album(const AlbumCell &cell) const {
+    const std::string link = url_encode(cell.folder + "/" + settings_.tHtmlName);
+    const std::string name = html_escape_utf8(cell.name);
+    std::string out = "<figure class=\"album\">\n<a class=\"frame\" href=\"" + link + "\">";
+    if (cell.cover.empty()) {
+        out += name;
+    } else {
+        out += "<img src=\"" + url_encode(link_folder(cell.folder + "/" + cell.cover)) + "\"";
+        if (!cell.cover2x.empty()) {
+            out +=
+                " srcset=\"" + url_encode(link_folder(cell.folder + "/" + cell.cover2x)) + " 2x\"";
+        }
+        out += " width=\"" + std::to_string(cell.coverWidth) + "\" height=\"" +
+               std::to_string(cell.coverHeight) + "\"" + attribute("alt", cell.name) +
+               " loading=\"lazy\">";
+    }
+    const std::string count =
+        std::to_string(cell.pictures) + (cell.pictures == 1 ? " picture" : " pictures");
+    return out + "</a>\n<figcaption><span class=\"name\">" + name +
+           "</span><span class=\"comment\">" + count + "</span></figcaption>\n</figure>\n";
 }
 
 std::string ModernIndexLayout::page_end(int index) const {

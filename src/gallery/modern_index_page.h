@@ -23,8 +23,9 @@ class ModernIndexLayout final : public IndexPageLayout {
     ModernIndexLayout(const GallerySettings &settings, ModernSharedFiles shared, int pages)
         : settings_(settings), shared_(std::move(shared)), pages_(pages) {}
 
-    std::string head(int pages, int index) const override;
+    std::string head(int pages, int index, const std::string &upLink) const override;
     std::string cell(const IndexCell &cell) const override;
+    std::string album(const AlbumCell &cell) const override;
     std::string row_break() const override { return ""; }
     std::string page_break_end(int index) const override { return page_end(index); }
     std::string last_page_end(int index) const override { return page_end(index); }

@@ -71,6 +71,33 @@ std::string OutputPlan::reserve_shared(const std::string &folder, const std::str
     return planned;
 }
 
+// Whether an index page's name leads into `folder` of the destination
+// (a page name with a "/" in it).
+bool OutputPlan::holds_index_page(const std::string &folder) const {
+    const std::string inside = fold_case(AddPart(destination_, folder)) + "/";
+    for (const std::string &page : indexPages_) {
+        if (fold_case(page).rfind(inside, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> OutputPlan::add_albums(const std::vector<std::string> &folderNames) {
+    std::vector<std::string> planned;
+    FreeNameSearch search;
+    for (const std::string &folderName : folderNames) {
+        const std::string candidate = as_path_component(folderName);
+        const std::string name =
+            search.first_free(candidate, fold_case(candidate), [&](const std::string &option) {
+                return free(file_key("", option)) && !holds_index_page(option);
+            });
+        taken_.emplace(file_key("", name), Owner::kAlbum);
+        planned.push_back(name);
+    }
+    return planned;
+}
+
 // The files of an entry named `name`: thumbnail, picture and page, then
 // the style's extras in the order of PlannedPicture::extras.
 std::vector<OutputPlan::EntryFile> OutputPlan::entry_files(const std::string &name) const {

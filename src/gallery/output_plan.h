@@ -64,6 +64,15 @@ class OutputPlan {
     // Returns the name it gets: `name`, or its first free numbered form.
     std::string reserve_shared(const std::string &folder, const std::string &name);
 
+    // Takes a folder of the destination for each sub-album, given by its
+    // source folder's name, after the shared files and before any entry
+    // is added: clear of the two output folders (and every part of their
+    // paths), of the index pages and of the shared files, so that a
+    // sub-folder named "pic" or like an index page never lands on them.
+    // Returns each album's folder name: its name as one path component,
+    // or its first free numbered form ("pic_2").
+    std::vector<std::string> add_albums(const std::vector<std::string> &folderNames);
+
     // Plans the entries named `names` (as listed, before change_url), in
     // list order, after every entry added before.
     void add_pictures(const std::vector<std::string> &names);
@@ -78,7 +87,7 @@ class OutputPlan {
     const std::vector<PlannedPicture> &pictures() const { return pictures_; }
 
   private:
-    enum class Owner { kFolder, kIndexPage, kShared, kEntry };
+    enum class Owner { kFolder, kIndexPage, kShared, kAlbum, kEntry };
 
     // One file of an entry: in the thumbnail folder or the picture folder.
     struct EntryFile {
@@ -89,6 +98,7 @@ class OutputPlan {
     std::string key(const std::string &folderKey, const std::string &name) const;
     std::string file_key(const std::string &folder, const std::string &name) const;
     bool free(const std::string &fileKey) const { return taken_.count(fileKey) == 0; }
+    bool holds_index_page(const std::string &folder) const;
     void take_folder(const std::string &folderKey);
     PlannedPicture plan_entry(const std::string &listedName);
 

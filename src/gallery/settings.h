@@ -124,7 +124,12 @@ struct GallerySettings {
     int modernThumbnailBox = kDefaultModernThumbnailBox;
     int modernPictureBox = kDefaultModernPictureBox;
     int jpegQuality = kAutoJpegQuality;
-    // Also a setting of the store and the command line: the pictures' order.
+    // Also settings of the store and the command line: each sub-folder of
+    // the source as an album of its own (its index pages and picture pages
+    // at the same place under the destination; the list is the source
+    // folder's own, sub-albums take all their files), and the pictures'
+    // order.
+    bool includeSubfolders = false;
     int pictureOrder = PictureOrder::kName;
     int picsColumns = 5;
     int tColumnsOnPage = 5;

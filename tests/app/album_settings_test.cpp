@@ -1,6 +1,7 @@
-// The picture order in the window: its choice on the Output page, what
-// getConfiguration reads from it, and its place in the state store (never
-// in project files).
+// Sub-folders and the picture order in the window: the check box and the
+// choice, what getConfiguration reads from them, and their places in the
+// state store (never in project files).
+#include <QCheckBox>
 #include <QComboBox>
 
 #include "app_fixture.h"
@@ -8,10 +9,13 @@
 
 namespace {
 
-TEST_F(WindowTest, PictureOrderIsAStoredPreference) {
+TEST_F(WindowTest, SubFoldersAndPictureOrderAreStoredPreferences) {
     start();
     auto *order = gadget<QComboBox>("OB_SORT");
-    ASSERT_TRUE(order);
+    auto *subFolders = gadget<QCheckBox>("OB_SUBFOLDERS");
+    ASSERT_TRUE(order && subFolders);
+    EXPECT_EQ(subFolders->text(), "Include sub-folders");
+    EXPECT_FALSE(subFolders->isChecked());
     ASSERT_EQ(order->count(), 3);
     EXPECT_EQ(order->itemText(PictureOrder::kName), "By name");
     EXPECT_EQ(order->itemText(PictureOrder::kDate), "By date, oldest first");
@@ -20,15 +24,20 @@ TEST_F(WindowTest, PictureOrderIsAStoredPreference) {
     GallerySettings settings;
     getConfiguration(*w, *app->WI_Conv->OB_Progress, settings);
     EXPECT_EQ(settings.pictureOrder, PictureOrder::kName);
+    EXPECT_FALSE(settings.includeSubfolders);
     order->setCurrentIndex(PictureOrder::kDateNewest);
+    subFolders->setChecked(true);
     getConfiguration(*w, *app->WI_Conv->OB_Progress, settings);
     EXPECT_EQ(settings.pictureOrder, PictureOrder::kDateNewest);
+    EXPECT_TRUE(settings.includeSubfolders);
 
     const auto store = open_state_store();
     save_gadget_state(*w, *store);
     order->setCurrentIndex(PictureOrder::kName);
+    subFolders->setChecked(false);
     restore_gadget_state(*w, *store);
     EXPECT_EQ(order->currentIndex(), PictureOrder::kDateNewest);
+    EXPECT_TRUE(subFolders->isChecked());
 }
 
 }  // namespace

@@ -219,12 +219,30 @@ TEST(CliOptions, PageStyleBoxesAndQuality) {
               kAutoJpegQuality);
 }
 
+TEST(CliOptions, SubFoldersAndOrder) {
+    const CliOptions defaults = parse_ok({});
+    EXPECT_FALSE(defaults.settings.includeSubfolders);
+    EXPECT_EQ(defaults.settings.pictureOrder, PictureOrder::kName);
+    const struct {
+        const char *value;
+        int order;
+    } orders[] = {{"name", PictureOrder::kName},
+                  {"date", PictureOrder::kDate},
+                  {"date-desc", PictureOrder::kDateNewest}};
+    for (const auto &c : orders) {
+        const CliOptions o = parse_ok({"--recursive", "--sort", c.value});
+        EXPECT_TRUE(o.settings.includeSubfolders);
+        EXPECT_EQ(o.settings.pictureOrder, c.order) << c.value;
+    }
+}
+
 TEST(CliOptions, StyleBoxAndQualityValuesOutOfRangeAreUsageErrors) {
     const struct {
         std::vector<std::string> arguments;
         const char *error;
     } cases[] = {
         {{"--style", "retro"}, "--style expects classic|modern, not 'retro'"},
+        {{"--sort", "size"}, "--sort expects name|date|date-desc, not 'size'"},
         {{"--quality", "0"}, "--quality expects a quality from 1 to 100, not '0'"},
         {{"--quality", "101"}, "--quality expects a quality from 1 to 100, not '101'"},
         {{"--quality", "85%"}, "--quality expects a quality from 1 to 100, not '85%'"},

@@ -435,6 +435,10 @@
         <source>By date, newest first</source>
         <translation>Nach Datum, neueste zuerst</translation>
     </message>
+    <message id="tessarine_108">
+        <source>Include sub-folders</source>
+        <translation>Unterordner einbeziehen</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
