@@ -77,8 +77,9 @@ std::vector<DirectoryEntry> list_plain_files(const std::string &directory, bool 
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         // A run writing into this folder (destination = source) keeps its
-        // files under temporary names until they are whole: never sources.
-        if (is_temporary_output_name(name)) {
+        // files under temporary names until they are whole, and its update
+        // record beside them: never sources.
+        if (is_temporary_output_name(name) || is_run_record_name(name)) {
             continue;
         }
         const std::string full = AddPart(directory, name);

@@ -20,7 +20,7 @@ struct DirectoryEntry {
 bool natural_less(const std::string &a, const std::string &b);
 
 // Every entry of `directory` that is not a directory (symbolic links are
-// followed to decide) and no temporary output name (safe_output.h), sorted
-// with natural_less. With `with_comments` each
+// followed to decide), no temporary output name and no update record
+// (safe_output.h), sorted with natural_less. With `with_comments` each
 // entry's comment is read too. An unreadable directory gives an empty list.
 std::vector<DirectoryEntry> list_plain_files(const std::string &directory, bool with_comments);

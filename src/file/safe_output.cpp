@@ -75,6 +75,35 @@ bool is_temporary_output_name(std::string_view name) {
     return true;
 }
 
+bool is_run_record_name(std::string_view name) {
+    return name == kManifestName || name == kJournalName;
+}
+
+std::string relative_folder(const std::string &folder) {
+    std::string relative;
+    size_t start = 0;
+    while (start <= folder.size()) {
+        size_t end = folder.find('/', start);
+        if (end == folder.npos) {
+            end = folder.size();
+        }
+        const std::string_view component(folder.data() + start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".") {
+            continue;
+        }
+        if (!relative.empty()) {
+            relative += '/';
+        }
+        relative += component;
+    }
+    return relative;
+}
+
+std::string relative_file(const std::string &relativeFolder, const std::string &name) {
+    return relativeFolder.empty() ? name : relativeFolder + "/" + name;
+}
+
 bool is_single_component(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == name.npos;
 }
@@ -126,6 +155,10 @@ ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, 
     }
     folder.descriptor = std::move(current);
     folder.path = AddPart(base.path, relative);
+    const std::string inside = relative_folder(relative);
+    folder.relative = base.relative.empty() || inside.empty() ? base.relative + inside
+                                                              : base.relative + "/" + inside;
+    folder.record = base.record;
     return ReachStatus::reached;
 }
 
@@ -189,6 +222,7 @@ bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {
         const int fd = ::openat(folder.descriptor.get(), name.c_str(), kFlags, mode);
         if (fd >= 0) {
             folder_ = folder.descriptor.get();
+            outputFolder_ = &folder;
             file_.reset(fd);
             name_ = std::move(name);
             return true;
@@ -212,6 +246,7 @@ bool TemporaryOutput::create_unnamed(const OutputFolder &folder, mode_t mode) {
         return create(folder, mode);
     }
     folder_ = folder.descriptor.get();
+    outputFolder_ = &folder;
     file_.reset(fd);
     unnamed_ = true;
     return true;
@@ -287,6 +322,18 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
         discard();
         return PublishStatus::failed;
     }
+    struct stat written {};
+    const bool sized = unnamed_ ? ::fstat(open_descriptor(), &written) == 0
+                                : ::fstatat(folder_, name_.c_str(), &written, 0) == 0;
+    PublishRecord *record = outputFolder_ != nullptr ? outputFolder_->record : nullptr;
+    // Named before it exists: a run killed after this leaves a record that
+    // names every file it may have put in place.
+    if (record != nullptr && (!sized || !record->before_publish(*outputFolder_, name))) {
+        const int error = errno;
+        discard();
+        errno = error;
+        return PublishStatus::failed;
+    }
     struct stat old {};
     const bool exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists) {
@@ -312,7 +359,43 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
         return PublishStatus::failed;
     }
     name_.clear();
+    if (record != nullptr) {
+        record->published(*outputFolder_, name, static_cast<uint64_t>(written.st_size), false);
+    }
     return exists && S_ISLNK(old.st_mode) ? PublishStatus::replaced_link : PublishStatus::published;
+}
+
+// The old file is read through a descriptor that follows no link, and only
+// when its size already matches, so a page of another length costs a stat.
+bool TemporaryOutput::keep_if_same(const std::string &name, std::string_view bytes) {
+    if (folder_ < 0 || !is_single_component(name)) {
+        return false;
+    }
+    const FileDescriptor old(::openat(folder_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!old.valid() || ::fstat(old.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    std::string content(bytes.size(), '\0');
+    size_t got = 0;
+    while (got < content.size()) {
+        const ssize_t now =
+            ::pread(old.get(), content.data() + got, content.size() - got, static_cast<off_t>(got));
+        if (now <= 0) {
+            return false;
+        }
+        got += static_cast<size_t>(now);
+    }
+    if (content != bytes) {
+        return false;
+    }
+    const OutputFolder *folder = outputFolder_;
+    discard();
+    if (folder != nullptr && folder->record != nullptr) {
+        folder->record->published(*folder, name, bytes.size(), true);
+    }
+    return true;
 }
 
 void TemporaryOutput::discard() {

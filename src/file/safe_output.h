@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -29,16 +30,52 @@ inline constexpr const char *kLinkNotFollowedReason = "a link, not followed";
 // True when `name` has the form of a temporary output name.
 bool is_temporary_output_name(std::string_view name);
 
+// The update record a run keeps in its destination, and the journal of the
+// files it publishes meanwhile. Hidden names, like the temporary ones, and
+// never sources, outputs or files of the user.
+inline constexpr std::string_view kManifestName = ".tessarine-manifest";
+inline constexpr std::string_view kJournalName = ".tessarine-journal";
+
+// True when `name` is the manifest's or the journal's.
+bool is_run_record_name(std::string_view name);
+
 // True when `name` is one path component: not empty, no "/", not "." or "..".
 bool is_single_component(std::string_view name);
 
+struct OutputFolder;
+
+// Hears of every file put in place in a folder that points to it: told
+// before the name is taken (a false answer refuses the file), and after,
+// with the file's size. Called from any picture thread.
+class PublishRecord {
+  public:
+    virtual ~PublishRecord() = default;
+    // `name` in `folder` is about to be published. False refuses it.
+    virtual bool before_publish(const OutputFolder &folder, const std::string &name) = 0;
+    // `name` in `folder` is in place with `size` bytes: newly written, or
+    // (`kept`) left as it stood because its bytes were the same.
+    virtual void published(const OutputFolder &folder, const std::string &name, uint64_t size,
+                           bool kept) = 0;
+};
+
 // A folder of the gallery, open for the *at calls; `path` names it in
-// messages.
+// messages, `relative` names it inside the destination ("" for the
+// destination itself, else its components joined by "/" without "" or "."
+// parts). Files published in it are told to `record` when that is set.
 struct OutputFolder {
     FileDescriptor descriptor;
     std::string path;
+    std::string relative;
+    PublishRecord *record = nullptr;
     bool is_open() const { return descriptor.valid(); }
 };
+
+// `folder` as reach_folder names it in `relative`: its components without
+// empty and "." ones, joined by "/".
+std::string relative_folder(const std::string &folder);
+
+// `name` in the folder `relativeFolder` (relative_folder's form), joined.
+std::string relative_file(const std::string &relativeFolder, const std::string &name);
 
 enum class DestinationStatus {
     opened,   // open and locked for this run
@@ -62,7 +99,8 @@ enum class ReachStatus {
 // with O_NOFOLLOW | O_DIRECTORY ("" and "." components stay where they
 // are). With `create`, missing components are made (0777 less the umask).
 // On `link` or `failed`, `where` receives the path of the component, and
-// errno tells what the system said of it (EINVAL for a "..").
+// errno tells what the system said of it (EINVAL for a ".."). The folder
+// reached shares `base`'s record.
 ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, bool create,
                          OutputFolder &folder, std::string &where);
 
@@ -128,6 +166,12 @@ class TemporaryOutput {
     // rename is refused (a folder of that name); the file is removed then.
     PublishStatus publish(const std::string &name);
 
+    // Leaves the file `name` as it stands when it holds exactly `bytes` (a
+    // regular file, no link), and drops this one: a page written again
+    // with the same bytes keeps its time. True when it was kept so (and is
+    // told to the folder's record); false leaves everything as it was.
+    bool keep_if_same(const std::string &name, std::string_view bytes);
+
     // Removes the file unless it was published.
     void discard();
 
@@ -142,6 +186,7 @@ class TemporaryOutput {
     void remove_old_entry(const std::string &name, const struct stat &old);
 
     int folder_ = -1;
+    const OutputFolder *outputFolder_ = nullptr;
     FileDescriptor file_;
     std::unique_ptr<std::FILE, StreamCloser> stream_;
     std::string name_;  // the temporary name; empty for an unnamed file

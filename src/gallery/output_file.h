@@ -34,6 +34,11 @@ class ProtectedFiles {
     // True when `path` names, or leads to, a remembered file.
     bool contains(const std::string &path) const { return source_at(path) != nullptr; }
 
+    // True when the file `device`:`inode` is a remembered one.
+    bool contains_file(dev_t device, ino_t inode) const {
+        return files_.count({device, inode}) != 0;
+    }
+
   private:
     using Names = std::unordered_set<std::string>;
 
