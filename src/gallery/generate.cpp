@@ -30,6 +30,7 @@
 #include "gallery/picture_page.h"
 #include "gallery/picture_pool.h"
 #include "gallery/picture_refusal.h"
+#include "gallery/update_session.h"
 #include "gallery/write_order.h"
 
 WorkerMessage ending_message(const GenerationState &state) {
@@ -166,6 +167,9 @@ class GenerationRun {
     void fill_modern_page(int index, const PictureOutcome &outcome, PicturePageFields &fields,
                           IndexCell &cell) const;
     bool open_outputs();
+    void start_update();
+    void plan_update();
+    void finish_update();
     std::string reach_output(const std::string &relative, OutputFolder &folder);
     std::string source_path(const FileEntry &entry) const;
     void order_entries();
@@ -206,6 +210,8 @@ class GenerationRun {
     OutputFolder destination_;
     OutputFolder pictureFolder_;
     OutputFolder thumbnailFolder_;
+    // The run's part in the update record; none when the run keeps none.
+    std::optional<UpdateSession> update_;
     // Why a folder is not open, for its files' messages; empty when it is
     // open or was reported once as a link.
     std::string picturesMissing_;
@@ -254,9 +260,57 @@ bool GenerationRun::open_outputs() {
             break;
     }
     remove_temporary_leftovers(destination_);
+    start_update();
     picturesMissing_ = reach_output(settings_.tPictureDir, pictureFolder_);
     thumbnailsMissing_ = reach_output(settings_.tPreviewDir, thumbnailFolder_);
     return state_.errorString == nullptr;
+}
+
+// Reads the update record before anything is written. Where the run keeps
+// it, every file put in place in the destination's folders is journalled
+// (the folders reached from the destination share its record).
+void GenerationRun::start_update() {
+    update_.emplace(settings_, destination_);
+    std::vector<WorkerMessage> warnings;
+    update_->open(warnings);
+    for (WorkerMessage &warning : warnings) {
+        show(std::move(warning));
+    }
+    if (update_->active()) {
+        destination_.record = &*update_;
+    } else {
+        update_.reset();
+    }
+}
+
+// Which pictures need no new work, decided before the first one starts.
+void GenerationRun::plan_update() {
+    if (!update_) {
+        return;
+    }
+    std::vector<std::vector<PlannedFile>> files;
+    files.reserve(outputs_->pictures().size());
+    for (const PlannedPicture &planned : outputs_->pictures()) {
+        files.push_back(entry_files(planned, thumbnailFolder_, pictureFolder_));
+    }
+    update_->plan_entries(sourcePaths_, files);
+}
+
+// After a run that wrote its whole gallery: the earlier run's files that
+// this one did not write go, and the new record takes the old one's place.
+void GenerationRun::finish_update() {
+    if (!update_ || state_.errorString != nullptr || state_.tQuit != 0) {
+        return;
+    }
+    OutputPlaces places;
+    places.destination = &destination_;
+    places.thumbnails = &thumbnailFolder_;
+    places.pictures = &pictureFolder_;
+    places.htmlName = settings_.tHtmlName;
+    places.sources = &sources_;
+    update_->finish(places, destination_);
+    state_.filesRemoved = update_->removed();
+    state_.filesNotWritten = update_->unwritten_files();
 }
 
 // Makes and opens the output folder `relative`. A link on the way is
@@ -474,6 +528,9 @@ PictureOutcome GenerationRun::make_picture(int index) const {
     if (!task) {
         return skipped;
     }
+    if (update_ && update_->reused(index)) {
+        return update_->reused_outcome(index);
+    }
     const DecodeCancelScope cancelScope(&state_.cancelPictures);
     PictureOutcome outcome = make_picture_files(*task, settings_, pipeline_);
     if (state_.cancelPictures) {
@@ -503,7 +560,8 @@ void GenerationRun::take_back(const PlannedPicture &planned) const {
 
 // Picture `index`'s cost for the budget, kept for its work and its commit.
 uint64_t GenerationRun::estimate_cost(int index) {
-    if (outputs_->pictures()[static_cast<size_t>(index)].name.empty()) {
+    if (outputs_->pictures()[static_cast<size_t>(index)].name.empty() ||
+        (update_ && update_->reused(index))) {
         return 0;
     }
     PictureCost &cost = costs_[static_cast<size_t>(index)];
@@ -554,6 +612,14 @@ bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWr
         report_refusal(index);
     }
     write_picture_pages(index, outcome, pages);
+    if (update_) {
+        if (!update_->reused(index) && outcome.written) {
+            ++state_.picturesMade;
+        }
+        update_->note_outcome(index, outcome);
+    } else if (outcome.written) {
+        ++state_.picturesMade;
+    }
     if (outcome.written) {
         ++state_.picturesWritten;
         note_cover(index, outcome);
@@ -868,6 +934,7 @@ void GenerationRun::run() {
     if (!open_outputs()) {
         return;
     }
+    plan_update();
     if (modern_) {
         write_shared_files();
     }
@@ -925,6 +992,7 @@ void GenerationRun::run() {
     if (!pages.finish()) {
         fail_on_page(pages);
     }
+    finish_update();
 }
 
 // A run with sub-folders: the album tree is walked first, then the source
@@ -947,6 +1015,9 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
     state.unwrittenOutputs = 0;
     state.picturesWritten = 0;
     state.filesSkipped = 0;
+    state.picturesMade = 0;
+    state.filesRemoved = 0;
+    state.filesNotWritten = -1;
     state.errorFile.clear();
     state.errorReason.clear();
     state.filesInRun = list.filesInDir;

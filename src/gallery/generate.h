@@ -54,6 +54,14 @@ struct GenerationState {
     // committed. Generate sets them to 0 at its start.
     std::atomic<int> picturesWritten{0};
     std::atomic<int> filesSkipped{0};
+    // With settings.update: the pictures whose files were made (not left
+    // as an earlier run made them), the files of the earlier run that were
+    // removed, and, when no usable record of it was found (nothing was
+    // removed then), the files in the output folders this run did not
+    // write; -1 when not counted. Generate sets them at its start.
+    std::atomic<int> picturesMade{0};
+    std::atomic<int> filesRemoved{0};
+    std::atomic<int> filesNotWritten{-1};
     // Called for every skipped entry in list order, with its source path
     // and why it got no picture. May be empty.
     std::function<void(const std::string &source, SkipReason why)> noteSkipped;

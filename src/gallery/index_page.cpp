@@ -216,6 +216,7 @@ bool IndexPageWriter::open_page(int index) {
     }
     openPage_ = path;
     index_ = index;
+    pageText_.clear();
     write(layout_->head(pages_, index, upLink_));
     column_ = 0;
     onPage_ = 0;
@@ -227,6 +228,9 @@ bool IndexPageWriter::open_first() {
 }
 
 void IndexPageWriter::write(const std::string &text) {
+    if (settings_.update) {
+        pageText_ += text;
+    }
     if (stream_ != nullptr && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
         if (!writeFailed_) {
             writeError_ = errno;
@@ -247,6 +251,10 @@ bool IndexPageWriter::close_page() {
         failedPage_ = openPage_;
         report_failure(openPage_, system_reason(writeError_));
         return false;
+    }
+    // An update leaves a page whose bytes are the same as they stand.
+    if (settings_.update && file_.keep_if_same(pageName_, pageText_)) {
+        return true;
     }
     errno = 0;
     const PublishStatus status = file_.publish(pageName_);

@@ -174,6 +174,7 @@ class IndexPageWriter {
     TemporaryOutput file_;
     std::FILE *stream_ = nullptr;  // file_'s stream while a page is open
     std::string pageName_;         // the open page's name in its folder
+    std::string pageText_;         // its bytes so far, kept for an update
     bool writeFailed_ = false;     // a write to the open page fell short
     int writeError_ = 0;           // errno of the first write that fell short
     std::string openPage_;         // the open page's path

@@ -115,6 +115,9 @@
     X(kByName, 105, "By name") \
     X(kByDateOldest, 106, "By date, oldest first") \
     X(kByDateNewest, 107, "By date, newest first") \
-    X(kIncludeSubfolders, 108, "Include sub-folders")
+    X(kIncludeSubfolders, 108, "Include sub-folders") \
+    X(kOnlyChangedPictures, 109, "Only changed pictures") \
+    X(kUpdateRecordDamaged, 110, "Update record damaged; every picture is made again:") \
+    X(kFilesNotWritten, 111, "%1 files in the output folders were not written by this run")
 
 // clang-format on

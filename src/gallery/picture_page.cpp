@@ -113,6 +113,11 @@ PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings
         file.discard();
         return PublishStatus::failed;
     }
+    // An update leaves a page whose bytes are the same as they stand, with
+    // its time, so that a copy to a web server takes only what changed.
+    if (colors.update && file.keep_if_same(fields.name + ".html", page)) {
+        return PublishStatus::published;
+    }
     errno = 0;
     const PublishStatus status = file.publish(fields.name + ".html");
     if (status == PublishStatus::failed) {

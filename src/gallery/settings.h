@@ -131,6 +131,12 @@ struct GallerySettings {
     // order.
     bool includeSubfolders = false;
     int pictureOrder = PictureOrder::kName;
+    // "Only changed pictures" (--update): the run keeps a record in the
+    // destination, makes again only the pictures whose source, settings or
+    // files changed since, and removes the files of the earlier run that
+    // this one did not write. Off, the run writes no record. A preference
+    // of the window, not of project files.
+    bool update = false;
     int picsColumns = 5;
     int tColumnsOnPage = 5;
     int tCommPage = PictureText::kFilename;

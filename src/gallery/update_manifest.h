@@ -1,0 +1,91 @@
+// The update record of a gallery: what a run made of each source and which
+// files it wrote, as lines of text, and the journal of a run under way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gallery/skip_reason.h"
+
+// What identifies one state of a source file: a change to its bytes, a
+// rename over it or a touch changes one of these.
+struct SourceStamp {
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;  // st_mtim in nanoseconds
+    int64_t changedNs = 0;   // st_ctim in nanoseconds
+    uint64_t inode = 0;
+    uint64_t device = 0;
+    bool operator==(const SourceStamp &) const = default;
+};
+
+// The stamp of the file at `path`, links followed as the picture work
+// follows them; none when it cannot be examined.
+std::optional<SourceStamp> stamp_source(const std::string &path);
+
+// How a file of an entry came to be: made from the source by the picture
+// work (thumbnails, pictures), or a page written from the list, which
+// every run writes again.
+enum class RecordedRole { made, page };
+
+// One file a run wrote: its path relative to the destination and its size.
+struct RecordedFile {
+    std::string path;
+    uint64_t size = 0;
+    RecordedRole role = RecordedRole::made;
+    bool operator==(const RecordedFile &) const = default;
+};
+
+// What became of one source: `written` pictures have their files; a source
+// skipped for a reason of its content keeps the reason; `redo` marks one
+// that must be made again whatever else holds (a file of it failed).
+enum class RecordedOutcome { written, skipped, redo };
+
+// One source of the run as the record keeps it.
+struct ManifestEntry {
+    std::string source;  // the path the run read it by
+    SourceStamp stamp;
+    RecordedOutcome outcome = RecordedOutcome::redo;
+    SkipReason skipped = SkipReason::none;
+    int width = 0;  // the picture's size; 0 when not known
+    int height = 0;
+    std::string dateTaken;         // kept for page styles that show it
+    bool doubleThumbnail = false;  // kept for page styles that make one
+    std::vector<RecordedFile> files;
+    bool operator==(const ManifestEntry &) const = default;
+};
+
+// The whole record: the fingerprint of everything that shapes the made
+// files, each source in list order, and the files that belong to no one
+// source (index pages, files the pages share).
+struct Manifest {
+    std::string fingerprint;
+    std::vector<ManifestEntry> entries;
+    std::vector<RecordedFile> shared;
+    bool operator==(const Manifest &) const = default;
+};
+
+enum class ManifestRead {
+    read,             // `manifest` holds it
+    damaged,          // not a record this program can trust
+    unknown_version,  // a record of another version of its format
+};
+
+// Reads the text of a manifest into `manifest`. A record cut short, with
+// a line out of place or a value that does not parse, is damaged.
+ManifestRead parse_manifest(std::string_view text, Manifest &manifest);
+
+// The text of `manifest`, which parse_manifest reads back equal.
+std::string format_manifest(const Manifest &manifest);
+
+// The first line of a journal, and the line that names `path` (relative to
+// the destination) as a file about to be put in place.
+std::string journal_header();
+std::string journal_line(const std::string &path);
+
+// Reads the paths of a journal's complete lines into `paths`; a last line
+// without its end was cut by a kill before its file was put in place and
+// is passed over. False when the text is no journal of this format.
+bool parse_journal(std::string_view text, std::vector<std::string> &paths);

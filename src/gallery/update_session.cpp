@@ -1,0 +1,416 @@
+// The update record of one run: read before the first write, journalled
+// while the run writes, rewritten whole when it ends.
+//
+// A file is named in the journal before it takes its name, so a run killed
+// at any point leaves the earlier record and a journal that together name
+// every file it may have put in place. Each journal line is one write(2)
+// on an O_APPEND descriptor, with no fsync: a killed process loses nothing
+// the kernel has, and syncing each of a large run's files would cost more
+// than an update of unchanged pictures takes in all. What a power cut can
+// lose is a line whose file was lost with it, or a file at a name the plan
+// gives, which a later run writes again or leaves unlisted, never removed.
+// The new record is synced before it replaces the old one.
+#include "gallery/update_session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
+#include "file/path_join.h"
+#include "file/report.h"
+#include "gallery/interface_texts.h"
+#include "picture/decode_limits.h"
+#include "picture/library_versions.h"
+
+namespace {
+
+// A record larger than this is taken as damaged rather than read.
+constexpr off_t kMaxRecordBytes = off_t{1} << 30;
+
+// The whole of the regular file `name` in `folder`, read without following
+// a link; none when it is missing (errno ENOENT), not a regular file, too
+// large or unreadable.
+std::optional<std::string> read_whole(int folder, std::string_view name) {
+    const FileDescriptor file(::openat(folder, std::string(name).c_str(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid()) {
+        return std::nullopt;
+    }
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > kMaxRecordBytes) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t now =
+            ::pread(file.get(), text.data() + got, text.size() - got, static_cast<off_t>(got));
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(now);
+    }
+    text.resize(got);
+    return text;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t now = ::write(fd, bytes.data(), bytes.size());
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(now));
+    }
+    return true;
+}
+
+// A skip that the source's bytes alone decide: it stays while they do.
+bool skip_of_content(SkipReason reason) {
+    return reason == SkipReason::not_a_picture || reason == SkipReason::no_thumbnail;
+}
+
+// The size of the regular file `name` in `folder` (no link followed).
+std::optional<uint64_t> file_size(const OutputFolder &folder, const std::string &name) {
+    struct stat info {};
+    if (::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::string relative_of(const PlannedFile &file) {
+    return relative_file(file.folder->relative, file.name);
+}
+
+}  // namespace
+
+std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const OutputFolder &thumbnails,
+                                     const OutputFolder &pictures) {
+    if (planned.name.empty()) {
+        return {};
+    }
+    const OutputFolder *thumbnailFolder = thumbnails.is_open() ? &thumbnails : nullptr;
+    const OutputFolder *pictureFolder = pictures.is_open() ? &pictures : nullptr;
+    return {
+        {thumbnailFolder, planned.name, RecordedRole::made},
+        {pictureFolder, planned.name, RecordedRole::made},
+        {pictureFolder, planned.name + ".html", RecordedRole::page},
+    };
+}
+
+std::string output_fingerprint(const GallerySettings &s) {
+    const auto number = [](long long value) { return std::to_string(value); };
+    std::string text = std::string("tessarine ") + TESSARINE_VERSION + "; ";
+    text += picture_library_versions() + "; ";
+    text += "limit " + std::to_string(decode_pixel_limit()) + "; ";
+    text += "thumbnail " + number(s.tScaleprv) + " " + number(s.tPreviewWidth) + " " +
+            number(s.tPreviewHeight) + " fast " + number(s.fastThumbnails) + "; ";
+    text += "picture " + number(s.tJpeg) + " " + number(s.tScale) + " " + number(s.tWidth) + " " +
+            number(s.tHeight) + "; ";
+    text += "filter " + number(s.scaleMode);
+    return text;
+}
+
+UpdateSession::UpdateSession(const GallerySettings &settings, const OutputFolder &destination)
+    : settings_(settings), destination_(destination), fingerprint_(output_fingerprint(settings)) {}
+
+UpdateSession::~UpdateSession() = default;
+
+void UpdateSession::read_record() {
+    const int folder = destination_.descriptor.get();
+    errno = 0;
+    const std::optional<std::string> text = read_whole(folder, kManifestName);
+    if (!text) {
+        recordState_ = errno == ENOENT ? RecordState::missing : RecordState::damaged;
+    } else {
+        switch (parse_manifest(*text, earlier_)) {
+            case ManifestRead::read:
+                recordState_ = RecordState::read;
+                break;
+            case ManifestRead::damaged:
+                recordState_ = RecordState::damaged;
+                break;
+            case ManifestRead::unknown_version:
+                recordState_ = RecordState::unknown_version;
+                break;
+        }
+    }
+    errno = 0;
+    const std::optional<std::string> journal = read_whole(folder, kJournalName);
+    journalFound_ = journal.has_value() || errno != ENOENT;
+    std::vector<std::string> paths;
+    journalDamaged_ = journalFound_ && (!journal || !parse_journal(*journal, paths));
+    journalled_.insert(paths.begin(), paths.end());
+}
+
+// Appends to the journal an earlier run left, so that what it named stays
+// named until a record is written; starts a new one otherwise. A journal
+// that cannot be read or written makes the earlier record worthless: it
+// goes, so that no later run trusts it.
+void UpdateSession::open_journal() {
+    const int folder = destination_.descriptor.get();
+    const std::string name(kJournalName);
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    if (journalFound_ && !journalDamaged_) {
+        journal_.reset(::openat(folder, name.c_str(), kFlags));
+    } else {
+        if (journalFound_) {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+        journal_.reset(::openat(folder, name.c_str(), kFlags | O_CREAT | O_EXCL, 0666));
+        if (journal_.valid() && !write_all(journal_.get(), journal_header())) {
+            journal_.reset();
+        }
+    }
+    if (!journal_.valid() || journalDamaged_) {
+        report_debug("Update: the journal cannot be kept, the record is dropped\n");
+        ::unlinkat(folder, std::string(kManifestName).c_str(), 0);
+        if (recordState_ == RecordState::read) {
+            recordState_ = RecordState::damaged;
+        }
+    }
+}
+
+void UpdateSession::open(std::vector<WorkerMessage> &warnings) {
+    read_record();
+    const bool damaged = recordState_ == RecordState::damaged || journalDamaged_;
+    if (settings_.update && damaged) {
+        warnings.push_back(worker_message(Text::kUpdateRecordDamaged,
+                                          AddPart(destination_.path, std::string(kManifestName)),
+                                          ""));
+    }
+    if (settings_.update || recordState_ != RecordState::missing || journalFound_) {
+        open_journal();
+    }
+}
+
+bool UpdateSession::entry_reusable(const std::vector<PlannedFile> &files,
+                                   const ManifestEntry &entry) const {
+    if (entry.outcome == RecordedOutcome::skipped) {
+        return skip_of_content(entry.skipped);
+    }
+    if (entry.outcome != RecordedOutcome::written) {
+        return false;
+    }
+    std::set<std::string> planned;
+    for (const PlannedFile &file : files) {
+        if (file.role != RecordedRole::made) {
+            continue;
+        }
+        if (file.folder == nullptr) {
+            return false;
+        }
+        planned.insert(relative_of(file));
+    }
+    std::set<std::string> recorded;
+    std::unordered_map<std::string, uint64_t> sizes;
+    for (const RecordedFile &file : entry.files) {
+        if (file.role == RecordedRole::made) {
+            recorded.insert(file.path);
+            sizes[file.path] = file.size;
+        }
+    }
+    if (planned.empty() || planned != recorded) {
+        return false;
+    }
+    for (const PlannedFile &file : files) {
+        if (file.role != RecordedRole::made) {
+            continue;
+        }
+        const std::string relative = relative_of(file);
+        const std::optional<uint64_t> size = file_size(*file.folder, file.name);
+        if (journalled_.count(relative) != 0 || !size || *size != sizes[relative]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UpdateSession::plan_entries(const std::vector<std::string> &sources,
+                                 const std::vector<std::vector<PlannedFile>> &files) {
+    const size_t count = sources.size();
+    entries_.assign(count, ManifestEntry());
+    files_ = files;
+    files_.resize(count);
+    reused_.assign(count, false);
+    const bool trusted = settings_.update && recordState_ == RecordState::read &&
+                         !journalDamaged_ && active() && earlier_.fingerprint == fingerprint_;
+    // Each source once in the record; one listed twice is made again.
+    std::unordered_map<std::string, long long> earlierAt;
+    if (trusted) {
+        for (size_t i = 0; i < earlier_.entries.size(); ++i) {
+            const auto [at, added] = earlierAt.emplace(earlier_.entries[i].source, i);
+            if (!added) {
+                at->second = -1;
+            }
+        }
+    }
+    std::unordered_set<std::string> seen;
+    for (size_t i = 0; i < count; ++i) {
+        ManifestEntry &entry = entries_[i];
+        entry.source = sources[i];
+        const std::optional<SourceStamp> stamp = stamp_source(sources[i]);
+        entry.stamp = stamp.value_or(SourceStamp());
+        const auto found = earlierAt.find(sources[i]);
+        if (!stamp || found == earlierAt.end() || found->second < 0 ||
+            !seen.insert(sources[i]).second) {
+            continue;
+        }
+        const ManifestEntry &before = earlier_.entries[static_cast<size_t>(found->second)];
+        if (before.stamp != *stamp || !entry_reusable(files_[i], before)) {
+            continue;
+        }
+        entry = before;
+        entry.files.clear();
+        reused_[i] = true;
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const RecordedFile &file : before.files) {
+            if (file.role == RecordedRole::made) {
+                written_[file.path] = file.size;
+            }
+        }
+    }
+}
+
+bool UpdateSession::reused(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < reused_.size() &&
+           reused_[static_cast<size_t>(index)];
+}
+
+PictureOutcome UpdateSession::reused_outcome(int index) const {
+    const ManifestEntry &entry = entries_[static_cast<size_t>(index)];
+    PictureOutcome outcome;
+    outcome.written = entry.outcome == RecordedOutcome::written;
+    outcome.skipped = outcome.written ? SkipReason::none : entry.skipped;
+    return outcome;
+}
+
+void UpdateSession::note_outcome(int index, const PictureOutcome &outcome) {
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size() || reused(index)) {
+        return;
+    }
+    ManifestEntry &entry = entries_[static_cast<size_t>(index)];
+    entry.skipped = SkipReason::none;
+    if (outcome.written) {
+        entry.outcome = outcome.unwritten > 0 ? RecordedOutcome::redo : RecordedOutcome::written;
+    } else {
+        entry.outcome = RecordedOutcome::skipped;
+        entry.skipped = outcome.skipped;
+    }
+    // A source that could not be examined has no stamp to compare later.
+    if (entry.stamp == SourceStamp()) {
+        entry.outcome = RecordedOutcome::redo;
+    }
+}
+
+bool UpdateSession::before_publish(const OutputFolder &folder, const std::string &name) {
+    const std::string line = journal_line(relative_file(folder.relative, name));
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!journal_.valid() || journalFailed_) {
+        errno = EIO;
+        return false;
+    }
+    if (!write_all(journal_.get(), line)) {
+        // A file the journal cannot name is not made at all.
+        journalFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void UpdateSession::published(const OutputFolder &folder, const std::string &name, uint64_t size,
+                              bool) {
+    std::lock_guard<std::mutex> hold(lock_);
+    written_[relative_file(folder.relative, name)] = size;
+}
+
+Manifest UpdateSession::new_record() const {
+    Manifest record;
+    record.fingerprint = fingerprint_;
+    std::unordered_set<std::string> owned;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        ManifestEntry entry = entries_[i];
+        entry.files.clear();
+        for (const PlannedFile &file : files_[i]) {
+            if (file.folder == nullptr) {
+                continue;
+            }
+            const std::string relative = relative_of(file);
+            const auto found = written_.find(relative);
+            if (found != written_.end() && owned.insert(relative).second) {
+                entry.files.push_back(RecordedFile{relative, found->second, file.role});
+            }
+        }
+        record.entries.push_back(std::move(entry));
+    }
+    for (const auto &[path, size] : written_) {
+        if (owned.count(path) == 0) {
+            record.shared.push_back(RecordedFile{path, size, RecordedRole::page});
+        }
+    }
+    std::sort(record.shared.begin(), record.shared.end(),
+              [](const RecordedFile &a, const RecordedFile &b) { return a.path < b.path; });
+    return record;
+}
+
+// Written whole under a temporary name, synced, then put in place: a kill
+// or a power cut leaves the old record or the new one, never a mix.
+bool UpdateSession::write_record(const Manifest &record, OutputFolder &destination) {
+    PublishRecord *listening = destination.record;
+    destination.record = nullptr;
+    TemporaryOutput file;
+    const std::string text = format_manifest(record);
+    bool written = file.create(destination) && write_all(file.descriptor(), text) &&
+                   ::fdatasync(file.descriptor()) == 0;
+    written = written && file.publish(std::string(kManifestName)) != PublishStatus::failed;
+    destination.record = listening;
+    if (!written) {
+        report_debug("Update: the record could not be written: %s\n", system_reason(errno).c_str());
+    }
+    return written;
+}
+
+void UpdateSession::finish(const OutputPlaces &places, OutputFolder &destination) {
+    if (!settings_.update || !active() || journalFailed_) {
+        return;
+    }
+    std::set<std::string> listed(journalled_.begin(), journalled_.end());
+    if (recordState_ == RecordState::read) {
+        for (const ManifestEntry &entry : earlier_.entries) {
+            for (const RecordedFile &file : entry.files) {
+                listed.insert(file.path);
+            }
+        }
+        for (const RecordedFile &file : earlier_.shared) {
+            listed.insert(file.path);
+        }
+    }
+    for (const std::string &path : listed) {
+        if (written_.count(path) == 0 && remove_earlier_output(path, places)) {
+            ++removed_;
+            report_debug("Update: removed %s\n", path.c_str());
+        }
+    }
+    if (recordState_ != RecordState::read) {
+        unwrittenFiles_ = count_unwritten_files(
+            places, [this](const std::string &path) { return written_.count(path) != 0; });
+    }
+    if (write_record(new_record(), destination)) {
+        journal_.reset();
+        ::unlinkat(destination.descriptor.get(), std::string(kJournalName).c_str(), 0);
+    }
+}

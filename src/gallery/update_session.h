@@ -1,0 +1,124 @@
+// One run's part in the update record: the earlier record read, the
+// journal kept while the run writes, which pictures need no new work, and
+// at a complete run's end the earlier run's files removed and the new
+// record written.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "file/file_descriptor.h"
+#include "file/safe_output.h"
+#include "gallery/output_file.h"
+#include "gallery/output_plan.h"
+#include "gallery/picture_work.h"
+#include "gallery/settings.h"
+#include "gallery/update_cleanup.h"
+#include "gallery/update_manifest.h"
+#include "gallery/worker_message.h"
+
+// One file the run plans for an entry: the folder it goes in (null when
+// the folder could not be reached), its name there and how it is made.
+struct PlannedFile {
+    const OutputFolder *folder = nullptr;
+    std::string name;
+    RecordedRole role = RecordedRole::made;
+};
+
+// Every file of `planned` in the run's folders, the made ones first. A page
+// style that makes more files of an entry names them here too, so that the
+// record covers them.
+std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const OutputFolder &thumbnails,
+                                     const OutputFolder &pictures);
+
+// The fingerprint of what shapes the made files of a run: the program's
+// and the picture libraries' versions, the decode limit and every setting
+// that changes a thumbnail's or a picture's bytes. Pages are written
+// again on every run, so what shapes only them is left out.
+std::string output_fingerprint(const GallerySettings &settings);
+
+// The record of a run. Every file published in the destination's folders
+// is told to it (as the folders' PublishRecord) from any thread; the other
+// calls come from the worker's thread in the order below.
+class UpdateSession final : public PublishRecord {
+  public:
+    UpdateSession(const GallerySettings &settings, const OutputFolder &destination);
+    ~UpdateSession() override;
+    UpdateSession(const UpdateSession &) = delete;
+    UpdateSession &operator=(const UpdateSession &) = delete;
+
+    // Reads the earlier record and journal. With settings.update, or where
+    // an earlier update left a record (a plain run over it must still name
+    // what it replaces), the journal is opened for the run: active() then.
+    // A damaged record gives a warning in `warnings` (its file named
+    // relative to the destination); a plain run then just goes on.
+    void open(std::vector<WorkerMessage> &warnings);
+
+    // True when the journal is open: the folders should point to this.
+    bool active() const { return journal_.valid(); }
+
+    // Decides for each entry (its source path and planned files) whether
+    // its picture work can be left out: only with settings.update, a
+    // record of the same fingerprint, the source's stamp unchanged and
+    // every made file present with its recorded size, under the names this
+    // run plans, and named in no journal of a run that did not end.
+    void plan_entries(const std::vector<std::string> &sources,
+                      const std::vector<std::vector<PlannedFile>> &files);
+
+    // True when entry `index` needs no picture work; its outcome then.
+    bool reused(int index) const;
+    PictureOutcome reused_outcome(int index) const;
+
+    // What became of entry `index` (in list order).
+    void note_outcome(int index, const PictureOutcome &outcome);
+
+    // At the end of a run that wrote its whole gallery, with settings.update:
+    // removes the files the earlier record and journal name that this run
+    // did not write (within `places` only), then writes the new record and
+    // drops the journal. Without a usable earlier record nothing is removed
+    // and the files in the output folders the run did not write are
+    // counted instead. `destination` is the run's open destination.
+    void finish(const OutputPlaces &places, OutputFolder &destination);
+
+    // Files removed by finish, and the count it made (-1 when none).
+    int removed() const { return removed_; }
+    int unwritten_files() const { return unwrittenFiles_; }
+
+    bool before_publish(const OutputFolder &folder, const std::string &name) override;
+    void published(const OutputFolder &folder, const std::string &name, uint64_t size,
+                   bool kept) override;
+
+  private:
+    enum class RecordState { missing, read, damaged, unknown_version };
+
+    void read_record();
+    void open_journal();
+    bool entry_reusable(const std::vector<PlannedFile> &files, const ManifestEntry &entry) const;
+    Manifest new_record() const;
+    bool write_record(const Manifest &record, OutputFolder &destination);
+
+    const GallerySettings &settings_;
+    const OutputFolder &destination_;
+    std::string fingerprint_;
+    RecordState recordState_ = RecordState::missing;
+    Manifest earlier_;
+    bool journalFound_ = false;
+    bool journalDamaged_ = false;
+    std::unordered_set<std::string> journalled_;  // by earlier, unfinished runs
+    FileDescriptor journal_;
+    bool journalFailed_ = false;
+    // This run's files in place (written or kept), relative path to size.
+    std::mutex lock_;
+    std::unordered_map<std::string, uint64_t> written_;
+    // Per entry: its source's stamp, its files and what became of it.
+    std::vector<ManifestEntry> entries_;
+    std::vector<std::vector<PlannedFile>> files_;
+    std::vector<bool> reused_;
+    int removed_ = 0;
+    int unwrittenFiles_ = -1;
+};
