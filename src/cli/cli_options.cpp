@@ -260,6 +260,8 @@ const std::vector<OptionSpec> &option_table() {
              o.listAlbumsPath = value;
              return true;
          }},
+        {"update", "", "make only changed pictures, remove what an earlier run left",
+         flag([](CliOptions &o) { o.settings.update = true; })},
         {"jobs", "N", "threads making the pictures (all cores)",
          [](CliOptions &o, const std::string &value, std::string &error) {
              if (value.empty() || value.size() > 4 ||

@@ -39,14 +39,29 @@ void prepare_destination(const GallerySettings &settings) {
 
 namespace {
 
+std::string counted(int count, const char *what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// What an update did beyond a plain run: ", 1 made again, 2 earlier files
+// removed", and when it found no record to tell an earlier run's files by,
+// how many files in the output folders it did not write.
+std::string update_summary(const GenerationState &state) {
+    std::string text = ", " + std::to_string(state.picturesMade) + " made again, " +
+                       counted(state.filesRemoved, "earlier file") + " removed";
+    if (const int foreign = state.filesNotWritten; foreign > 0) {
+        text += " (no update record: " + counted(foreign, "file") +
+                " in the output folders not written by this run)";
+    }
+    return text;
+}
+
 // What the run made: "3 pictures written, 1 file skipped; index page
 // out/index.html" (the first index page).
 std::string closing_line(const GenerationState &state, const GallerySettings &settings) {
-    const auto counted = [](int count, const char *what) {
-        return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-    };
     return counted(state.picturesWritten, "picture") + " written, " +
-           counted(state.filesSkipped, "file") + " skipped; index page " +
+           counted(state.filesSkipped, "file") + " skipped" +
+           (settings.update ? update_summary(state) : "") + "; index page " +
            AddPart(settings.tDstName, settings.tHtmlName);
 }
 
