@@ -56,6 +56,7 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.jpegQuality = quality_of(w.OB_QUALITY);
     s.includeSubfolders = w.OB_SUBFOLDERS->isChecked();
     s.pictureOrder = w.OB_SORT->currentIndex();
+    s.update = w.OB_UPDATE->isChecked();
     s.tPictures = w.OB_PICTURES->currentIndex();
     s.tScaleprv = w.OB_SCALEPRV->currentIndex();
     s.tScale = w.OB_SCALE->currentIndex();

@@ -398,7 +398,13 @@ void Hooks::tellRunEnd() {
         return;
     }
     const std::string page = first_index_page(app_.settings, state.pages);
-    if (app_.Tell(ui_text(Text::kGalleryWritten).arg(written), ui_text(Text::kOpenInBrowser))) {
+    QString told = ui_text(Text::kGalleryWritten).arg(written);
+    // An update that found no record of the earlier run removed nothing:
+    // the user learns how many files in the output folders are not its own.
+    if (const int foreign = state.filesNotWritten.load(); foreign > 0) {
+        told += QStringLiteral("\n") + ui_text(Text::kFilesNotWritten).arg(foreign);
+    }
+    if (app_.Tell(told, ui_text(Text::kOpenInBrowser))) {
         app_.openWithDefaultViewer(page);
     }
 }

@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
     QCheckBox *OB_ASPECTP = nullptr;
     QCheckBox *OB_JPEG = nullptr;
     QCheckBox *OB_FASTTHUMBS = nullptr;
+    QCheckBox *OB_UPDATE = nullptr;  // "Only changed pictures"
     QGroupBox *OB_GROUP = nullptr;
     // Ours: the page style (HTML page), the modern style's two boxes, shown
     // only for modern pages, and the JPEG quality ("auto" or 1 to 100);

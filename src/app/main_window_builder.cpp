@@ -333,6 +333,12 @@ QWidget *build_output_page(MainWindow &w) {
         "For pictures saved as loaded: JPEG thumbnails are made from a decode at 1/2, 1/4 or "
         "1/8 of the size, several times faster. They differ slightly from the exact ones."));
     leftColumn->addLayout(centred(w.OB_FASTTHUMBS));
+    w.OB_UPDATE = check_box("OB_UPDATE", Text::kOnlyChangedPictures, false, page);
+    w.OB_UPDATE->setToolTip(QStringLiteral(
+        "Pictures whose file, settings and outputs did not change since the last such run are "
+        "not made again, and the files of that run that this one does not write are removed. "
+        "The record is kept in the destination."));
+    leftColumn->addLayout(centred(w.OB_UPDATE));
     leftColumn->addWidget(build_output_pictures(w, page));
     leftColumn->addWidget(build_modern_sizes(w, page));
     auto *qualityRow = new QHBoxLayout;
@@ -443,9 +449,10 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
         w.OB_PageMenu,     w.OB_COLUMNS,       w.OB_ColumnsOnPage,
         w.OB_SORT,         w.OB_PICTURES,      w.OB_SCALEPRV,
         w.OB_PREVIEWWIDTH, w.OB_PREVIEWHEIGHT, w.OB_ASPECTP,
-        w.OB_JPEG,         w.OB_FASTTHUMBS,    w.OB_SCALE,
-        w.OB_WIDTH,        w.OB_HEIGHT,        w.OB_ASPECTS,
-        w.OB_MODERNTHUMB,  w.OB_MODERNPICTURE, w.OB_QUALITY};
+        w.OB_JPEG,         w.OB_FASTTHUMBS,    w.OB_UPDATE,
+        w.OB_SCALE,        w.OB_WIDTH,         w.OB_HEIGHT,
+        w.OB_ASPECTS,      w.OB_MODERNTHUMB,   w.OB_MODERNPICTURE,
+        w.OB_QUALITY};
     chain.insert(chain.end(), output);
     for (int i = 0; i < w.OB_Scale_Mode->count(); ++i) {
         chain.push_back(w.OB_Scale_Mode->button(i));

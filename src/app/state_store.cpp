@@ -57,6 +57,7 @@ std::vector<std::pair<int, Gadget>> persisted_gadgets(const MainWindow &w) {
         {31, w.OB_QUALITY},
         {32, w.OB_SUBFOLDERS},
         {33, w.OB_SORT},
+        {34, w.OB_UPDATE},
     };
 }
 

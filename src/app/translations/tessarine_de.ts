@@ -439,6 +439,18 @@
         <source>Include sub-folders</source>
         <translation>Unterordner einbeziehen</translation>
     </message>
+    <message id="tessarine_109">
+        <source>Only changed pictures</source>
+        <translation>Nur geänderte Bilder</translation>
+    </message>
+    <message id="tessarine_110">
+        <source>Update record damaged; every picture is made again:</source>
+        <translation>Aktualisierungsliste beschädigt; alle Bilder werden neu erstellt:</translation>
+    </message>
+    <message id="tessarine_111">
+        <source>%1 files in the output folders were not written by this run</source>
+        <translation>%1 Dateien in den Ausgabeordnern stammen nicht aus diesem Lauf</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
