@@ -65,6 +65,9 @@ std::vector<std::string> names_in(const OutputFolder &folder) {
         }
         return names;
     }
+    // The copy shares the folder descriptor's position, which an earlier
+    // listing may have left at the end.
+    ::rewinddir(directory);
     while (const dirent *entry = ::readdir(directory)) {
         const std::string name = entry->d_name;
         if (is_single_component(name) && !is_temporary_output_name(name) &&
