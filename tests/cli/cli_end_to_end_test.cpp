@@ -390,3 +390,60 @@ TEST(CliProgram, SaysWhatItMadeAndWhy) {
     }
     EXPECT_FALSE(fs::exists(scratch.path / "new"));
 }
+
+namespace {
+
+// Every file under `root` with its bytes, the update record left out.
+std::map<std::string, std::string> gallery_files(const fs::path &root) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        if (entry.is_regular_file() && name != ".tessarine-manifest") {
+            files[name] = read_text(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST(CliProgram, UpdateMakesOnlyWhatChangedAndSaysWhatItRemoved) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        write_picture(scratch.path / "src" / name, 40, 30);
+    }
+    if (!loader_reads(scratch.path / "src/a.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    const ProgramRun first = run_cli({"--update", "src", "out"}, scratch.path);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("3 pictures written, 0 files skipped, 3 made again, 0 earlier files "
+                             "removed; index page out/index.html"),
+              std::string::npos)
+        << first.err;
+    fs::remove(scratch.path / "src/b.jpg");
+    write_picture(scratch.path / "src/c.jpg", 30, 40);
+    const ProgramRun second = run_cli({"--update", "src", "out"}, scratch.path);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.err.find("2 pictures written, 0 files skipped, 1 made again, 3 earlier "
+                              "files removed"),
+              std::string::npos)
+        << second.err;
+    const ProgramRun plain = run_cli({"src", "fresh"}, scratch.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("made again"), std::string::npos) << plain.err;
+    EXPECT_FALSE(fs::exists(scratch.path / "fresh/.tessarine-manifest"));
+    EXPECT_EQ(gallery_files(scratch.path / "out"), gallery_files(scratch.path / "fresh"));
+
+    // Over a gallery it has no record of, an update says how many files in
+    // the output folders it did not write.
+    write_picture(scratch.path / "src/d.jpg", 30, 40);
+    ASSERT_EQ(run_cli({"src", "fresh"}, scratch.path).status, 0);
+    fs::remove(scratch.path / "src/d.jpg");
+    const ProgramRun unknown = run_cli({"--update", "src", "fresh"}, scratch.path);
+    EXPECT_NE(unknown.err.find("(no update record: 3 files in the output folders not written by "
+                               "this run)"),
+              std::string::npos)
+        << unknown.err;
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The update record's text and the names an update may remove: a record
+// reads back as written whatever bytes its paths hold, anything cut or out
+// of place is damaged, and only the run's own output names are removable.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gallery/update_cleanup.h"
+#include "gallery/update_manifest.h"
+
+namespace {
+
+Manifest sample_record() {
+    Manifest record;
+    record.fingerprint = "tessarine 1.0; thumbnail 0 50 50";
+    ManifestEntry picture;
+    picture.source = "src/with space%20and\nnewline\xE9.jpg";
+    picture.stamp = {1234, 1'700'000'000'123'456'789, -5, 99, 65024};
+    picture.outcome = RecordedOutcome::written;
+    picture.width = 4000;
+    picture.height = 3000;
+    picture.dateTaken = "2024:01:02 03:04:05";
+    picture.doubleThumbnail = true;
+    picture.files = {{"prev/a b.jpg", 10, RecordedRole::made},
+                     {"pic/a b.jpg.html", 700, RecordedRole::page}};
+    ManifestEntry skipped;
+    skipped.source = "src/readme.txt";
+    skipped.outcome = RecordedOutcome::skipped;
+    skipped.skipped = SkipReason::not_a_picture;
+    ManifestEntry redo;
+    redo.source = "";
+    redo.outcome = RecordedOutcome::redo;
+    record.entries = {picture, skipped, redo};
+    record.shared = {{"index.html", 1335, RecordedRole::page}};
+    return record;
+}
+
+TEST(UpdateRecord, ReadsBackAsWritten) {
+    const Manifest record = sample_record();
+    Manifest read;
+    ASSERT_EQ(parse_manifest(format_manifest(record), read), ManifestRead::read);
+    EXPECT_EQ(read, record);
+    EXPECT_EQ(format_manifest(Manifest()), "tessarine-manifest 1\nfingerprint %00\nend 0 0\n");
+}
+
+TEST(UpdateRecord, ACutOrAlteredRecordIsDamaged) {
+    const std::string text = format_manifest(sample_record());
+    const auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), to);
+        return changed;
+    };
+    struct Case {
+        const char *what;
+        std::string text;
+        ManifestRead expected;
+    };
+    const Case cases[] = {
+        {"empty", "", ManifestRead::damaged},
+        {"cut before its end line", text.substr(0, text.rfind("end ")), ManifestRead::damaged},
+        {"cut inside its end line", text.substr(0, text.size() - 1), ManifestRead::damaged},
+        {"a line after the end", text + "shared 1 x\n", ManifestRead::damaged},
+        {"counts that do not match", replaced("end 3 3", "end 3 2"), ManifestRead::damaged},
+        {"a file before any source", replaced("source src/with", "file made 1 x\nsource src/with"),
+         ManifestRead::damaged},
+        {"a broken escape", replaced("with%20space", "with%2"), ManifestRead::damaged},
+        {"a NUL escape in a path", replaced("with%20space", "with%00space"), ManifestRead::damaged},
+        {"a negative size", replaced("file made 10", "file made -10"), ManifestRead::damaged},
+        {"an unknown outcome", replaced("not-a-picture", "maybe"), ManifestRead::damaged},
+        {"an unknown line", replaced("shared ", "extra "), ManifestRead::damaged},
+        {"another format", replaced("tessarine-manifest 1", "tessarine-manifest 2"),
+         ManifestRead::unknown_version},
+        {"no record at all", "PK\x03\x04 binary", ManifestRead::damaged},
+    };
+    for (const Case &c : cases) {
+        Manifest read = sample_record();
+        EXPECT_EQ(parse_manifest(c.text, read), c.expected) << c.what;
+        EXPECT_EQ(read, Manifest()) << c.what << ": nothing of it is kept";
+    }
+}
+
+TEST(UpdateJournal, CompleteLinesCountAndACutLastLineIsPassedOver) {
+    std::vector<std::string> paths;
+    const std::string journal =
+        journal_header() + journal_line("pic/a b.jpg") + journal_line("index.html") + "put pic/cut";
+    ASSERT_TRUE(parse_journal(journal, paths));
+    EXPECT_EQ(paths, (std::vector<std::string>{"pic/a b.jpg", "index.html"}));
+    EXPECT_TRUE(parse_journal(journal_header(), paths));
+    EXPECT_TRUE(paths.empty());
+    EXPECT_FALSE(parse_journal("", paths));
+    EXPECT_FALSE(parse_journal(journal_header() + "put a b\n", paths)) << "an unescaped space";
+    EXPECT_FALSE(parse_journal("tessarine-journal 2\n", paths));
+}
+
+TEST(UpdateCleanup, OnlyNamesThePlanCouldGiveMayBeRemoved) {
+    OutputFolder destination;
+    OutputFolder thumbnails;
+    OutputFolder pictures;
+    // Open folders whose places are all that the rule looks at.
+    destination.descriptor.reset(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    thumbnails.descriptor.reset(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    pictures.descriptor.reset(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    thumbnails.relative = "prev";
+    pictures.relative = "gallery/pic";
+    OutputPlaces places;
+    places.destination = &destination;
+    places.thumbnails = &thumbnails;
+    places.pictures = &pictures;
+    places.htmlName = "index.html";
+    struct Case {
+        const char *path;
+        bool removable;
+    };
+    const Case cases[] = {
+        {"prev/a.jpg", true},
+        {"gallery/pic/a.jpg.html", true},
+        {"index.html", true},
+        {"0index.html", true},
+        {"12index.html", true},
+        {"012index.html", false},
+        {"x0index.html", false},
+        {"index.htm", false},
+        {"notes.txt", false},
+        {"gallery/a.jpg", false},
+        {"prev/sub/a.jpg", false},
+        {"prev/../notes.txt", false},
+        {"../prev/a.jpg", false},
+        {"/prev/a.jpg", false},
+        {"prev//a.jpg", false},
+        {"./prev/a.jpg", false},
+        {"prev/.", false},
+        {"prev/", false},
+        {"", false},
+        {"prev/.tessarine-tmp-abc123", false},
+        {".tessarine-manifest", false},
+        {"prev/.tessarine-journal", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(may_remove_name(c.path, places), c.removable) << c.path;
+    }
+    places.htmlName = "sub/page.html";
+    EXPECT_TRUE(may_remove_name("sub/page.html", places));
+    EXPECT_TRUE(may_remove_name("0sub/page.html", places));
+    EXPECT_FALSE(may_remove_name("sub/0page.html", places));
+}
+
+}  // namespace

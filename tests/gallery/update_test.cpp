@@ -1,0 +1,514 @@
+// Updates against full runs: after every kind of change the updated gallery
+// must be the tree a full run makes into an empty destination, with only
+// the changed pictures made again, unchanged pages left with their times,
+// and nothing removed that the earlier run did not write.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file/directory_scan.h"
+#include "file/safe_output.h"
+#include "gallery/interface_texts.h"
+#include "gallery/update_manifest.h"
+#include "gallery_test_support.h"
+
+namespace fs = std::filesystem;
+using gallery_test::read_text;
+using gallery_test::ScratchDir;
+using gallery_test::tree_of;
+using gallery_test::write_fake_picture;
+using gallery_test::write_text;
+
+namespace {
+
+// Decodes of the stand-in pipeline, and a kill of the process at the
+// `killAt`-th file or page step (0: never), for the interrupted runs.
+std::atomic<int> decodes{0};
+std::atomic<int> steps{0};
+int killAt = 0;
+
+PicturePipeline base_pipeline() {
+    static const PicturePipeline pipeline = gallery_test::fake_pipeline();
+    return pipeline;
+}
+
+void step() {
+    if (++steps == killAt) {
+        ::_exit(0);
+    }
+}
+
+int counting_load(int source, const char *path, Picture *picture) {
+    ++decodes;
+    return base_pipeline().load(source, path, picture);
+}
+
+int stepping_write(const unsigned char *data, std::FILE *file, const char *path, int quality,
+                   int width, int height) {
+    step();
+    return base_pipeline().writeJpeg(data, file, path, quality, width, height);
+}
+
+std::optional<Text> stepping_copy(int source, const char *path, int target) {
+    step();
+    return base_pipeline().copyFile(source, path, target);
+}
+
+PicturePipeline counting_pipeline() {
+    PicturePipeline pipeline = base_pipeline();
+    pipeline.load = counting_load;
+    pipeline.writeJpeg = stepping_write;
+    pipeline.copyFile = stepping_copy;
+    return pipeline;
+}
+
+// What one run did.
+struct RunResult {
+    int decoded = 0;
+    int made = 0;
+    int removed = 0;
+    int notWritten = -1;
+    int written = 0;
+    std::vector<WorkerMessage> messages;
+    const char *error = nullptr;
+};
+
+// Runs the worker over every plain file of settings.tSrcName.
+RunResult run(GallerySettings settings, int jobs = 1) {
+    std::vector<std::string> names;
+    for (const DirectoryEntry &entry : list_plain_files(settings.tSrcName, false)) {
+        names.push_back(entry.name);
+    }
+    FileList list = gallery_test::make_list(settings, names);
+    GenerationState state;
+    state.jobs = jobs;
+    state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+    RunResult result;
+    state.showMessage = [&](const WorkerMessage &message) { result.messages.push_back(message); };
+    state.onProgress = [&] {
+        if (state.tIsWorking == 1) {
+            step();
+        }
+    };
+    decodes = 0;
+    Generate(settings, list, state, counting_pipeline());
+    result.decoded = decodes;
+    result.made = state.picturesMade;
+    result.removed = state.filesRemoved;
+    result.notWritten = state.filesNotWritten;
+    result.written = state.picturesWritten;
+    result.error = state.errorString;
+    return result;
+}
+
+// The gallery of `root` without the update record, to compare with a full
+// run's.
+std::map<std::string, std::string> gallery_of(const std::string &root) {
+    auto tree = tree_of(root);
+    tree.erase(std::string(kManifestName));
+    tree.erase(std::string(kJournalName));
+    return tree;
+}
+
+bool exists(const std::string &path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Sets the modification time of every file under `root` an hour back.
+void age_files(const std::string &root) {
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            fs::last_write_time(entry.path(),
+                                fs::last_write_time(entry.path()) - std::chrono::hours(1));
+        }
+    }
+}
+
+class Update : public testing::Test {
+  protected:
+    void SetUp() override {
+        killAt = 0;
+        steps = 0;
+        fs::create_directory(src());
+        fs::create_directory(dst());
+        for (int i = 1; i <= 5; ++i) {
+            write_fake_picture(src() + "/p" + std::to_string(i) + ".jpg", 40 + i, 30);
+        }
+        write_text(src() + "/readme.txt", "not a picture");
+    }
+
+  public:
+    std::string src() const { return scratch / "src"; }
+    std::string dst() const { return scratch / "dst"; }
+    std::string fresh() const { return scratch / "fresh"; }
+    GallerySettings settings_for(const std::string &destination, bool update) const {
+        GallerySettings settings;
+        settings.tSrcName = src();
+        settings.tDstName = destination;
+        settings.tJpeg = PictureFiles::kAsLoaded;
+        settings.picsColumns = 2;
+        settings.tColumnsOnPage = 1;  // two pictures a page: several pages
+        settings.update = update;
+        return settings;
+    }
+    // A full run with `settings` into an empty folder, as the update's
+    // result should be.
+    std::map<std::string, std::string> full_run(GallerySettings settings) {
+        fs::remove_all(fresh());
+        fs::create_directory(fresh());
+        settings.tDstName = fresh();
+        settings.update = false;
+        EXPECT_EQ(run(settings).error, nullptr);
+        return tree_of(fresh());
+    }
+
+    ScratchDir scratch;
+};
+
+TEST_F(Update, EveryChangeEndsInTheTreeOfAFullRun) {
+    struct Case {
+        const char *change;
+        std::function<void(Update &, GallerySettings &)> apply;
+        int decoded;  // sources decoded by the update
+    };
+    const Case cases[] = {
+        {"nothing", [](Update &, GallerySettings &) {}, 0},
+        {"added",
+         [](Update &t, GallerySettings &) { write_fake_picture(t.src() + "/p6.jpg", 9, 9); }, 1},
+        {"removed", [](Update &t, GallerySettings &) { fs::remove(t.src() + "/p2.jpg"); }, 0},
+        {"three removed, pages fewer",
+         [](Update &t, GallerySettings &) {
+             for (const char *name : {"/p1.jpg", "/p2.jpg", "/p3.jpg"}) {
+                 fs::remove(t.src() + name);
+             }
+         },
+         0},
+        {"changed, same size",
+         [](Update &t, GallerySettings &) { write_fake_picture(t.src() + "/p3.jpg", 34, 30); }, 1},
+        {"renamed",
+         [](Update &t, GallerySettings &) { fs::rename(t.src() + "/p4.jpg", t.src() + "/q4.jpg"); },
+         1},
+        {"touched, bytes the same",
+         [](Update &t, GallerySettings &) {
+             const fs::path path = t.src() + "/p5.jpg";
+             fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(5));
+         },
+         1},
+        {"thumbnail deleted by hand",
+         [](Update &t, GallerySettings &) { fs::remove(t.dst() + "/prev/p1.jpg"); }, 1},
+        {"picture cut by hand",
+         [](Update &t, GallerySettings &) { write_text(t.dst() + "/pic/p2.jpg", "PIC"); }, 1},
+        {"picture page deleted by hand",
+         [](Update &t, GallerySettings &) { fs::remove(t.dst() + "/pic/p2.jpg.html"); }, 0},
+        {"thumbnail size changed", [](Update &, GallerySettings &s) { s.tPreviewWidth = 20; }, 6},
+        {"pictures re-encoded",
+         [](Update &, GallerySettings &s) { s.tJpeg = PictureFiles::kReencoded; }, 6},
+        {"page colours changed",
+         [](Update &, GallerySettings &s) {
+             s.col1 = {1, 2, 3};
+         },
+         0},
+        {"picture folder renamed", [](Update &, GallerySettings &s) { s.tPictureDir = "photos"; },
+         5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        fs::remove_all(src());
+        fs::remove_all(dst());
+        SetUp();
+        GallerySettings settings = settings_for(dst(), true);
+        ASSERT_EQ(run(settings).error, nullptr);
+        ASSERT_TRUE(exists(dst() + "/" + std::string(kManifestName)));
+        c.apply(*this, settings);
+        const RunResult update = run(settings);
+        EXPECT_EQ(update.error, nullptr);
+        EXPECT_EQ(update.decoded, c.decoded);
+        EXPECT_TRUE(update.messages.empty());
+        EXPECT_FALSE(exists(dst() + "/" + std::string(kJournalName)));
+        auto expected = full_run(settings);
+        if (std::string(c.change) == "picture folder renamed") {
+            // The old folder is no output place of this run: its files stay.
+            auto got = gallery_of(dst());
+            for (auto at = got.begin(); at != got.end();) {
+                at = at->first.rfind("pic", 0) == 0 ? got.erase(at) : std::next(at);
+            }
+            EXPECT_EQ(got, expected);
+            continue;
+        }
+        EXPECT_EQ(gallery_of(dst()), expected);
+    }
+}
+
+TEST_F(Update, OnlyTheChangedPicturesAndThePagesThatChangeAreWrittenAgain) {
+    const GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings).error, nullptr);
+    age_files(dst());
+    std::map<std::string, fs::file_time_type> timesBefore;
+    for (const auto &entry : fs::recursive_directory_iterator(dst())) {
+        timesBefore[fs::relative(entry.path(), dst()).string()] = entry.last_write_time();
+    }
+    // p3 changes its size (its pages stay the same); p6 takes the place of
+    // readme.txt on the last page, and p5's page gets its "Next".
+    write_fake_picture(src() + "/p3.jpg", 143, 30);
+    write_fake_picture(src() + "/p6.jpg", 46, 30);
+    fs::remove(src() + "/readme.txt");
+    const RunResult update = run(settings);
+    EXPECT_EQ(update.decoded, 2);
+    EXPECT_EQ(update.made, 2);
+    EXPECT_EQ(update.written, 6);
+    std::vector<std::string> rewritten;
+    for (const auto &entry : fs::recursive_directory_iterator(dst())) {
+        const std::string name = fs::relative(entry.path(), dst()).string();
+        const auto before = timesBefore.find(name);
+        if (entry.is_regular_file() &&
+            (before == timesBefore.end() || before->second != entry.last_write_time())) {
+            rewritten.push_back(name);
+        }
+    }
+    std::sort(rewritten.begin(), rewritten.end());
+    const std::vector<std::string> expected = {
+        std::string(kManifestName), "1index.html", "pic/p3.jpg",  "pic/p5.jpg.html", "pic/p6.jpg",
+        "pic/p6.jpg.html",          "prev/p3.jpg", "prev/p6.jpg",
+    };
+    EXPECT_EQ(rewritten, expected);
+    EXPECT_EQ(gallery_of(dst()), full_run(settings));
+}
+
+TEST_F(Update, APlainRunKeepsNoRecordButAnEarlierRecordHearsOfItsFiles) {
+    GallerySettings plain = settings_for(dst(), false);
+    ASSERT_EQ(run(plain).error, nullptr);
+    EXPECT_EQ(gallery_of(dst()), tree_of(dst())) << "a plain run wrote a record";
+
+    // An update, then a plain run with other thumbnails over it: the record
+    // must not take the plain run's thumbnails for its own.
+    GallerySettings update = settings_for(dst(), true);
+    ASSERT_EQ(run(update).error, nullptr);
+    plain.tPreviewWidth = 41;
+    ASSERT_EQ(run(plain).error, nullptr);
+    EXPECT_TRUE(exists(dst() + "/" + std::string(kJournalName)));
+    EXPECT_EQ(run(update).decoded, 5);
+    EXPECT_EQ(gallery_of(dst()), full_run(update));
+}
+
+TEST_F(Update, TheRecordIsNoSourceWhereTheDestinationIsTheSource) {
+    GallerySettings settings = settings_for(src(), true);
+    settings.tColumnsOnPage = 5;  // one index page, a source of the next run
+    ASSERT_EQ(run(settings).error, nullptr);
+    write_text(src() + "/" + std::string(kJournalName), journal_header());
+    for (const DirectoryEntry &entry : list_plain_files(src(), false)) {
+        EXPECT_FALSE(is_run_record_name(entry.name)) << entry.name;
+    }
+    ASSERT_EQ(run(settings).error, nullptr);
+    const RunResult third = run(settings);
+    EXPECT_EQ(third.made, 0);
+    EXPECT_EQ(third.removed, 0);
+    EXPECT_EQ(third.written, 5);
+}
+
+// Without a record it can trust the update makes everything, removes
+// nothing and counts the files in the output folders it did not write.
+TEST_F(Update, AMissingDamagedOrForeignRecordMeansAFullRunThatRemovesNothing) {
+    struct Case {
+        const char *record;  // nullptr: none
+        bool warned;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {"tessarine-manifest 1\nfingerprint x\nsource", true},
+        {"garbage\n", true},
+        {"tessarine-manifest 7\nanything\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.record ? c.record : "none");
+        fs::remove_all(src());
+        fs::remove_all(dst());
+        SetUp();
+        const GallerySettings settings = settings_for(dst(), true);
+        ASSERT_EQ(run(settings).error, nullptr);
+        fs::remove(src() + "/p1.jpg");  // its three files are left over
+        const std::string record = dst() + "/" + std::string(kManifestName);
+        if (c.record != nullptr) {
+            write_text(record, c.record);
+        } else {
+            fs::remove(record);
+        }
+        const RunResult update = run(settings);
+        EXPECT_EQ(update.decoded, 5) << "4 pictures and readme.txt";
+        EXPECT_EQ(update.removed, 0);
+        EXPECT_EQ(update.notWritten, 3);
+        EXPECT_TRUE(exists(dst() + "/prev/p1.jpg"));
+        ASSERT_EQ(update.messages.size(), c.warned ? 1U : 0U);
+        if (c.warned) {
+            EXPECT_STREQ(update.messages[0].text, interface_text(Text::kUpdateRecordDamaged));
+            EXPECT_EQ(update.messages[0].file, std::string(kManifestName));
+        }
+        // The record written now names this run's files only: the next
+        // update trusts it, and still leaves the unlisted ones alone.
+        const RunResult next = run(settings);
+        EXPECT_EQ(next.decoded, 0);
+        EXPECT_EQ(next.removed, 0);
+        EXPECT_EQ(next.notWritten, -1);
+        EXPECT_TRUE(exists(dst() + "/pic/p1.jpg.html"));
+    }
+}
+
+// A record written by hand names files outside the destination's outputs:
+// none of them is removed, whatever the record says.
+TEST_F(Update, AHandWrittenRecordRemovesNothingButTheRunsOwnOutputNames) {
+    fs::create_directory(scratch / "outside");
+    write_text(scratch / "outside/keep.jpg", "keep");
+    const GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings).error, nullptr);
+    write_text(dst() + "/notes.txt", "mine");
+    fs::create_symlink(scratch / "outside/keep.jpg", dst() + "/pic/link.jpg");
+    fs::create_symlink(scratch / "outside", dst() + "/linked");
+    fs::create_directory(dst() + "/pic/folder.jpg");
+    write_text(dst() + "/pic/folder.jpg/inner", "inner");
+    const std::string record = dst() + "/" + std::string(kManifestName);
+    Manifest manifest;
+    ASSERT_EQ(parse_manifest(read_text(record), manifest), ManifestRead::read);
+    const std::string outsideAbsolute = scratch / "outside/keep.jpg";
+    for (const std::string &path :
+         {std::string("../outside/keep.jpg"), outsideAbsolute, std::string("pic/../notes.txt"),
+          std::string("notes.txt"), std::string("pic/link.jpg"), std::string("linked/keep.jpg"),
+          std::string("pic/folder.jpg"), std::string("pic/./p1.jpg"), std::string("pic//p1.jpg"),
+          std::string(".tessarine-journal"), std::string("pic/.tessarine-tmp-abcdef")}) {
+        manifest.shared.push_back(RecordedFile{path, 4, RecordedRole::page});
+    }
+    write_text(record, format_manifest(manifest));
+    const RunResult update = run(settings);
+    EXPECT_EQ(update.error, nullptr);
+    EXPECT_EQ(update.removed, 0);
+    EXPECT_EQ(read_text(scratch / "outside/keep.jpg"), "keep");
+    EXPECT_EQ(read_text(dst() + "/notes.txt"), "mine");
+    EXPECT_TRUE(fs::is_symlink(dst() + "/pic/link.jpg"));
+    EXPECT_EQ(read_text(dst() + "/pic/folder.jpg/inner"), "inner");
+    EXPECT_TRUE(exists(dst() + "/pic/p1.jpg"));
+}
+
+// Sources in the picture folder: a record that names one as an output of
+// the run never has it removed.
+TEST_F(Update, AHandWrittenRecordNeverRemovesASource) {
+    GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings).error, nullptr);
+    settings.tSrcName = dst() + "/pic";
+    write_fake_picture(dst() + "/pic/own.jpg", 20, 20);
+    const std::string record = dst() + "/" + std::string(kManifestName);
+    Manifest manifest;
+    ASSERT_EQ(parse_manifest(read_text(record), manifest), ManifestRead::read);
+    manifest.shared.push_back(RecordedFile{"pic/own.jpg", 12, RecordedRole::made});
+    write_text(record, format_manifest(manifest));
+    EXPECT_EQ(run(settings).error, nullptr);
+    EXPECT_EQ(read_text(dst() + "/pic/own.jpg"), "PIC 20 20");
+}
+
+// A run killed at any step (each file made, each picture committed) and
+// then updated again ends as a full run would: an update over its own
+// record, and a first update into an empty destination.
+TEST_F(Update, ARunKilledAtAnyStepIsCompletedByTheNextUpdate) {
+    const GallerySettings settings = settings_for(dst(), true);
+    const auto change = [&] {
+        fs::remove(src() + "/p2.jpg");
+        write_fake_picture(src() + "/p3.jpg", 143, 30);
+        write_fake_picture(src() + "/p7.jpg", 12, 12);
+    };
+    for (const bool recorded : {true, false}) {
+        int kills = 0;
+        for (int kill = 1;; ++kill) {
+            SCOPED_TRACE((recorded ? "recorded, killed at step " : "first, killed at step ") +
+                         std::to_string(kill));
+            fs::remove_all(src());
+            fs::remove_all(dst());
+            SetUp();
+            if (recorded) {
+                ASSERT_EQ(run(settings).error, nullptr);
+                change();
+            }
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                steps = 0;
+                killAt = kill;
+                run(settings);
+                ::_exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 1) {
+                break;  // it ended before that step: every step was tried
+            }
+            ++kills;
+            if (!recorded) {
+                change();
+            }
+            EXPECT_EQ(run(settings).error, nullptr);
+            EXPECT_EQ(gallery_of(dst()), full_run(settings));
+            EXPECT_EQ(run(settings).decoded, 0) << "a second update finds nothing to do";
+        }
+        EXPECT_GE(kills, 10);
+    }
+}
+
+// A record written but its journal not yet dropped, as a kill between the
+// two leaves it: the journal's files are made again, not trusted.
+TEST_F(Update, AJournalBesideAWholeRecordIsTrustedOverIt) {
+    const GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings).error, nullptr);
+    write_text(dst() + "/pic/p4.jpg", "PIC 99 30");  // as if rewritten
+    write_text(dst() + "/" + std::string(kJournalName),
+               journal_header() + journal_line("pic/p4.jpg") + "put pic/p5");
+    const RunResult update = run(settings);
+    EXPECT_EQ(update.decoded, 1) << "p4 only: the cut last line names no file";
+    EXPECT_EQ(gallery_of(dst()), full_run(settings));
+}
+
+TEST_F(Update, AnAbortedUpdateIsCompletedByTheNext) {
+    const GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings).error, nullptr);
+    fs::remove(src() + "/p5.jpg");
+    write_fake_picture(src() + "/p1.jpg", 140, 30);
+    write_fake_picture(src() + "/p2.jpg", 140, 30);
+    {
+        GallerySettings s = settings;
+        std::vector<std::string> names;
+        for (const DirectoryEntry &entry : list_plain_files(s.tSrcName, false)) {
+            names.push_back(entry.name);
+        }
+        FileList list = gallery_test::make_list(s, names);
+        GenerationState state;
+        state.pages = compute_pages(list.filesInDir, s.picsColumns, s.tColumnsOnPage);
+        state.onProgress = [&] {
+            if (state.fileNr >= 0) {
+                state.tQuit = 1;
+            }
+        };
+        Generate(s, list, state, counting_pipeline());
+        ASSERT_EQ(state.tQuit, 1);
+    }
+    EXPECT_TRUE(exists(dst() + "/prev/p5.jpg")) << "an aborted run removes nothing";
+    const RunResult update = run(settings);
+    EXPECT_EQ(update.decoded, 2) << "p2, and p1: made before the abort, named in the journal";
+    EXPECT_EQ(gallery_of(dst()), full_run(settings));
+}
+
+TEST_F(Update, PictureThreadsGiveTheSameUpdate) {
+    const GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings, 4).error, nullptr);
+    write_fake_picture(src() + "/p2.jpg", 142, 30);
+    fs::remove(src() + "/p4.jpg");
+    const RunResult update = run(settings, 4);
+    EXPECT_EQ(update.decoded, 1);
+    EXPECT_EQ(gallery_of(dst()), full_run(settings));
+}
+
+}  // namespace
