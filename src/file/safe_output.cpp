@@ -208,6 +208,44 @@ bool is_folder_at(const OutputFolder &folder, const std::string &name) {
     return is_folder_at_descriptor(folder.descriptor.get(), name);
 }
 
+// The old file is read through a descriptor that follows no link, and only
+// when its size already matches, so a page of another length costs a stat.
+bool keep_same_file(const OutputFolder &folder, const std::string &name, std::string_view bytes) {
+    if (!folder.is_open() || !is_single_component(name)) {
+        return false;
+    }
+    const FileDescriptor old(
+        ::openat(folder.descriptor.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!old.valid() || ::fstat(old.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    std::string content(bytes.size(), '\0');
+    size_t got = 0;
+    while (got < content.size()) {
+        const ssize_t now =
+            ::pread(old.get(), content.data() + got, content.size() - got, static_cast<off_t>(got));
+        if (now <= 0) {
+            return false;
+        }
+        got += static_cast<size_t>(now);
+    }
+    if (content != bytes) {
+        return false;
+    }
+    if (folder.record != nullptr) {
+        folder.record->published(folder, name, bytes.size(), true);
+    }
+    return true;
+}
+
+bool is_regular_file_at(const OutputFolder &folder, const std::string &name) {
+    struct stat info {};
+    return ::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
 void remove_output(const OutputFolder &folder, const std::string &name) {
     if (is_single_component(name)) {
         ::unlinkat(folder.descriptor.get(), name.c_str(), 0);
@@ -365,36 +403,11 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
     return exists && S_ISLNK(old.st_mode) ? PublishStatus::replaced_link : PublishStatus::published;
 }
 
-// The old file is read through a descriptor that follows no link, and only
-// when its size already matches, so a page of another length costs a stat.
 bool TemporaryOutput::keep_if_same(const std::string &name, std::string_view bytes) {
-    if (folder_ < 0 || !is_single_component(name)) {
+    if (outputFolder_ == nullptr || !keep_same_file(*outputFolder_, name, bytes)) {
         return false;
     }
-    const FileDescriptor old(::openat(folder_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (!old.valid() || ::fstat(old.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_size) != bytes.size()) {
-        return false;
-    }
-    std::string content(bytes.size(), '\0');
-    size_t got = 0;
-    while (got < content.size()) {
-        const ssize_t now =
-            ::pread(old.get(), content.data() + got, content.size() - got, static_cast<off_t>(got));
-        if (now <= 0) {
-            return false;
-        }
-        got += static_cast<size_t>(now);
-    }
-    if (content != bytes) {
-        return false;
-    }
-    const OutputFolder *folder = outputFolder_;
     discard();
-    if (folder != nullptr && folder->record != nullptr) {
-        folder->record->published(*folder, name, bytes.size(), true);
-    }
     return true;
 }
 

@@ -120,6 +120,14 @@ int remove_temporary_leftovers(const OutputFolder &folder);
 // followed): no file can be published under that name.
 bool is_folder_at(const OutputFolder &folder, const std::string &name);
 
+// True when `name` in `folder` is a regular file (no link) holding exactly
+// `bytes`; it is then told to the folder's record as kept in place, with
+// its time. Reads it only when its size already matches.
+bool keep_same_file(const OutputFolder &folder, const std::string &name, std::string_view bytes);
+
+// True when `name` in `folder` is a regular file (a link is not followed).
+bool is_regular_file_at(const OutputFolder &folder, const std::string &name);
+
 // Removes the file or link `name` in `folder` (never what a link leads
 // to, never a folder): an output taken back. A missing one is no error.
 void remove_output(const OutputFolder &folder, const std::string &name);

@@ -224,7 +224,9 @@ class GenerationRun {
         PicturePageFields fields;
         std::string path;
         std::unique_ptr<TemporaryOutput> file;
+        bool standing = false;  // an update's page that stands there: no file made yet
     };
+    PublishStatus write_pending_page(PendingPage &page);
     std::optional<PendingPage> pendingPage_;
     // The last page written: its name is the "Previous" of the next page,
     // and it is written again when the page it leads to fails after all.
@@ -412,10 +414,13 @@ bool GenerationRun::prepare_entries() {
 }
 
 // The threads for the picture work: none (the worker's own thread does it)
-// for a single job or picture, or when the order of the pictures could
+// for a single job or picture to make, or when the order of the pictures could
 // change what the run writes; then everything happens in list order.
 int GenerationRun::picture_threads() const {
-    const int jobs = std::min(resolve_jobs(state_.jobs), count_);
+    // An update's pictures that need no work take no thread: handing them
+    // to a pool costs more than they do.
+    const int work = update_ ? count_ - update_->reused_count() : count_;
+    const int jobs = std::min(resolve_jobs(state_.jobs), work);
     if (jobs <= 1) {
         return 0;
     }
@@ -735,14 +740,42 @@ void GenerationRun::start_page(PicturePageFields fields, const std::string &path
     }
     take_failure_reason();
     auto file = std::make_unique<TemporaryOutput>();
-    if (!open_page(fields, pictureFolder_, *file)) {
+    // An update over a page that stands there makes its file only when its
+    // bytes change: the page before may link to the one standing meanwhile.
+    const bool standing =
+        settings_.update && is_regular_file_at(pictureFolder_, fields.name + ".html");
+    if (!standing && !open_page(fields, pictureFolder_, *file)) {
         ++state_.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
         return;
     }
     settle_pending_page(fields.name);
     fields.previous = lastPage_ ? std::optional(lastPage_->name) : std::nullopt;
-    pendingPage_.emplace(PendingPage{std::move(fields), path, std::move(file)});
+    pendingPage_.emplace(PendingPage{std::move(fields), path, std::move(file), standing});
+}
+
+// The waiting page written: into the file made for it, or, for a page that
+// stood there, left as it is when its bytes are the same, else made now. A
+// standing page that cannot be written again goes, as a page that could
+// not be made is missing.
+PublishStatus GenerationRun::write_pending_page(PendingPage &page) {
+    if (!page.standing) {
+        return finish_page(page.fields, settings_, *page.file);
+    }
+    const std::string name = page.fields.name + ".html";
+    if (keep_same_file(pictureFolder_, name, picture_page_bytes(page.fields, settings_))) {
+        return PublishStatus::published;
+    }
+    if (open_page(page.fields, pictureFolder_, *page.file)) {
+        const PublishStatus written = finish_page(page.fields, settings_, *page.file);
+        if (written != PublishStatus::failed) {
+            return written;
+        }
+    }
+    const std::string reason = take_failure_reason();
+    remove_output(pictureFolder_, name);
+    report_failure(page.path, reason);
+    return PublishStatus::failed;
 }
 
 // Writes the waiting page, if any, with `next` as its "Next". A page that
@@ -758,7 +791,7 @@ void GenerationRun::settle_pending_page(const std::optional<std::string> &next) 
     page.fields.next = next;
     const std::string &path = page.path;
     take_failure_reason();
-    const PublishStatus written = finish_page(page.fields, settings_, *page.file);
+    const PublishStatus written = write_pending_page(page);
     if (written == PublishStatus::failed) {
         ++state_.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));

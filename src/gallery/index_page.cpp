@@ -227,10 +227,17 @@ bool IndexPageWriter::open_first() {
     return open_page(0);
 }
 
+// An update keeps the page's bytes until it is closed, to leave a page
+// that stays the same as it stands; a plain run writes them as they come.
 void IndexPageWriter::write(const std::string &text) {
     if (settings_.update) {
         pageText_ += text;
+    } else {
+        put(text);
     }
+}
+
+void IndexPageWriter::put(const std::string &text) {
     if (stream_ != nullptr && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
         if (!writeFailed_) {
             writeError_ = errno;
@@ -243,6 +250,13 @@ void IndexPageWriter::write(const std::string &text) {
 // cut short by a full disk is dropped rather than left looking whole.
 // Closing flushes the last buffered bytes, so the publish tells too.
 bool IndexPageWriter::close_page() {
+    if (settings_.update) {
+        if (file_.keep_if_same(pageName_, pageText_)) {
+            stream_ = nullptr;
+            return true;
+        }
+        put(pageText_);
+    }
     stream_ = nullptr;
     const bool cut = writeFailed_;
     writeFailed_ = false;
@@ -251,10 +265,6 @@ bool IndexPageWriter::close_page() {
         failedPage_ = openPage_;
         report_failure(openPage_, system_reason(writeError_));
         return false;
-    }
-    // An update leaves a page whose bytes are the same as they stand.
-    if (settings_.update && file_.keep_if_same(pageName_, pageText_)) {
-        return true;
     }
     errno = 0;
     const PublishStatus status = file_.publish(pageName_);

@@ -159,6 +159,7 @@ class IndexPageWriter {
     bool open_page(int index);
     bool close_page();
     void write(const std::string &text);
+    void put(const std::string &text);
 
     const GallerySettings &settings_;
     ClassicIndexLayout classic_;

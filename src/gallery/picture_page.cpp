@@ -99,12 +99,20 @@ bool open_page(const PicturePageFields &fields, const OutputFolder &folder, Temp
     return false;
 }
 
+std::string picture_page_bytes(const PicturePageFields &fields, const GallerySettings &colors) {
+    return fields.modern ? modern_picture_page_html(fields) : picture_page_html(fields, colors);
+}
+
 PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings &colors,
                           TemporaryOutput &file) {
     const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
+    const std::string page = picture_page_bytes(fields, colors);
+    // An update leaves a page whose bytes are the same as they stand, with
+    // its time, so that a copy to a web server takes only what changed.
+    if (colors.update && file.keep_if_same(fields.name + ".html", page)) {
+        return PublishStatus::published;
+    }
     std::FILE *stream = file.stream();
-    const std::string page =
-        fields.modern ? modern_picture_page_html(fields) : picture_page_html(fields, colors);
     // A page cut short by a full disk is dropped: the same as a page that
     // could not be created, rather than a broken page that looks written.
     errno = 0;
@@ -112,11 +120,6 @@ PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings
         report_failure(path, system_reason(errno));
         file.discard();
         return PublishStatus::failed;
-    }
-    // An update leaves a page whose bytes are the same as they stand, with
-    // its time, so that a copy to a web server takes only what changed.
-    if (colors.update && file.keep_if_same(fields.name + ".html", page)) {
-        return PublishStatus::published;
     }
     errno = 0;
     const PublishStatus status = file.publish(fields.name + ".html");

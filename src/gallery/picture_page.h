@@ -42,6 +42,10 @@ int back_link_depth(const std::string &pictureDir);
 // The whole page of `fields`, with the body tag of `colors`.
 std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors);
 
+// The page of `fields` in its style (fields.modern), as finish_page
+// writes it.
+std::string picture_page_bytes(const PicturePageFields &fields, const GallerySettings &colors);
+
 // Writes the page as name.html into `folder` (the run's open
 // destination/pictureDir, which outlives the call), unless
 // `mayWrite` (when given) refuses its path: nullopt then. The page is

@@ -277,6 +277,7 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
         entry = before;
         entry.files.clear();
         reused_[i] = true;
+        ++reusedCount_;
         std::lock_guard<std::mutex> hold(lock_);
         for (const RecordedFile &file : before.files) {
             if (file.role == RecordedRole::made) {

@@ -73,6 +73,7 @@ class UpdateSession final : public PublishRecord {
     // True when entry `index` needs no picture work; its outcome then.
     bool reused(int index) const;
     PictureOutcome reused_outcome(int index) const;
+    int reused_count() const { return reusedCount_; }
 
     // What became of entry `index` (in list order).
     void note_outcome(int index, const PictureOutcome &outcome);
@@ -119,6 +120,7 @@ class UpdateSession final : public PublishRecord {
     std::vector<ManifestEntry> entries_;
     std::vector<std::vector<PlannedFile>> files_;
     std::vector<bool> reused_;
+    int reusedCount_ = 0;
     int removed_ = 0;
     int unwrittenFiles_ = -1;
 };
