@@ -187,7 +187,7 @@ void note_not_decoded(int result, const std::string &sourcePath, PictureOutcome 
 // result; `thumb` and `picture` get the outputs that were made.
 int resize_while_decoding(const PictureTask &task, const GallerySettings &settings,
                           const PicturePipeline &pipeline, int source, Picture &thumb,
-                          Picture &picture) {
+                          Picture &picture, PictureSize &full) {
     const bool reencode = settings.tJpeg != PictureFiles::kAsLoaded;
     ResizedOutputs outputs(settings, reencode);
     // A copied picture serves only its thumbnail: fast thumbnails may
@@ -196,6 +196,7 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
     const bool reduced = settings.fastThumbnails && !reencode;
     const int result =
         pipeline.loadRows(source, task.sourcePath.c_str(), outputs, reduced ? &rule : nullptr);
+    full = outputs.full_size();
     if (result != 0) {
         return result;
     }
@@ -282,8 +283,12 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     PictureOutcome outcome;
     Picture thumb;
     Picture picture;
-    if (const int result =
-            resize_while_decoding(task, settings, pipeline, source, thumb, picture)) {
+    PictureSize full{-1, -1};
+    const int result =
+        resize_while_decoding(task, settings, pipeline, source, thumb, picture, full);
+    outcome.width = std::max(full.width, 0);
+    outcome.height = std::max(full.height, 0);
+    if (result != 0) {
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }
@@ -353,6 +358,8 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }
+    outcome.width = std::max(full.width, 0);
+    outcome.height = std::max(full.height, 0);
     const PictureSize size = thumbnail_size(settings, full.width, full.height);
     if (size.width < 1 || size.height < 1) {
         outcome.skipped = SkipReason::no_thumbnail;

@@ -104,6 +104,10 @@ struct PictureOutcome {
     SkipReason skipped = SkipReason::none;
     // Modern style: what was written for the pages to show.
     ModernShown modern{};
+    // The full picture's size, as decoded and turned upright; 0 x 0 when it
+    // did not decode.
+    int width = 0;
+    int height = 0;
 };
 
 // Decodes the source once, writes the thumbnail (JPEG at

@@ -40,6 +40,9 @@ class ResizedOutputs final : public RowSink {
     bool take_thumbnail(Picture *thumbnail) { return thumbnail_.take_picture(thumbnail); }
     bool take_picture(Picture *picture) { return picture_.take_picture(picture); }
 
+    // The full picture's size once the rows started; -1 x -1 before.
+    PictureSize full_size() const { return full_; }
+
   private:
     RowSink *branch(std::unique_ptr<BandResizer> &resizer, PictureSink &sink,
                     std::optional<PictureSize> size);

@@ -297,6 +297,8 @@ PictureOutcome UpdateSession::reused_outcome(int index) const {
     PictureOutcome outcome;
     outcome.written = entry.outcome == RecordedOutcome::written;
     outcome.skipped = outcome.written ? SkipReason::none : entry.skipped;
+    outcome.width = entry.width;
+    outcome.height = entry.height;
     return outcome;
 }
 
@@ -306,6 +308,8 @@ void UpdateSession::note_outcome(int index, const PictureOutcome &outcome) {
     }
     ManifestEntry &entry = entries_[static_cast<size_t>(index)];
     entry.skipped = SkipReason::none;
+    entry.width = outcome.width;
+    entry.height = outcome.height;
     if (outcome.written) {
         entry.outcome = outcome.unwritten > 0 ? RecordedOutcome::redo : RecordedOutcome::written;
     } else {

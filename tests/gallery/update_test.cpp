@@ -283,6 +283,35 @@ TEST_F(Update, OnlyTheChangedPicturesAndThePagesThatChangeAreWrittenAgain) {
     EXPECT_EQ(gallery_of(dst()), full_run(settings));
 }
 
+TEST_F(Update, TheRecordHoldsWhatALaterRunNeedsWithoutOpeningTheSources) {
+    ASSERT_EQ(run(settings_for(dst(), true)).error, nullptr);
+    Manifest record;
+    ASSERT_EQ(parse_manifest(read_text(dst() + "/" + std::string(kManifestName)), record),
+              ManifestRead::read);
+    ASSERT_EQ(record.entries.size(), 6U);
+    const ManifestEntry &first = record.entries[0];
+    EXPECT_EQ(first.source, src() + "/p1.jpg");
+    EXPECT_EQ(first.stamp, stamp_source(src() + "/p1.jpg").value());
+    EXPECT_EQ(first.outcome, RecordedOutcome::written);
+    EXPECT_EQ(first.width, 41);
+    EXPECT_EQ(first.height, 30);
+    const std::vector<RecordedFile> files = {
+        {"prev/p1.jpg", fs::file_size(dst() + "/prev/p1.jpg"), RecordedRole::made},
+        {"pic/p1.jpg", 9, RecordedRole::made},
+        {"pic/p1.jpg.html", fs::file_size(dst() + "/pic/p1.jpg.html"), RecordedRole::page},
+    };
+    EXPECT_EQ(first.files, files);
+    const ManifestEntry &readme = record.entries[5];
+    EXPECT_EQ(readme.outcome, RecordedOutcome::skipped);
+    EXPECT_EQ(readme.skipped, SkipReason::not_a_picture);
+    EXPECT_TRUE(readme.files.empty());
+    std::vector<std::string> shared;
+    for (const RecordedFile &file : record.shared) {
+        shared.push_back(file.path);
+    }
+    EXPECT_EQ(shared, (std::vector<std::string>{"0index.html", "1index.html", "index.html"}));
+}
+
 TEST_F(Update, APlainRunKeepsNoRecordButAnEarlierRecordHearsOfItsFiles) {
     GallerySettings plain = settings_for(dst(), false);
     ASSERT_EQ(run(plain).error, nullptr);
