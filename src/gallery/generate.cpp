@@ -705,6 +705,10 @@ void GenerationRun::write_shared_file(const std::string &name, const std::string
                             "it would replace a source picture"));
         return;
     }
+    // An update leaves a shared file whose bytes are the same as it stands.
+    if (settings_.update && keep_same_file(destination_, name, text)) {
+        return;
+    }
     TemporaryOutput file;
     errno = 0;
     std::FILE *stream = file.create(destination_) ? file.stream() : nullptr;

@@ -286,8 +286,7 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     PictureSize full{-1, -1};
     const int result =
         resize_while_decoding(task, settings, pipeline, source, thumb, picture, full);
-    outcome.width = std::max(full.width, 0);
-    outcome.height = std::max(full.height, 0);
+    outcome.modern.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
     if (result != 0) {
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
@@ -358,8 +357,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }
-    outcome.width = std::max(full.width, 0);
-    outcome.height = std::max(full.height, 0);
+    outcome.modern.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
     const PictureSize size = thumbnail_size(settings, full.width, full.height);
     if (size.width < 1 || size.height < 1) {
         outcome.skipped = SkipReason::no_thumbnail;

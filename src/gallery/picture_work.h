@@ -102,12 +102,9 @@ struct PictureOutcome {
     int unwritten = 0;  // its files (thumbnail, picture) not written
     // Why there is no picture when not `written`; `none` when written.
     SkipReason skipped = SkipReason::none;
-    // Modern style: what was written for the pages to show.
+    // Modern style: what was written for the pages to show; classic style:
+    // the picture's size (full) alone.
     ModernShown modern{};
-    // The full picture's size, as decoded and turned upright; 0 x 0 when it
-    // did not decode.
-    int width = 0;
-    int height = 0;
 };
 
 // Decodes the source once, writes the thumbnail (JPEG at

@@ -150,28 +150,60 @@ std::string file_line(std::string_view keyword, const RecordedFile &file) {
     return line + " " + std::to_string(file.size) + " " + escape(file.path) + "\n";
 }
 
+bool parse_size(std::string_view width, std::string_view height, PictureSize &size) {
+    return parse_number(width, size.width) && parse_number(height, size.height);
+}
+
+// A web version's size, or "- -" for none.
+bool parse_optional_size(std::string_view width, std::string_view height,
+                         std::optional<PictureSize> &size) {
+    if (width == "-" && height == "-") {
+        size.reset();
+        return true;
+    }
+    return parse_size(width, height, size.emplace());
+}
+
+std::string size_fields(const PictureSize &size) {
+    return std::to_string(size.width) + " " + std::to_string(size.height);
+}
+
 // The fields after "source": path, the stamp's five numbers, outcome,
-// width, height, date taken, double thumbnail.
+// picture size, thumbnail size, 2x thumbnail, web version size, file
+// bytes, date taken.
 bool parse_source(const std::vector<std::string_view> &fields, ManifestEntry &entry) {
-    if (fields.size() != 12) {
+    if (fields.size() != 17) {
         return false;
     }
     const auto source = unescape(fields[1]);
-    const auto date = unescape(fields[10]);
+    const auto date = unescape(fields[16]);
     int doubled = 0;
     SourceStamp &stamp = entry.stamp;
+    ModernShown &shown = entry.shown;
     if (!source || !date || !parse_number(fields[2], stamp.size) ||
         !parse_number(fields[3], stamp.modifiedNs) || !parse_number(fields[4], stamp.changedNs) ||
         !parse_number(fields[5], stamp.inode) || !parse_number(fields[6], stamp.device) ||
-        !parse_outcome(fields[7], entry) || !parse_number(fields[8], entry.width) ||
-        !parse_number(fields[9], entry.height) || !parse_number(fields[11], doubled) ||
-        doubled < 0 || doubled > 1) {
+        !parse_outcome(fields[7], entry) || !parse_size(fields[8], fields[9], shown.full) ||
+        !parse_size(fields[10], fields[11], shown.thumbnail) ||
+        !parse_number(fields[12], doubled) || doubled < 0 || doubled > 1 ||
+        !parse_optional_size(fields[13], fields[14], shown.webVersion) ||
+        !parse_number(fields[15], shown.fileBytes)) {
         return false;
     }
     entry.source = *source;
     entry.dateTaken = *date;
-    entry.doubleThumbnail = doubled == 1;
+    shown.thumbnail2x = doubled == 1;
     return true;
+}
+
+bool same_size(const PictureSize &a, const PictureSize &b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+bool same_shown(const ModernShown &a, const ModernShown &b) {
+    return same_size(a.full, b.full) && same_size(a.thumbnail, b.thumbnail) &&
+           a.thumbnail2x == b.thumbnail2x && a.webVersion.has_value() == b.webVersion.has_value() &&
+           (!a.webVersion || same_size(*a.webVersion, *b.webVersion)) && a.fileBytes == b.fileBytes;
 }
 
 // "file made|page SIZE PATH" or "shared SIZE PATH".
@@ -272,6 +304,16 @@ int64_t nanoseconds(const struct timespec &time) {
 
 }  // namespace
 
+bool operator==(const ManifestEntry &a, const ManifestEntry &b) {
+    return a.source == b.source && a.stamp == b.stamp && a.outcome == b.outcome &&
+           a.skipped == b.skipped && same_shown(a.shown, b.shown) && a.dateTaken == b.dateTaken &&
+           a.files == b.files;
+}
+
+bool Manifest::operator==(const Manifest &other) const {
+    return fingerprint == other.fingerprint && entries == other.entries && shared == other.shared;
+}
+
 std::optional<SourceStamp> stamp_source(const std::string &path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -319,9 +361,10 @@ std::string format_manifest(const Manifest &manifest) {
         text += "source " + escape(entry.source) + " " + std::to_string(stamp.size) + " " +
                 std::to_string(stamp.modifiedNs) + " " + std::to_string(stamp.changedNs) + " " +
                 std::to_string(stamp.inode) + " " + std::to_string(stamp.device) + " " +
-                outcome_word(entry) + " " + std::to_string(entry.width) + " " +
-                std::to_string(entry.height) + " " + escape(entry.dateTaken) + " " +
-                (entry.doubleThumbnail ? "1" : "0") + "\n";
+                outcome_word(entry) + " " + size_fields(entry.shown.full) + " " +
+                size_fields(entry.shown.thumbnail) + " " + (entry.shown.thumbnail2x ? "1" : "0") +
+                " " + (entry.shown.webVersion ? size_fields(*entry.shown.webVersion) : "- -") +
+                " " + std::to_string(entry.shown.fileBytes) + " " + escape(entry.dateTaken) + "\n";
         for (const RecordedFile &file : entry.files) {
             text += file_line("file", file);
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gallery/modern_shown.h"
 #include "gallery/skip_reason.h"
 
 // What identifies one state of a source file: a change to its bytes, a
@@ -49,13 +50,15 @@ struct ManifestEntry {
     SourceStamp stamp;
     RecordedOutcome outcome = RecordedOutcome::redo;
     SkipReason skipped = SkipReason::none;
-    int width = 0;  // the picture's size; 0 when not known
-    int height = 0;
-    std::string dateTaken;         // kept for page styles that show it
-    bool doubleThumbnail = false;  // kept for page styles that make one
+    // What the pages show of it without opening it: the picture's size,
+    // and in the modern style its thumbnail's and web version's sizes,
+    // whether its 2x thumbnail was written and the picture file's bytes.
+    ModernShown shown;
+    std::string dateTaken;  // kept for pages that show it
     std::vector<RecordedFile> files;
-    bool operator==(const ManifestEntry &) const = default;
 };
+
+bool operator==(const ManifestEntry &a, const ManifestEntry &b);
 
 // The whole record: the fingerprint of everything that shapes the made
 // files, each source in list order, and the files that belong to no one
@@ -64,7 +67,7 @@ struct Manifest {
     std::string fingerprint;
     std::vector<ManifestEntry> entries;
     std::vector<RecordedFile> shared;
-    bool operator==(const Manifest &) const = default;
+    bool operator==(const Manifest &) const;
 };
 
 enum class ManifestRead {

@@ -105,11 +105,16 @@ std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const Output
     }
     const OutputFolder *thumbnailFolder = thumbnails.is_open() ? &thumbnails : nullptr;
     const OutputFolder *pictureFolder = pictures.is_open() ? &pictures : nullptr;
-    return {
-        {thumbnailFolder, planned.name, RecordedRole::made},
+    std::vector<PlannedFile> files = {
+        {thumbnailFolder, planned.thumbnailName, RecordedRole::made},
         {pictureFolder, planned.name, RecordedRole::made},
-        {pictureFolder, planned.name + ".html", RecordedRole::page},
     };
+    for (const ExtraOutput &extra : planned.extras) {
+        files.push_back(
+            {extra.inPreviewDir ? thumbnailFolder : pictureFolder, extra.name, RecordedRole::made});
+    }
+    files.push_back({pictureFolder, planned.name + ".html", RecordedRole::page});
+    return files;
 }
 
 std::string output_fingerprint(const GallerySettings &s) {
@@ -121,7 +126,9 @@ std::string output_fingerprint(const GallerySettings &s) {
             number(s.tPreviewHeight) + " fast " + number(s.fastThumbnails) + "; ";
     text += "picture " + number(s.tJpeg) + " " + number(s.tScale) + " " + number(s.tWidth) + " " +
             number(s.tHeight) + "; ";
-    text += "filter " + number(s.scaleMode);
+    text += "filter " + number(s.scaleMode) + "; ";
+    text += "style " + number(s.pageStyle) + " " + number(s.modernThumbnailBox) + " " +
+            number(s.modernPictureBox) + " quality " + number(s.jpegQuality);
     return text;
 }
 
@@ -198,6 +205,10 @@ void UpdateSession::open(std::vector<WorkerMessage> &warnings) {
     }
 }
 
+// A written entry's made files are the ones the record names, all of them
+// files this run plans for it (a page style makes some only where its
+// pages need them, so a planned file may be missing), each present with
+// its recorded size and named in no journal.
 bool UpdateSession::entry_reusable(const std::vector<PlannedFile> &files,
                                    const ManifestEntry &entry) const {
     if (entry.outcome == RecordedOutcome::skipped) {
@@ -206,38 +217,28 @@ bool UpdateSession::entry_reusable(const std::vector<PlannedFile> &files,
     if (entry.outcome != RecordedOutcome::written) {
         return false;
     }
-    std::set<std::string> planned;
+    std::unordered_map<std::string, const PlannedFile *> planned;
     for (const PlannedFile &file : files) {
-        if (file.role != RecordedRole::made) {
-            continue;
+        if (file.role == RecordedRole::made && file.folder != nullptr) {
+            planned.emplace(relative_of(file), &file);
         }
-        if (file.folder == nullptr) {
-            return false;
-        }
-        planned.insert(relative_of(file));
     }
-    std::set<std::string> recorded;
-    std::unordered_map<std::string, uint64_t> sizes;
+    size_t made = 0;
     for (const RecordedFile &file : entry.files) {
-        if (file.role == RecordedRole::made) {
-            recorded.insert(file.path);
-            sizes[file.path] = file.size;
-        }
-    }
-    if (planned.empty() || planned != recorded) {
-        return false;
-    }
-    for (const PlannedFile &file : files) {
         if (file.role != RecordedRole::made) {
             continue;
         }
-        const std::string relative = relative_of(file);
-        const std::optional<uint64_t> size = file_size(*file.folder, file.name);
-        if (journalled_.count(relative) != 0 || !size || *size != sizes[relative]) {
+        const auto at = planned.find(file.path);
+        if (at == planned.end() || journalled_.count(file.path) != 0) {
             return false;
         }
+        const std::optional<uint64_t> size = file_size(*at->second->folder, at->second->name);
+        if (!size || *size != file.size) {
+            return false;
+        }
+        ++made;
     }
-    return true;
+    return made > 0;
 }
 
 void UpdateSession::plan_entries(const std::vector<std::string> &sources,
@@ -297,8 +298,7 @@ PictureOutcome UpdateSession::reused_outcome(int index) const {
     PictureOutcome outcome;
     outcome.written = entry.outcome == RecordedOutcome::written;
     outcome.skipped = outcome.written ? SkipReason::none : entry.skipped;
-    outcome.width = entry.width;
-    outcome.height = entry.height;
+    outcome.modern = entry.shown;
     return outcome;
 }
 
@@ -308,8 +308,7 @@ void UpdateSession::note_outcome(int index, const PictureOutcome &outcome) {
     }
     ManifestEntry &entry = entries_[static_cast<size_t>(index)];
     entry.skipped = SkipReason::none;
-    entry.width = outcome.width;
-    entry.height = outcome.height;
+    entry.shown = outcome.modern;
     if (outcome.written) {
         entry.outcome = outcome.unwritten > 0 ? RecordedOutcome::redo : RecordedOutcome::written;
     } else {

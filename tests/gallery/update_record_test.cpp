@@ -18,10 +18,12 @@ Manifest sample_record() {
     picture.source = "src/with space%20and\nnewline\xE9.jpg";
     picture.stamp = {1234, 1'700'000'000'123'456'789, -5, 99, 65024};
     picture.outcome = RecordedOutcome::written;
-    picture.width = 4000;
-    picture.height = 3000;
+    picture.shown.full = {4000, 3000};
+    picture.shown.thumbnail = {240, 180};
+    picture.shown.thumbnail2x = true;
+    picture.shown.webVersion = PictureSize{2048, 1536};
+    picture.shown.fileBytes = 1234;
     picture.dateTaken = "2024:01:02 03:04:05";
-    picture.doubleThumbnail = true;
     picture.files = {{"prev/a b.jpg", 10, RecordedRole::made},
                      {"pic/a b.jpg.html", 700, RecordedRole::page}};
     ManifestEntry skipped;

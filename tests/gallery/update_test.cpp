@@ -220,32 +220,35 @@ TEST_F(Update, EveryChangeEndsInTheTreeOfAFullRun) {
         {"picture folder renamed", [](Update &, GallerySettings &s) { s.tPictureDir = "photos"; },
          5},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.change);
-        fs::remove_all(src());
-        fs::remove_all(dst());
-        SetUp();
-        GallerySettings settings = settings_for(dst(), true);
-        ASSERT_EQ(run(settings).error, nullptr);
-        ASSERT_TRUE(exists(dst() + "/" + std::string(kManifestName)));
-        c.apply(*this, settings);
-        const RunResult update = run(settings);
-        EXPECT_EQ(update.error, nullptr);
-        EXPECT_EQ(update.decoded, c.decoded);
-        EXPECT_TRUE(update.messages.empty());
-        EXPECT_FALSE(exists(dst() + "/" + std::string(kJournalName)));
-        auto expected = full_run(settings);
-        if (std::string(c.change) == "picture folder renamed") {
-            // The old folder is no output place of this run: its files stay.
-            auto got = gallery_of(dst());
-            for (auto at = got.begin(); at != got.end();) {
-                at = at->first.rfind("pic", 0) == 0 ? got.erase(at) : std::next(at);
+    for (const auto &[style, styleName] :
+         {std::pair{PageStyle::kClassic, "classic"}, std::pair{PageStyle::kModern, "modern"}})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(styleName) + ", " + c.change);
+            fs::remove_all(src());
+            fs::remove_all(dst());
+            SetUp();
+            GallerySettings settings = settings_for(dst(), true);
+            settings.pageStyle = style;
+            ASSERT_EQ(run(settings).error, nullptr);
+            ASSERT_TRUE(exists(dst() + "/" + std::string(kManifestName)));
+            c.apply(*this, settings);
+            const RunResult update = run(settings);
+            EXPECT_EQ(update.error, nullptr);
+            EXPECT_EQ(update.decoded, c.decoded);
+            EXPECT_TRUE(update.messages.empty());
+            EXPECT_FALSE(exists(dst() + "/" + std::string(kJournalName)));
+            auto expected = full_run(settings);
+            if (std::string(c.change) == "picture folder renamed") {
+                // The old folder is no output place of this run: its files stay.
+                auto got = gallery_of(dst());
+                for (auto at = got.begin(); at != got.end();) {
+                    at = at->first.rfind("pic", 0) == 0 ? got.erase(at) : std::next(at);
+                }
+                EXPECT_EQ(got, expected);
+                continue;
             }
-            EXPECT_EQ(got, expected);
-            continue;
+            EXPECT_EQ(gallery_of(dst()), expected);
         }
-        EXPECT_EQ(gallery_of(dst()), expected);
-    }
 }
 
 TEST_F(Update, OnlyTheChangedPicturesAndThePagesThatChangeAreWrittenAgain) {
@@ -293,8 +296,8 @@ TEST_F(Update, TheRecordHoldsWhatALaterRunNeedsWithoutOpeningTheSources) {
     EXPECT_EQ(first.source, src() + "/p1.jpg");
     EXPECT_EQ(first.stamp, stamp_source(src() + "/p1.jpg").value());
     EXPECT_EQ(first.outcome, RecordedOutcome::written);
-    EXPECT_EQ(first.width, 41);
-    EXPECT_EQ(first.height, 30);
+    EXPECT_EQ(first.shown.full.width, 41);
+    EXPECT_EQ(first.shown.full.height, 30);
     const std::vector<RecordedFile> files = {
         {"prev/p1.jpg", fs::file_size(dst() + "/prev/p1.jpg"), RecordedRole::made},
         {"pic/p1.jpg", 9, RecordedRole::made},
