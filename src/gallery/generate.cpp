@@ -311,8 +311,12 @@ void GenerationRun::finish_update() {
     places.htmlName = settings_.tHtmlName;
     places.sources = &sources_;
     update_->finish(places, destination_);
-    state_.filesRemoved = update_->removed();
-    state_.filesNotWritten = update_->unwritten_files();
+    // Each album keeps its own record in its folder: the counts add up.
+    state_.filesRemoved += update_->removed();
+    if (const int unwritten = update_->unwritten_files(); unwritten >= 0) {
+        const int before = state_.filesNotWritten;
+        state_.filesNotWritten = std::max(before, 0) + unwritten;
+    }
 }
 
 // Makes and opens the output folder `relative`. A link on the way is
