@@ -26,7 +26,7 @@ TEST_F(WindowTest, OnlyChangedPicturesIsAStoredPreference) {
 
     const auto store = open_state_store();
     save_gadget_state(*w, *store);
-    EXPECT_TRUE(store->value("32").toBool());
+    EXPECT_TRUE(store->value("34").toBool());
     box->setChecked(false);
     restore_gadget_state(*w, *store);
     EXPECT_TRUE(box->isChecked());
