@@ -31,13 +31,19 @@ trap 'rm -rf "$WORK"' EXIT INT TERM
 "$SAMPLE" --count 1 --size 16x16 "$WORK/drawn" > /dev/null
 PICTURE=$(ls "$WORK"/drawn/* | head -n 1)
 
-# flat DIR COUNT: COUNT links to the picture in DIR.
+LINKED=0
+
+# flat DIR COUNT: COUNT links to a copy of the picture in DIR, a new copy
+# every 50,000 links (file systems allow some 65,000 links to a file).
 flat() {
     mkdir -p "$1"
     n=0
     while [ "$n" -lt "$2" ]; do
         n=$((n + 1))
-        ln "$PICTURE" "$1/$(printf 'p%06d.jpg' "$n")"
+        base="$WORK/base$((LINKED / 50000)).jpg"
+        [ -e "$base" ] || cp "$PICTURE" "$base"
+        ln "$base" "$1/$(printf 'p%06d.jpg' "$n")"
+        LINKED=$((LINKED + 1))
     done
 }
 
