@@ -48,13 +48,8 @@ void PicturePool::stop() {
 // Stopping is rare: everyone is woken at once, under the lock.
 void PicturePool::stop_locked() {
     stopped_ = true;
-    room_.notify_all();
+    idleThreads_.notify_all();
     ready_.notify_all();
-    for (Slot &waiting : slots_) {
-        if (waiting.waitsForTurn) {
-            waiting.turn.notify_one();
-        }
-    }
 }
 
 void PicturePool::Wakeups::deliver(PicturePool &pool) {
@@ -62,10 +57,7 @@ void PicturePool::Wakeups::deliver(PicturePool &pool) {
         pool.ready_.notify_one();
     }
     if (idleThread) {
-        pool.room_.notify_one();
-    }
-    if (turn != nullptr) {
-        turn->notify_one();
+        pool.idleThreads_.notify_one();
     }
     *this = Wakeups();
 }
@@ -79,16 +71,56 @@ bool PicturePool::fits_locked(uint64_t cost) const {
     return inFlightCost_ <= budget_.limit && cost <= budget_.limit - inFlightCost_;
 }
 
-bool PicturePool::window_full() const {
-    return claimed_.load() >= taken_.load() + window_;
+// Whether the window has room to ask the cost of one more picture.
+bool PicturePool::may_ask_cost_locked() const {
+    const int asked = asked_.load();
+    return asked < count_ && asked < taken_.load() + window_;
 }
 
-// The turn to wake for picture `index` when its thread waits for it.
-std::condition_variable *PicturePool::waiting_turn_locked(int index) {
-    if (index >= claimed_.load() || !slot(index).waitsForTurn) {
-        return nullptr;
+// Whether the next picture's cost is known and fits beside the others.
+bool PicturePool::next_may_start_locked() const {
+    if (started_ >= asked_.load()) {
+        return false;
     }
-    return &slot(index).turn;
+    const Slot &next = slot(started_);
+    return next.costKnown && fits_locked(next.cost);
+}
+
+// Starting the next picture comes first, so the pictures in flight never
+// wait for the asks ahead; a thread that cannot start one asks the cost
+// of a later picture instead.
+PicturePool::Step PicturePool::next_step_locked() const {
+    if (stopped_ || started_ >= count_) {
+        return Step::leave;
+    }
+    if (next_may_start_locked()) {
+        return Step::start;
+    }
+    return may_ask_cost_locked() ? Step::estimate : Step::wait;
+}
+
+// After a thread has taken a step: when there is still something to do,
+// one waiting thread is woken for it, and it wakes the next in turn.
+void PicturePool::note_more_work_locked(Wakeups &wakeups) const {
+    wakeups.idleThread = idle_.load() > 0 && (next_may_start_locked() || may_ask_cost_locked());
+}
+
+// Waits until there may be something to do, after the wakeups owed.
+void PicturePool::wait_locked(std::unique_lock<std::mutex> &lock, Wakeups &wakeups) {
+    if (wakeups.caller || wakeups.idleThread) {
+        lock.unlock();
+        wakeups.deliver(*this);
+        lock.lock();
+        return;
+    }
+    // Counted before the window is looked at again: the caller, which
+    // makes room without the lock, then either sees this thread waiting
+    // or has made room that this thread sees.
+    idle_.fetch_add(1);
+    if (next_step_locked() == Step::wait) {
+        idleThreads_.wait(lock);
+    }
+    idle_.fetch_sub(1);
 }
 
 // The cost of picture `index`; one that cannot be told costs nothing (its
@@ -104,69 +136,6 @@ uint64_t PicturePool::estimate(int index) {
     }
 }
 
-// Takes up the next picture once the window has room for it; none when
-// the pool is stopped or every picture is taken up.
-std::optional<int> PicturePool::claim_locked(std::unique_lock<std::mutex> &lock, Wakeups &wakeups) {
-    for (;;) {
-        if (stopped_ || claimed_.load() >= count_) {
-            return std::nullopt;
-        }
-        if (!window_full()) {
-            const int index = claimed_.load();
-            claimed_.store(index + 1);
-            // Wake the next thread that waits for room, if there is room
-            // for it, and so on along the waiting threads.
-            wakeups.idleThread = idle_.load() > 0 && index + 1 < count_ && !window_full();
-            return index;
-        }
-        if (wakeups.caller || wakeups.idleThread || wakeups.turn != nullptr) {
-            lock.unlock();
-            wakeups.deliver(*this);
-            lock.lock();
-            continue;
-        }
-        // Counted before the window is looked at again: the caller, which
-        // makes room without the lock, then either sees this thread waiting
-        // or has made room that this thread sees.
-        idle_.fetch_add(1);
-        if (!stopped_ && window_full()) {
-            room_.wait(lock);
-        }
-        idle_.fetch_sub(1);
-    }
-}
-
-// Starts picture `index`, whose cost is known, once the pictures before it
-// have started and it fits into the budget, and while `mayStart` says yes.
-// False when it will never start.
-bool PicturePool::start_locked(std::unique_lock<std::mutex> &lock, int index, uint64_t cost,
-                               Wakeups &wakeups) {
-    Slot &own = slot(index);
-    while (!stopped_ && (started_ != index || !fits_locked(cost))) {
-        if (wakeups.caller || wakeups.idleThread || wakeups.turn != nullptr) {
-            lock.unlock();
-            wakeups.deliver(*this);
-            lock.lock();
-            continue;
-        }
-        own.waitsForTurn = true;
-        own.turn.wait(lock);
-        own.waitsForTurn = false;
-    }
-    if (stopped_) {
-        return false;
-    }
-    if (!mayStart_()) {
-        stop_locked();
-        return false;
-    }
-    ++started_;
-    ++inFlight_;
-    inFlightCost_ += cost;
-    wakeups.turn = waiting_turn_locked(started_);
-    return true;
-}
-
 void PicturePool::run_work(int index) {
     Slot &own = slot(index);
     try {
@@ -176,41 +145,53 @@ void PicturePool::run_work(int index) {
     }
 }
 
-// Hands the result of picture `index` over to the caller and gives its
-// memory back to the budget.
-void PicturePool::finish_locked(int index, uint64_t cost, Wakeups &wakeups) {
-    inFlightCost_ -= cost;
-    --inFlight_;
-    slot(index).done.store(true, std::memory_order_release);
-    wakeups.caller = callerWaitsFor_ == index;
-    if (budget_.limit != 0) {
-        wakeups.turn = waiting_turn_locked(started_);
-    }
-}
-
 void PicturePool::thread_loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     Wakeups wakeups;
     for (;;) {
-        const std::optional<int> index = claim_locked(lock, wakeups);
-        lock.unlock();
-        wakeups.deliver(*this);
-        if (!index) {
-            return;
+        switch (next_step_locked()) {
+            case Step::leave:
+                lock.unlock();
+                wakeups.deliver(*this);
+                return;
+            case Step::wait:
+                wait_locked(lock, wakeups);
+                break;
+            case Step::estimate: {
+                // The estimate reads the file's header: outside the lock,
+                // at the same time as the other threads' estimates and work.
+                const int index = asked_.load();
+                asked_.store(index + 1);
+                note_more_work_locked(wakeups);
+                lock.unlock();
+                wakeups.deliver(*this);
+                const uint64_t cost = estimate(index);
+                lock.lock();
+                slot(index).cost = cost;
+                slot(index).costKnown = true;
+                break;
+            }
+            case Step::start: {
+                if (!mayStart_()) {
+                    stop_locked();
+                    break;
+                }
+                const int index = started_++;
+                const uint64_t cost = slot(index).cost;
+                ++inFlight_;
+                inFlightCost_ += cost;
+                note_more_work_locked(wakeups);
+                lock.unlock();
+                wakeups.deliver(*this);
+                run_work(index);
+                lock.lock();
+                inFlightCost_ -= cost;
+                --inFlight_;
+                slot(index).done.store(true, std::memory_order_release);
+                wakeups.caller = callerWaitsFor_ == index;
+                break;
+            }
         }
-        // The estimate reads the file's header: outside the lock, at the
-        // same time as the other threads' estimates and work.
-        const uint64_t cost = estimate(*index);
-        lock.lock();
-        const bool started = start_locked(lock, *index, cost, wakeups);
-        lock.unlock();
-        wakeups.deliver(*this);
-        if (!started) {
-            return;
-        }
-        run_work(*index);
-        lock.lock();
-        finish_locked(*index, cost, wakeups);
     }
 }
 
@@ -219,14 +200,14 @@ void PicturePool::wake_for_room() {
     if (idle_.load() == 0) {
         return;
     }
-    const int claimed = claimed_.load();
-    if (claimed >= count_ || taken_.load() + window_ - claimed < batch_) {
+    const int asked = asked_.load();
+    if (asked >= count_ || taken_.load() + window_ - asked < batch_) {
         return;
     }
     // The waiting thread holds the lock until it sleeps: taking it here
     // makes sure the wakeup finds it asleep.
     { const std::lock_guard<std::mutex> lock(mutex_); }
-    room_.notify_one();
+    idleThreads_.notify_one();
 }
 
 std::optional<PictureOutcome> PicturePool::take_from_slot(int index) {
@@ -235,6 +216,7 @@ std::optional<PictureOutcome> PicturePool::take_from_slot(int index) {
     const std::exception_ptr failure = std::move(own.failure);
     own.outcome = PictureOutcome();
     own.failure = nullptr;
+    own.costKnown = false;
     own.done.store(false, std::memory_order_relaxed);
     // Publishes the emptied slot to the thread that takes up its next
     // picture, and pairs with the count of waiting threads.
@@ -259,7 +241,7 @@ std::optional<PictureOutcome> PicturePool::take(int index) {
             stop_locked();
             return std::nullopt;
         }
-        claimed_.store(index + 1);
+        asked_.store(index + 1);
         started_ = index + 1;
         lock.unlock();
         estimate(index);  // asked all the same: callers learn the cost from it
@@ -272,8 +254,8 @@ std::optional<PictureOutcome> PicturePool::take(int index) {
         // Should the picture wait for a thread that waits for room, that
         // thread is woken; the caller only ever waits for a picture that a
         // thread has in hand.
-        if (idle_.load() > 0 && !window_full()) {
-            room_.notify_one();
+        if (idle_.load() > 0) {
+            idleThreads_.notify_one();
         }
         callerWaitsFor_ = index;
         ready_.wait(lock, [&] {

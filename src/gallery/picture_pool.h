@@ -20,10 +20,9 @@ struct PoolBudget {
     // 0 sets no limit.
     uint64_t limit = 0;
     // The memory picture `index` will hold while it is made; asked once for
-    // every picture a thread takes up, before it starts. The threads ask
-    // at the same time for the pictures they have taken up, so the asks
-    // come in any order, and a picture asked for may never start when the
-    // pool stops. With 0 threads or 1 every picture is asked just before
+    // every picture before it starts. The threads ask ahead and at the
+    // same time, so the asks come in any order, and a picture asked for
+    // may never start when the pool stops. With 0 threads or 1 every picture is asked just before
     // its work, in index order. Empty: every picture costs 0.
     std::function<uint64_t(int index)> cost;
 };
@@ -35,9 +34,11 @@ int resolve_jobs(int requested);
 // Runs `work(index)` for index 0, 1, ... count - 1. Pictures start in index
 // order, each one only while `mayStart()` says yes (it is asked just before
 // every start; once it says no, nothing more starts), so the pictures
-// started are always the first ones of the list. At most `window` pictures
-// are taken up and not yet taken back, so finished results never pile up
-// and each thread holds one picture at a time. A picture also waits until
+// started are always the first ones of the list. The threads ask the costs
+// of the next pictures ahead, so that the next start seldom waits for one.
+// At most `window` pictures have their cost asked and are not yet taken
+// back, so finished results never pile up; each thread works on one
+// picture at a time. A picture also waits until
 // its cost fits into `budget` beside the pictures in flight; one that
 // alone exceeds the budget waits until nothing else is in flight and then
 // runs alone, so the budget only orders the work and never drops a picture.
@@ -67,43 +68,44 @@ class PicturePool {
     int threads() const { return static_cast<int>(threads_.size()); }
 
   private:
-    // The picture of one place in the window, from its taking up by a
-    // thread to its taking back by the caller.
+    // The picture of one place in the window, from the ask of its cost to
+    // its taking back by the caller.
     struct Slot {
         // Set once `outcome` or `failure` holds the result; the caller
         // reads a finished result without the lock.
         std::atomic<bool> done{false};
         PictureOutcome outcome;
         std::exception_ptr failure;
-        // Its thread waits on `turn` for the pictures before it to start,
-        // or for the memory it needs (under the lock).
-        bool waitsForTurn = false;
-        std::condition_variable turn;
+        bool costKnown = false;  // under the lock, as `cost`
+        uint64_t cost = 0;
     };
+
+    // What a thread does next: start a picture, ask a picture's cost, or
+    // wait for one of the two.
+    enum class Step { start, estimate, wait, leave };
 
     // The threads to wake once a step has let the lock go: waking a thread
     // while holding the lock it needs would only put it to sleep again.
     struct Wakeups {
         bool caller = false;
         bool idleThread = false;
-        std::condition_variable *turn = nullptr;
         void deliver(PicturePool &pool);
     };
 
     void thread_loop();
-    std::optional<int> claim_locked(std::unique_lock<std::mutex> &lock, Wakeups &wakeups);
-    bool start_locked(std::unique_lock<std::mutex> &lock, int index, uint64_t cost,
-                      Wakeups &wakeups);
-    void finish_locked(int index, uint64_t cost, Wakeups &wakeups);
+    Step next_step_locked() const;
+    bool may_ask_cost_locked() const;
+    bool next_may_start_locked() const;
+    void wait_locked(std::unique_lock<std::mutex> &lock, Wakeups &wakeups);
+    void note_more_work_locked(Wakeups &wakeups) const;
     void run_work(int index);
     void stop_locked();
     bool fits_locked(uint64_t cost) const;
-    bool window_full() const;
-    std::condition_variable *waiting_turn_locked(int index);
     void wake_for_room();
     uint64_t estimate(int index);
     std::optional<PictureOutcome> take_from_slot(int index);
     Slot &slot(int index) { return slots_[static_cast<size_t>(index % window_)]; }
+    const Slot &slot(int index) const { return slots_[static_cast<size_t>(index % window_)]; }
 
     const int count_;
     const int window_;
@@ -116,19 +118,18 @@ class PicturePool {
     Work work_;
     PoolBudget budget_;
     std::mutex mutex_;
-    // Threads with nothing to take up wait on `room_`, the caller on
-    // `ready_` for its result, a thread that took up a picture on its
-    // slot's `turn` to start it.
-    std::condition_variable room_;
+    // Threads with nothing to do wait on `idleThreads_`, the caller on `ready_`
+    // for its result.
+    std::condition_variable idleThreads_;
     std::condition_variable ready_;
     std::vector<Slot> slots_;
     // The counters the caller reads without the lock; written under it,
     // except `taken_`, which only the caller writes.
-    std::atomic<int> claimed_{0};  // pictures below it have been taken up
-    std::atomic<int> taken_{0};    // pictures below it have been taken back
-    std::atomic<int> idle_{0};     // threads waiting on `room_`
-    int started_ = 0;              // pictures below it have been started
-    int callerWaitsFor_ = -1;      // the picture the caller waits for
+    std::atomic<int> asked_{0};  // pictures below it have their cost asked
+    std::atomic<int> taken_{0};  // pictures below it have been taken back
+    std::atomic<int> idle_{0};   // threads waiting on `idleThreads_`
+    int started_ = 0;            // pictures below it have been started
+    int callerWaitsFor_ = -1;    // the picture the caller waits for
     bool stopped_ = false;
     uint64_t inFlightCost_ = 0;  // the costs of the pictures in work
     int inFlight_ = 0;
