@@ -373,12 +373,22 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
         return PublishStatus::failed;
     }
     struct stat old {};
-    const bool exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists) {
-        remove_old_entry(name, old);
-    }
+    bool exists = false;
     if (unnamed_) {
-        if (!link_unnamed(name)) {
+        // Linked first, and the old entry looked at only when there is
+        // one: a name that is new, as most are, then costs the folder no
+        // lookup of its own beside the link, which the picture threads
+        // writing into the same folder would queue for.
+        bool linked = link_unnamed(name);
+        if (!linked && errno == EEXIST) {
+            // Not a folder: link_unnamed says EISDIR for one.
+            exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+            if (exists) {
+                remove_old_entry(name, old);
+                linked = link_unnamed(name);
+            }
+        }
+        if (!linked) {
             const int error = errno;
             discard();
             errno = error;
@@ -392,9 +402,15 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
             errno = error;
             return PublishStatus::failed;
         }
-    } else if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
-        discard();
-        return PublishStatus::failed;
+    } else {
+        exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists) {
+            remove_old_entry(name, old);
+        }
+        if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
+            discard();
+            return PublishStatus::failed;
+        }
     }
     name_.clear();
     if (record != nullptr) {
