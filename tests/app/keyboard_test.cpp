@@ -10,7 +10,9 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "app_fixture.h"
 #include "app_texts.h"
@@ -428,6 +430,33 @@ TEST_F(KeyboardTest, EveryKindOfGadgetIsUsedByKeys) {
     press(Qt::Key_Space);
     ASSERT_TRUE(wait_for([&] { return w->OB_GENERATE->isEnabled() && !runEnds.empty(); }))
         << "Generate by Space";
+}
+
+// A run is stopped by the keyboard too: the progress window takes it, and
+// Space presses "Abort".
+TEST_F(KeyboardTest, AbortIsPressedBySpace) {
+    start([](const GallerySettings &, FileList &, GenerationState &state) {
+        state.tIsWorking = 1;
+        for (int i = 0; i < 6000 && state.tQuit.load() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        state.tIsWorking = 0;
+        state.onProgress();
+    });
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->OB_DSTDIR->setText(scratch.path());
+    w->OB_GENERATE->setFocus();
+    press(Qt::Key_Space);
+    ProgressWindow *progress = app->WI_Conv;
+    ASSERT_TRUE(wait_for([&] { return progress->isVisible() && app->bridge().isWorking(); }));
+    // Its activation comes a moment later (qWaitForWindowActive would take
+    // the main window's for its transient child's).
+    ASSERT_TRUE(wait_for([&] { return QApplication::activeWindow() == progress; }, 5000));
+    EXPECT_EQ(key_target(), progress->OB_ABORT) << "the keyboard is with Abort";
+    press(Qt::Key_Space);
+    EXPECT_TRUE(wait_for([&] { return !app->bridge().isWorking() && !progress->isVisible(); }))
+        << "Abort by Space ends the run";
 }
 
 }  // namespace
