@@ -3,6 +3,7 @@
 // versions, hostile names, neighbours and the JPEG quality of both styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -459,5 +460,38 @@ TEST(JpegQuality, AutoIsTheStylesOwnAndAnExplicitValueHoldsInBoth) {
         } else {
             EXPECT_EQ(g.page("pic/a.png"), "PIC 80 40") << "modern pages copy the picture";
         }
+    }
+}
+
+TEST(ModernPages, PicturesStartedAheadOfAFailedRunLeaveNoneOfTheirFiles) {
+    for (const int jobs : {1, 8}) {
+        SCOPED_TRACE(jobs);
+        ModernGallery g;
+        g.settings.picsColumns = 1;
+        g.settings.tColumnsOnPage = 2;
+        g.settings.modernPictureBox = 500;  // every picture gets all five files
+        std::vector<std::string> names;
+        for (int i = 10; i < 40; ++i) {
+            names.push_back(std::string("p").append(std::to_string(i)).append(".jpg"));
+            g.picture(names.back(), 600, 300);
+        }
+        fs::create_directories(g.settings.tDstName + "/0index.html/in-the-way");
+        FileList list = make_list(g.settings, names);
+        GenerationState state;
+        state.pages = compute_pages(list.filesInDir, 1, 2);
+        state.jobs = jobs;
+        Generate(g.settings, list, state, gallery_test::fake_pipeline());
+        EXPECT_NE(state.errorString.load(), nullptr);
+        std::vector<std::string> files;
+        for (const char *folder : {"prev", "pic"}) {
+            for (const auto &entry : fs::directory_iterator(g.settings.tDstName + "/" + folder)) {
+                files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{
+                             "pic/p10.jpg", "pic/p10.jpg.html", "pic/p10.web.jpg", "pic/p11.jpg",
+                             "pic/p11.jpg.html", "pic/p11.web.jpg", "prev/p10.2x.jpg",
+                             "prev/p10.jpg", "prev/p11.2x.jpg", "prev/p11.jpg"}));
     }
 }
