@@ -17,6 +17,25 @@ std::string page_name(int index, const std::string &htmlName) {
     return std::to_string(index - 1) + htmlName;
 }
 
+std::string site_title_of_page(const std::string &title, int pages, int index) {
+    if (pages <= 1) {
+        return title;
+    }
+    std::string out;
+    for (size_t i = 0; i < title.size(); ++i) {
+        if (title[i] == '%' && i + 1 < title.size() && title[i + 1] == 'd') {
+            out += std::to_string(index + 1);
+            ++i;
+        } else if (title[i] == '%' && i + 1 < title.size() && title[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += title[i];
+        }
+    }
+    return out;
+}
+
 namespace {
 
 bool menu_on_top(int pageMenu) {
@@ -32,27 +51,8 @@ std::string page_link(const GallerySettings &settings, int index) {
     return url_encode(page_name(index, settings.tHtmlName));
 }
 
-// The site title of page `number` (from 1): each %d becomes the number and
-// each %% one %; any other character, a lone % too, stays as it is.
-std::string expand_title(const std::string &title, int number) {
-    std::string out;
-    for (size_t i = 0; i < title.size(); ++i) {
-        if (title[i] == '%' && i + 1 < title.size() && title[i + 1] == 'd') {
-            out += std::to_string(number);
-            ++i;
-        } else if (title[i] == '%' && i + 1 < title.size() && title[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else {
-            out += title[i];
-        }
-    }
-    return out;
-}
-
 std::string heading(const GallerySettings &settings, int pages, int index) {
-    const std::string title =
-        pages <= 1 ? settings.tSiteTitle : expand_title(settings.tSiteTitle, index + 1);
+    const std::string title = site_title_of_page(settings.tSiteTitle, pages, index);
     return "<div align=center>\n<h1><font face=\"Verdana,Arial\">" + html_escape(title) +
            "</font></h1>\n<BR>\n";
 }

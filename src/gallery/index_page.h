@@ -14,6 +14,11 @@
 // the number index - 1 followed by `htmlName` (0index.html, 1index.html...).
 std::string page_name(int index, const std::string &htmlName);
 
+// The site title `title` as page `index` of `pages` shows it: as it is for
+// a single page, else with each %d the page number (index + 1) and each %%
+// one %; any other character, a lone % too, stays as it is.
+std::string site_title_of_page(const std::string &title, int pages, int index);
+
 // Head of index page `index` of `pages`: document head, body tag, heading
 // (the site title, a %d/%% template when there are several pages), the
 // link up to the parent album when `upLink` (a path from the page) is not

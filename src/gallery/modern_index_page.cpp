@@ -83,26 +83,6 @@ std::string link_into(const std::string &folder, const std::string &name) {
 
 }  // namespace
 
-std::string site_title_of_page(const std::string &title, int pages, int index) {
-    if (pages <= 1) {
-        return title;
-    }
-    std::string out;
-    for (size_t i = 0; i < title.size(); ++i) {
-        const bool escape = title[i] == '%' && i + 1 < title.size();
-        if (escape && title[i + 1] == 'd') {
-            out += std::to_string(index + 1);
-            ++i;
-        } else if (escape && title[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else {
-            out += title[i];
-        }
-    }
-    return out;
-}
-
 std::string modern_document_head(const std::string &title, const ModernSharedFiles &shared,
                                  const std::string &up) {
     return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -8,10 +8,6 @@
 #include "gallery/modern_names.h"
 #include "gallery/settings.h"
 
-// The text of the site title on page `index` of `pages`: the title as it
-// is for a single page, else with each %d the page number and each %% one %.
-std::string site_title_of_page(const std::string &title, int pages, int index);
-
 // The page links of index page `index` of `pages`: Prev, every page's
 // number (the page itself unlinked) and Next; empty for a single page.
 std::string modern_page_links(const GallerySettings &settings, int pages, int index);
