@@ -50,11 +50,24 @@ uint64_t modern_output_bytes(const GallerySettings &settings, uint64_t width, ui
 ModernOutputs::ModernOutputs(const GallerySettings &settings, const WebFormat &format)
     : settings_(settings), format_(format) {}
 
+LoadHintRule ModernOutputs::reduced_decode_rule() {
+    return [this](int width, int height) {
+        full_ = PictureSize{width, height};
+        const ModernSizes sizes = modern_sizes(settings_, width, height, format_);
+        PictureSize largest = sizes.thumbnail2x.value_or(sizes.thumbnail);
+        if (sizes.webVersion) {
+            largest.width = std::max(largest.width, sizes.webVersion->width);
+            largest.height = std::max(largest.height, sizes.webVersion->height);
+        }
+        return LoadHint{largest.width, largest.height};
+    };
+}
+
 // The sink one output's rows go to: a resizer into `sink`, or `sink` itself
-// when the output keeps the picture's size.
+// when the output keeps the size of the rows.
 RowSink *ModernOutputs::branch(std::unique_ptr<BandResizer> &resizer, PictureSink &sink,
                                PictureSize size) {
-    if (size.width == full_.width && size.height == full_.height) {
+    if (size.width == decoded_.width && size.height == decoded_.height) {
         resizer.reset();
         return &sink;
     }
@@ -66,8 +79,11 @@ bool ModernOutputs::start(int width, int height, int channels) {
     if (width < 1 || height < 1) {
         return false;
     }
-    full_ = PictureSize{width, height};
-    sizes_ = modern_sizes(settings_, width, height, format_);
+    decoded_ = PictureSize{width, height};
+    if (full_.width < 0) {
+        full_ = decoded_;
+    }
+    sizes_ = modern_sizes(settings_, full_.width, full_.height, format_);
     std::vector<RowSink *> sinks{branch(resizers_[0], thumbnail_, sizes_.thumbnail)};
     if (sizes_.thumbnail2x) {
         sinks.push_back(branch(resizers_[1], thumbnail2x_, *sizes_.thumbnail2x));

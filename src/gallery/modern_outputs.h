@@ -8,6 +8,7 @@
 
 #include "gallery/picture_sizes.h"
 #include "gallery/settings.h"
+#include "picture/loader.h"
 #include "picture/web_format.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
@@ -46,13 +47,19 @@ class ModernOutputs final : public RowSink {
     // `settings` must outlive the sink; `format` is the source's.
     ModernOutputs(const GallerySettings &settings, const WebFormat &format);
 
+    // A hint rule for a reduced decode (fast thumbnails) that still has
+    // twice the pixels of the largest output: it notes the full size the
+    // outputs are then sized by.
+    LoadHintRule reduced_decode_rule();
+
     bool start(int width, int height, int channels) override;
     bool put_rows(const uint8_t *rows, size_t stride, int count) override;
     bool finish() override;
     void abort() override;
     int preferred_rows() const override;
 
-    // The picture's upright size and the outputs' sizes, once started.
+    // The picture's full upright size (also after a reduced decode) and
+    // the outputs' sizes, once started.
     PictureSize full_size() const { return full_; }
     const ModernSizes &sizes() const { return sizes_; }
 
@@ -67,6 +74,7 @@ class ModernOutputs final : public RowSink {
     const GallerySettings &settings_;
     WebFormat format_;
     PictureSize full_{-1, -1};
+    PictureSize decoded_{-1, -1};
     ModernSizes sizes_;
     PictureSink thumbnail_;
     PictureSink thumbnail2x_;

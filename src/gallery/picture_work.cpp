@@ -208,14 +208,19 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
 // The modern outputs of the open source, decoded once into `outputs`:
 // through the row sink of the pipeline, or decoded whole and then handed
 // on. Returns the loader's result.
-int decode_modern(const PictureTask &task, const PicturePipeline &pipeline, int source,
-                  ModernOutputs &outputs) {
+int decode_modern(const PictureTask &task, const GallerySettings &settings,
+                  const PicturePipeline &pipeline, int source, ModernOutputs &outputs) {
     const char *path = task.sourcePath.c_str();
+    // Fast thumbnails: a JPEG may be decoded reduced, to twice the largest
+    // output, as the classic style does for its thumbnails.
+    const LoadHintRule rule = outputs.reduced_decode_rule();
     if (pipeline.loadRows != nullptr) {
-        return pipeline.loadRows(source, path, outputs, nullptr);
+        return pipeline.loadRows(source, path, outputs, settings.fastThumbnails ? &rule : nullptr);
     }
     Picture loaded;
-    if (const int result = pipeline.load(source, path, &loaded)) {
+    const int result = settings.fastThumbnails ? pipeline.loadForSize(source, path, &loaded, rule)
+                                               : pipeline.load(source, path, &loaded);
+    if (result != 0) {
         return result;
     }
     if (!hand_picture_rows(loaded, outputs) || !outputs.finish()) {
@@ -240,7 +245,7 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
     metadata.exif = std::vector<uint8_t>();
     const std::span<const uint8_t> profile(metadata.iccProfile);
     ModernOutputs outputs(settings, web_format_of(source, bytes));
-    if (const int result = decode_modern(task, pipeline, source, outputs)) {
+    if (const int result = decode_modern(task, settings, pipeline, source, outputs)) {
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }

@@ -113,8 +113,9 @@ struct GallerySettings {
     int tHeight = 50;
     int scaleMode = 0;  // filter index 0 to 6
     // Thumbnails of copied JPEG pictures from a decode at 1/2, 1/4 or 1/8 of
-    // the size (still at least twice the thumbnail): much faster, slightly
-    // different pixels. A preference of the window, not of project files.
+    // the size (still at least twice the thumbnail; in modern style, twice
+    // its largest output): much faster, slightly different pixels. A
+    // preference of the window, not of project files.
     bool fastThumbnails = false;
     // Settings of the window's store and the command line, not of project
     // files: the page style, the modern style's two boxes, and the JPEG

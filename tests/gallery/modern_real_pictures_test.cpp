@@ -225,3 +225,38 @@ TEST(ModernRealPictures, ThumbnailsAndWebVersionsKeepAnRgbProfileAndPagesShowThe
         }
     }
 }
+
+TEST(ModernRealPictures, FastThumbnailsDecodeAReducedJpegButKeepEverySize) {
+    gallery_test::ScratchDir dir;
+    fs::create_directory(dir / "src");
+    const int width = 1000;
+    const int height = 500;
+    const std::vector<unsigned char> pixels = ramp(width, height);
+    ASSERT_EQ(write_JPEG_file(pixels.data(), (dir / "src/photo.jpg").c_str(), 90, width, height),
+              0);
+    std::string webVersions[2];
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        const std::string destination = dir / (fast ? "fast" : "exact");
+        fs::create_directory(destination);
+        GallerySettings settings;
+        settings.pageStyle = PageStyle::kModern;
+        settings.tSrcName = dir / "src";
+        settings.tDstName = destination;
+        settings.modernThumbnailBox = 16;
+        settings.modernPictureBox = 64;
+        settings.fastThumbnails = fast;
+        FileList list = gallery_test::make_list(settings, {"photo.jpg"});
+        GenerationState state;
+        Generate(settings, list, state);
+        ASSERT_EQ(state.errorString, nullptr);
+        EXPECT_EQ(decoded_size(destination + "/prev/photo.jpg"), std::make_pair(16, 8));
+        EXPECT_EQ(decoded_size(destination + "/prev/photo.2x.jpg"), std::make_pair(32, 16));
+        EXPECT_EQ(decoded_size(destination + "/pic/photo.web.jpg"), std::make_pair(64, 32));
+        EXPECT_TRUE(contains(read_text(destination + "/pic/photo.jpg.html"),
+                             "Original</a> 1000 \u00d7 500"));
+        webVersions[fast] = read_text(destination + "/pic/photo.web.jpg");
+    }
+    // (The 16 x 8 box averages of the two decodes happen to be equal.)
+    EXPECT_NE(webVersions[0], webVersions[1]) << "the fast outputs come from a reduced decode";
+}
