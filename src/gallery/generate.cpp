@@ -1005,8 +1005,12 @@ void GenerationRun::run() {
     // A picture starts only while no abort is asked for; the ones started
     // are all finished and written in order before the page gets its end.
     const int threads = picture_threads();
+    // An update's pictures that need no work cost nothing and hold no
+    // memory: they do not count in the window, so that the ones to be made,
+    // spread over the list, are made side by side.
+    const int window = 2 * threads + (update_ ? update_->reused_count() : 0);
     PicturePool pool(
-        threads, count_, 2 * threads,
+        threads, count_, window,
         [this] { return state_.tQuit != 1 && !state_.cancelPictures; },
         [this](int index) { return make_picture(index); }, pool_budget());
     int index = 0;
