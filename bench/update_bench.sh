@@ -4,8 +4,8 @@
 # with nothing changed, with one picture changed and with 10 of 200
 # changed, each the median of RUNS, with its ratio to the full run and the
 # project's aim beside it (0.05, 0.08 and 0.15). Then 20,000 small pictures
-# in one folder: the full run, and an update with nothing changed (aim:
-# under 2 s).
+# in one folder, then in 200 folders as albums (--recursive): the first
+# update, and an update with nothing changed (aim: under 2 s).
 #
 #   bench/update_bench.sh [BUILD_DIR] [RUNS] [SMALL_COUNT]   (defaults: build 3 20000)
 #
@@ -32,7 +32,7 @@ done
 BUILD_ABS=$(cd "$BUILD" && pwd)
 CORPUS="$BUILD_ABS/bench-corpus"
 mkdir -p "$CORPUS"
-have=$(find "$CORPUS" -maxdepth 1 -name 'photo*.jpg' -size +0 | wc -l)
+have=$(find "$CORPUS/" -maxdepth 1 -name 'photo*.jpg' -size +0 | wc -l)
 if [ "$have" -lt "$COUNT" ]; then
     if [ ! -x /usr/bin/convert ]; then
         echo "update_bench: installing imagemagick"
@@ -148,3 +148,23 @@ echo "$SMALL_COUNT pictures of $(wc -c < "$picture") bytes in one folder, median
 printf '  first update (full)       %8.3f s\n' "$small_full"
 printf '  update, nothing changed   %8.3f s  (aim < 2 s: %s)\n' "$small_none" \
     "$(verdict "$small_none" 1.9999)"
+
+# ---- the same pictures in 200 folders, as albums ------------------------
+mkdir -p "$WORK/tree"
+f=0
+while [ "$f" -lt 200 ]; do
+    mkdir -p "$WORK/tree/f$f"
+    # shellcheck disable=SC2046
+    mv $(seq -f "$WORK/small/s%g.jpg" $((f + 1)) 200 "$SMALL_COUNT") "$WORK/tree/f$f/"
+    f=$((f + 1))
+done
+tree_full=$(timed --recursive --update "$WORK/tree" "$WORK/tree-out")
+tree_times=""
+for round in $(seq 1 "$RUNS"); do
+    tree_times="$tree_times $(timed --recursive --update "$WORK/tree" "$WORK/tree-out")"
+done
+tree_none=$(echo "$tree_times" | tr ' ' '\n' | grep . | median)
+echo "the same $SMALL_COUNT pictures in 200 folders (--recursive), median of $RUNS:"
+printf '  first update (full)       %8.3f s\n' "$tree_full"
+printf '  update, nothing changed   %8.3f s  (aim < 2 s: %s)\n' "$tree_none" \
+    "$(verdict "$tree_none" 1.9999)"
