@@ -296,6 +296,7 @@ void GenerationRun::plan_update() {
         files.push_back(entry_files(planned, thumbnailFolder_, pictureFolder_));
     }
     update_->plan_entries(sourcePaths_, files);
+    update_->set_albums(albumFolders_);
 }
 
 // After a run that wrote its whole gallery: the earlier run's files that
@@ -1010,8 +1011,7 @@ void GenerationRun::run() {
     // spread over the list, are made side by side.
     const int window = 2 * threads + (update_ ? update_->reused_count() : 0);
     PicturePool pool(
-        threads, count_, window,
-        [this] { return state_.tQuit != 1 && !state_.cancelPictures; },
+        threads, count_, window, [this] { return state_.tQuit != 1 && !state_.cancelPictures; },
         [this](int index) { return make_picture(index); }, pool_budget());
     int index = 0;
     for (; index < count_; ++index) {

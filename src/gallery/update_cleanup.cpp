@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gallery/index_page.h"
+#include "gallery/update_manifest.h"
 
 namespace {
 
@@ -129,6 +130,119 @@ bool remove_earlier_output(const std::string &relative, const OutputPlaces &plac
     struct stat info {};
     return is_own_regular_file(folder.descriptor.get(), name, places.sources, info) &&
            ::unlinkat(folder.descriptor.get(), name.c_str(), 0) == 0;
+}
+
+namespace {
+
+// Sub-albums deeper than this are left alone: no gallery nests so far, and
+// the walk stays bounded whatever a record says.
+constexpr int kMaxAlbumDepth = 64;
+
+// The whole of the regular file `name` in `folder`, no link followed.
+std::optional<std::string> read_record_file(int folder, std::string_view name) {
+    const FileDescriptor file(::openat(folder, std::string(name).c_str(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > (off_t{1} << 30)) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t now =
+            ::pread(file.get(), text.data() + got, text.size() - got, static_cast<off_t>(got));
+        if (now <= 0) {
+            return std::nullopt;
+        }
+        got += static_cast<size_t>(now);
+    }
+    return text;
+}
+
+// Reaches `relative` in `base` as a folder of its own (its places named
+// from it), without making it or following a link.
+bool reach_own(const OutputFolder &base, const std::string &relative, OutputFolder &folder) {
+    std::string where;
+    if (reach_folder(base, relative, false, folder, where) != ReachStatus::reached) {
+        return false;
+    }
+    folder.relative.clear();
+    folder.record = nullptr;
+    return true;
+}
+
+int remove_album_at(const OutputFolder &parent, const std::string &folder,
+                    const OutputPlaces &places, const std::string &thumbnailFolder,
+                    const std::string &pictureFolder, int depth) {
+    OutputFolder album;
+    if (depth > kMaxAlbumDepth || !is_single_component(folder) ||
+        is_temporary_output_name(folder) || is_run_record_name(folder) ||
+        !reach_own(parent, folder, album)) {
+        return 0;
+    }
+    const std::optional<std::string> text = read_record_file(album.descriptor.get(), kManifestName);
+    Manifest record;
+    if (!text || parse_manifest(*text, record) != ManifestRead::read) {
+        return 0;
+    }
+    std::vector<std::string> listed;
+    for (const ManifestEntry &entry : record.entries) {
+        for (const RecordedFile &file : entry.files) {
+            listed.push_back(file.path);
+        }
+    }
+    for (const RecordedFile &file : record.shared) {
+        listed.push_back(file.path);
+    }
+    std::vector<std::string> journalled;
+    if (const auto journal = read_record_file(album.descriptor.get(), kJournalName)) {
+        parse_journal(*journal, journalled);
+    }
+    listed.insert(listed.end(), journalled.begin(), journalled.end());
+    OutputFolder thumbnails;
+    OutputFolder pictures;
+    OutputPlaces inside = places;
+    inside.destination = &album;
+    inside.thumbnails = reach_own(album, thumbnailFolder, thumbnails) ? &thumbnails : nullptr;
+    inside.pictures = reach_own(album, pictureFolder, pictures) ? &pictures : nullptr;
+    if (inside.thumbnails != nullptr) {
+        thumbnails.relative = relative_folder(thumbnailFolder);
+    }
+    if (inside.pictures != nullptr) {
+        pictures.relative = relative_folder(pictureFolder);
+    }
+    int removed = 0;
+    for (const std::string &path : listed) {
+        removed += remove_earlier_output(path, inside) ? 1 : 0;
+    }
+    for (const std::string &sub : record.albums) {
+        removed += remove_album_at(album, sub, places, thumbnailFolder, pictureFolder, depth + 1);
+    }
+    for (const std::string_view name : {kJournalName, kManifestName}) {
+        ::unlinkat(album.descriptor.get(), std::string(name).c_str(), 0);
+    }
+    // Folders go only when nothing is left in them: a folder that still
+    // holds anything, the user's or not, stays.
+    for (const std::string &place : {thumbnailFolder, pictureFolder}) {
+        const std::string relative = relative_folder(place);
+        if (!relative.empty() && relative.find('/') == std::string::npos) {
+            ::unlinkat(album.descriptor.get(), relative.c_str(), AT_REMOVEDIR);
+        }
+    }
+    ::unlinkat(parent.descriptor.get(), folder.c_str(), AT_REMOVEDIR);
+    return removed;
+}
+
+}  // namespace
+
+int remove_earlier_album(const std::string &folder, const OutputPlaces &places,
+                         const std::string &thumbnailFolder, const std::string &pictureFolder) {
+    if (places.destination == nullptr || !places.destination->is_open() ||
+        in_folder(places.thumbnails, folder) || in_folder(places.pictures, folder)) {
+        return 0;
+    }
+    return remove_album_at(*places.destination, folder, places, thumbnailFolder, pictureFolder, 0);
 }
 
 int count_unwritten_files(const OutputPlaces &places,

@@ -33,6 +33,17 @@ bool may_remove_name(const std::string &relative, const OutputPlaces &places);
 // following a link. True when it was removed.
 bool remove_earlier_output(const std::string &relative, const OutputPlaces &places);
 
+// Removes what an earlier update made in the album folder `folder` (one
+// component inside places.destination) that this run has no album for:
+// every file its own record and journal name, by the rules above with the
+// folder names of `places` (thumbnails, pictures, index pages) taken
+// inside it, the same in its own sub-albums, then its record, and the
+// folders that are empty then. A folder without a record it can read is
+// left as it is, and so is every file and folder not named. Returns how
+// many files were removed.
+int remove_earlier_album(const std::string &folder, const OutputPlaces &places,
+                         const std::string &thumbnailFolder, const std::string &pictureFolder);
+
 // The regular files in the thumbnail and picture folders, and the index
 // pages of `htmlName` beside the first, that `written` (given a relative
 // path) says this run did not write: no sources, temporary names or

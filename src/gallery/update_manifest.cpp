@@ -275,6 +275,10 @@ class ManifestParser {
             damaged_ = !parse_file(fields, file);
             manifest_.shared.push_back(std::move(file));
             ++files_;
+        } else if (fields[0] == "album" && fields.size() == 2 && fingerprinted_) {
+            const auto folder = unescape(fields[1]);
+            damaged_ = !folder || folder->empty();
+            manifest_.albums.push_back(folder.value_or(""));
         } else if (fields[0] == "end" && fields.size() == 3) {
             size_t entries = 0;
             size_t files = 0;
@@ -311,7 +315,8 @@ bool operator==(const ManifestEntry &a, const ManifestEntry &b) {
 }
 
 bool Manifest::operator==(const Manifest &other) const {
-    return fingerprint == other.fingerprint && entries == other.entries && shared == other.shared;
+    return fingerprint == other.fingerprint && entries == other.entries && shared == other.shared &&
+           albums == other.albums;
 }
 
 std::optional<SourceStamp> stamp_source(const std::string &path) {
@@ -374,6 +379,9 @@ std::string format_manifest(const Manifest &manifest) {
         text += file_line("shared", file);
     }
     files += manifest.shared.size();
+    for (const std::string &album : manifest.albums) {
+        text += "album " + escape(album) + "\n";
+    }
     text += "end " + std::to_string(manifest.entries.size()) + " " + std::to_string(files) + "\n";
     return text;
 }

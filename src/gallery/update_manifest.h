@@ -61,12 +61,14 @@ struct ManifestEntry {
 bool operator==(const ManifestEntry &a, const ManifestEntry &b);
 
 // The whole record: the fingerprint of everything that shapes the made
-// files, each source in list order, and the files that belong to no one
-// source (index pages, files the pages share).
+// files, each source in list order, the files that belong to no one
+// source (index pages, files the pages share), and the folders of the
+// sub-albums, each with a record of its own.
 struct Manifest {
     std::string fingerprint;
     std::vector<ManifestEntry> entries;
     std::vector<RecordedFile> shared;
+    std::vector<std::string> albums;
     bool operator==(const Manifest &) const;
 };
 

@@ -368,6 +368,7 @@ Manifest UpdateSession::new_record() const {
     }
     std::sort(record.shared.begin(), record.shared.end(),
               [](const RecordedFile &a, const RecordedFile &b) { return a.path < b.path; });
+    record.albums = albums_;
     return record;
 }
 
@@ -407,6 +408,15 @@ void UpdateSession::finish(const OutputPlaces &places, OutputFolder &destination
         if (written_.count(path) == 0 && remove_earlier_output(path, places)) {
             ++removed_;
             report_debug("Update: removed %s\n", path.c_str());
+        }
+    }
+    if (recordState_ == RecordState::read) {
+        const std::set<std::string> current(albums_.begin(), albums_.end());
+        for (const std::string &album : earlier_.albums) {
+            if (current.count(album) == 0) {
+                removed_ += remove_earlier_album(album, places, settings_.tPreviewDir,
+                                                 settings_.tPictureDir);
+            }
         }
     }
     if (recordState_ != RecordState::read) {

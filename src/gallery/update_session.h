@@ -78,6 +78,11 @@ class UpdateSession final : public PublishRecord {
     // What became of entry `index` (in list order).
     void note_outcome(int index, const PictureOutcome &outcome);
 
+    // The folders of this run's sub-albums, each keeping a record of its
+    // own: named in the new record, and an earlier album that is none of
+    // them is removed at the end, by its own record.
+    void set_albums(std::vector<std::string> folders) { albums_ = std::move(folders); }
+
     // At the end of a run that wrote its whole gallery, with settings.update:
     // removes the files the earlier record and journal name that this run
     // did not write (within `places` only), then writes the new record and
@@ -120,6 +125,7 @@ class UpdateSession final : public PublishRecord {
     std::vector<ManifestEntry> entries_;
     std::vector<std::vector<PlannedFile>> files_;
     std::vector<bool> reused_;
+    std::vector<std::string> albums_;
     int reusedCount_ = 0;
     int removed_ = 0;
     int unwrittenFiles_ = -1;

@@ -35,6 +35,7 @@ Manifest sample_record() {
     redo.outcome = RecordedOutcome::redo;
     record.entries = {picture, skipped, redo};
     record.shared = {{"index.html", 1335, RecordedRole::page}};
+    record.albums = {"holiday 2024", "b"};
     return record;
 }
 

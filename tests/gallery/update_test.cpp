@@ -544,3 +544,42 @@ TEST_F(Update, PictureThreadsGiveTheSameUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Albums keep a record each; an album whose folder left the source goes
+// with everything its records name, and a folder keeps what they do not.
+TEST_F(Update, AnAlbumThatLeftTheSourceGoesButWhatItsRecordsDoNotName) {
+    for (const char *folder : {"/a", "/b", "/b/deep"}) {
+        fs::create_directory(src() + folder);
+        write_fake_picture(src() + folder + "/x.jpg", 30, 20);
+        write_fake_picture(src() + folder + "/y.jpg", 20, 30);
+    }
+    GallerySettings settings = settings_for(dst(), true);
+    settings.includeSubfolders = true;
+    ASSERT_EQ(run(settings).error, nullptr);
+    ASSERT_TRUE(exists(dst() + "/b/deep/" + std::string(kManifestName)));
+    write_text(dst() + "/a/notes.txt", "mine");
+    fs::remove_all(src() + "/b");
+    const RunResult update = run(settings);
+    EXPECT_EQ(update.decoded, 0);
+    EXPECT_FALSE(exists(dst() + "/b"));
+    auto expected = full_run(settings);
+    auto got = gallery_of(dst());
+    got.erase("a/" + std::string(kManifestName));
+    EXPECT_EQ(got.erase("a/notes.txt"), 1U);
+    EXPECT_EQ(got, expected);
+
+    // Without sub-folders the albums' files go, the user's file and its
+    // folder stay.
+    settings.includeSubfolders = false;
+    ASSERT_EQ(run(settings).error, nullptr);
+    EXPECT_EQ(read_text(dst() + "/a/notes.txt"), "mine");
+    EXPECT_FALSE(exists(dst() + "/a/pic"));
+    got = gallery_of(dst());
+    EXPECT_EQ(got.erase("a/notes.txt"), 1U);
+    EXPECT_EQ(got.erase("a"), 1U);
+    EXPECT_EQ(got, full_run(settings));
+}
+
+}  // namespace
