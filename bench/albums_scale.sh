@@ -3,9 +3,10 @@
 # tessarine-cli over one folder of FILES tiny pictures, and with --recursive
 # over a tree of TREE tiny pictures in FOLDERS folders, each against a run
 # of a tenth of the pictures. What a run holds grows by the names it lists,
-# not by the pictures it makes: the peak of the large run should stay a few
-# tens of megabytes above the small one's. The pictures are 16 x 16 JPEGs
-# drawn once by tessarine-sample and linked (hard links) into place.
+# not by the pictures it makes. The large runs keep an update record
+# (--update) and are run a second time with nothing changed. The pictures
+# are 16 x 16 JPEGs drawn once by tessarine-sample and linked (hard links)
+# into place.
 #
 #   bench/albums_scale.sh [BUILD_DIR] [FILES] [TREE] [FOLDERS]
 #                         (defaults: build 100000 40000 600)
@@ -61,9 +62,14 @@ tree() {
 
 # measure LABEL ARGS...: the peak and time of one run into a fresh folder.
 measure() {
+    rm -rf "$WORK/out"
+    run "$@"
+}
+
+# run LABEL ARGS...: the peak and time of one run into the output folder.
+run() {
     label=$1
     shift
-    rm -rf "$WORK/out"
     /usr/bin/time -f "%M %e" -o "$WORK/rss" "$CLI" --quiet "$@" "$WORK/out"
     awk -v l="$label" '{ printf "%-44s peak %7.1f MiB  %7.2f s\n", l, $1 / 1024, $2 }' "$WORK/rss"
 }
@@ -72,10 +78,12 @@ flat "$WORK/small" $((FILES / 10))
 measure "$((FILES / 10)) pictures in one folder" "$WORK/small"
 rm -rf "$WORK/small"
 flat "$WORK/flat" "$FILES"
-measure "$FILES pictures in one folder" "$WORK/flat"
+measure "$FILES pictures in one folder, --update" --update "$WORK/flat"
+run "$FILES pictures in one folder, again" --update "$WORK/flat"
 rm -rf "$WORK/flat"
 tree "$WORK/smalltree" $((TREE / 10)) $((FOLDERS / 10))
 measure "$((TREE / 10)) pictures in $((FOLDERS / 10)) folders" --recursive "$WORK/smalltree"
 rm -rf "$WORK/smalltree"
 tree "$WORK/tree" "$TREE" "$FOLDERS"
-measure "$TREE pictures in $FOLDERS folders" --recursive "$WORK/tree"
+measure "$TREE pictures in $FOLDERS folders, --update" --recursive --update "$WORK/tree"
+run "$TREE pictures in $FOLDERS folders, again" --recursive --update "$WORK/tree"
