@@ -58,8 +58,9 @@ int hex_value(char c) {
     return -1;
 }
 
-// The text of an escaped field; none when an escape is broken. "%00"
-// alone is the empty text; a NUL byte elsewhere is no path.
+// The text of an escaped field; none when an escape is broken or a byte
+// stands unescaped that is always escaped. "%00" alone is the empty text;
+// a NUL byte elsewhere is no path.
 std::optional<std::string> unescape(std::string_view field) {
     if (field == "%00") {
         return std::string();
@@ -67,6 +68,11 @@ std::optional<std::string> unescape(std::string_view field) {
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '%') {
+            // A byte that is always escaped cannot stand as it is: a raw
+            // NUL would cut the path short where the system reads it.
+            if (needs_escape(static_cast<unsigned char>(field[i]))) {
+                return std::nullopt;
+            }
             out += field[i];
             continue;
         }

@@ -93,6 +93,8 @@ TEST(UpdateJournal, CompleteLinesCountAndACutLastLineIsPassedOver) {
     EXPECT_TRUE(paths.empty());
     EXPECT_FALSE(parse_journal("", paths));
     EXPECT_FALSE(parse_journal(journal_header() + "put a b\n", paths)) << "an unescaped space";
+    EXPECT_FALSE(parse_journal(journal_header() + std::string("put pi\0c\n", 10), paths))
+        << "a raw NUL byte would cut the path short";
     EXPECT_FALSE(parse_journal("tessarine-journal 2\n", paths));
 }
 
