@@ -161,6 +161,7 @@ class GenerationRun {
     void settle_pending_page(const std::optional<std::string> &next);
     void relink_last_page(const std::optional<std::string> &next);
     void take_back_uncommitted(PicturePool &pool, int from);
+    void end_on_memory_error(PicturePool &pool, int index, bool committing, IndexPageWriter &pages);
     void take_back(const PlannedPicture &planned) const;
     void write_shared_files();
     void write_shared_file(const std::string &name, const std::string &text);
@@ -852,6 +853,31 @@ void GenerationRun::take_back_uncommitted(PicturePool &pool, int from) {
     }
 }
 
+// Memory that ran out for picture `index` (in its work, or in its commit
+// when `committing`) ends the run on that message, but what was written
+// keeps its links: the waiting page leads nowhere, as nothing after it is
+// kept; the picture's own files and the ones started ahead are taken
+// back; the open index page gets its end as after an abort.
+void GenerationRun::end_on_memory_error(PicturePool &pool, int index, bool committing,
+                                        IndexPageWriter &pages) {
+    fail(Text::kCannotAllocateMemory);
+    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+    // A commit that got as far as the picture's page keeps it: the page
+    // before already leads there.
+    const bool pageWaits = committing && pendingPage_ && pendingPage_->path == planned.pagePath;
+    settle_pending_page(std::nullopt);
+    if (!pageWaits && !planned.name.empty()) {
+        take_back(planned);
+    }
+    take_back_uncommitted(pool, index + 1);
+    // The memory error stays the run's message; a page cut short is only
+    // noted.
+    if (!pages.finish()) {
+        report_debug("Generate: %s not written whole after the memory error\n",
+                     pages.failed_page().c_str());
+    }
+}
+
 int GenerationRun::album_count() const {
     return place_.node != nullptr ? static_cast<int>(place_.node->albums.size()) : 0;
 }
@@ -1014,17 +1040,25 @@ void GenerationRun::run() {
         threads, count_, window, [this] { return state_.tQuit != 1 && !state_.cancelPictures; },
         [this](int index) { return make_picture(index); }, pool_budget());
     int index = 0;
-    for (; index < count_; ++index) {
-        const std::optional<PictureOutcome> outcome = pool.take(index);
-        if (!outcome) {
-            break;
+    bool committing = false;
+    try {
+        for (; index < count_; ++index) {
+            committing = false;
+            const std::optional<PictureOutcome> outcome = pool.take(index);
+            if (!outcome) {
+                break;
+            }
+            committing = true;
+            if (!commit(index, *outcome, pages)) {
+                fail_on_page(pages);
+                settle_pending_page(std::nullopt);
+                take_back_uncommitted(pool, index + 1);
+                return;
+            }
         }
-        if (!commit(index, *outcome, pages)) {
-            fail_on_page(pages);
-            settle_pending_page(std::nullopt);
-            take_back_uncommitted(pool, index + 1);
-            return;
-        }
+    } catch (const std::bad_alloc &) {
+        end_on_memory_error(pool, index, committing, pages);
+        return;
     }
     if (place_.filesDone != nullptr) {
         *place_.filesDone += count_;

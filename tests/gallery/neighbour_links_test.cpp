@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -285,5 +287,98 @@ TEST(FailedRun, PicturesStartedAheadLeaveNoFiles) {
                                                    "/prev/p10.jpg", "/prev/p11.jpg"}));
         // The last page written leads nowhere: nothing after it was kept.
         EXPECT_EQ(link_of(read_text(destination + "/pic/p11.jpg.html"), "Next"), std::nullopt);
+    }
+}
+
+namespace {
+
+// The stand-in pipeline whose loader runs out of memory on an "oom"
+// picture, as an allocation deep in a decoder would.
+int load_or_throw(int source, const char *path, Picture *picture) {
+    if (std::string(path).find("oom") != std::string::npos) {
+        throw std::bad_alloc();
+    }
+    return gallery_test::fake_pipeline().load(source, path, picture);
+}
+
+// Every relative href and src of the pages under `root` whose file is
+// missing, as "page -> target".
+std::vector<std::string> dead_links(const fs::path &root) {
+    static const std::regex link(R"re((?:href|src)="([^"#?]*)[^"]*")re");
+    std::vector<std::string> dead;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".html") {
+            continue;
+        }
+        const std::string page = read_text(entry.path().string());
+        for (std::sregex_iterator it(page.begin(), page.end(), link), end; it != end; ++it) {
+            const std::string target = (*it)[1];
+            if (target.empty() || target.find(':') != std::string::npos ||
+                target.starts_with('/')) {
+                continue;
+            }
+            if (!fs::exists(entry.path().parent_path() / target)) {
+                dead.push_back(fs::relative(entry.path(), root).string() + " -> " + target);
+            }
+        }
+    }
+    return dead;
+}
+
+}  // namespace
+
+// A picture that runs out of memory ends the run on that message, but the
+// gallery written so far keeps every link: the page that waited for its
+// "Next" is written leading nowhere, the index page is closed, and nothing
+// of the failed picture or of those started ahead stays behind.
+TEST(FailedRun, RunningOutOfMemoryLeavesNoDeadLink) {
+    const struct Case {
+        const char *what;
+        std::vector<std::string> list;
+        std::vector<std::string> pages;  // the picture pages kept, in order
+    } cases[] = {
+        {"in the middle, after a skipped entry",
+         {"p1.jpg", "t1.txt", "p2.jpg", "p3oom.jpg", "p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg"},
+         {"p1.jpg", "p2.jpg"}},
+        {"at the first picture", {"t1.txt", "p1oom.jpg", "p2.jpg", "p3.jpg"}, {}},
+    };
+    PicturePipeline pipeline = gallery_test::fake_pipeline();
+    pipeline.load = load_or_throw;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sources sources(c.list);
+        GallerySettings settings = settings_for(sources, "");
+        settings.picsColumns = 3;
+        settings.tColumnsOnPage = 3;
+        for (const int jobs : {1, 4}) {
+            SCOPED_TRACE(jobs);
+            const std::string destination =
+                sources.dir / std::string("dst").append(std::to_string(jobs));
+            const RunResult run = generate(sources, settings, destination, jobs, {}, pipeline);
+            EXPECT_EQ(run.error, interface_text(Text::kCannotAllocateMemory));
+            EXPECT_EQ(dead_links(destination), std::vector<std::string>{});
+            const std::string index = read_text(destination + "/index.html");
+            EXPECT_NE(index.find("</html>"), std::string::npos) << index;
+            std::vector<std::string> files;
+            std::vector<std::string> expected;
+            for (const std::string &name : c.pages) {
+                expected.push_back("pic/" + name);
+                expected.push_back("pic/" + name + ".html");
+                expected.push_back("prev/" + name);
+                EXPECT_NE(index.find("pic/" + name + ".html"), std::string::npos) << name;
+            }
+            for (const char *folder : {"pic", "prev"}) {
+                for (const auto &entry : fs::directory_iterator(destination + "/" + folder)) {
+                    files.push_back(folder + ("/" + entry.path().filename().string()));
+                }
+            }
+            std::sort(files.begin(), files.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(files, expected);
+            if (!c.pages.empty()) {
+                const std::string last = destination + "/pic/" + c.pages.back() + ".html";
+                EXPECT_EQ(link_of(read_text(last), "Next"), std::nullopt);
+            }
+        }
     }
 }
