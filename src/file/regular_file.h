@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Closes a stdio stream when its owner goes.
 struct StreamCloser {
@@ -26,3 +28,10 @@ int open_regular_descriptor(const char *path, uint64_t *size = nullptr);
 
 // The same as a binary stdio stream; empty when refused.
 FileStream open_regular_file(const std::string &path, uint64_t *size = nullptr);
+
+// The whole of the regular file `name` in the folder open at `folder`,
+// read without following a link and without blocking on a FIFO. Fails
+// (none) when it cannot be opened (errno as open left it, ENOENT when
+// missing), is no regular file or holds more than `maxBytes` (errno
+// EINVAL), or cannot be read to its end (errno EIO or as read left it).
+std::optional<std::string> read_whole_file_at(int folder, std::string_view name, uint64_t maxBytes);

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "file/regular_file.h"
 #include "gallery/index_page.h"
 #include "gallery/update_manifest.h"
 
@@ -138,27 +139,8 @@ namespace {
 // the walk stays bounded whatever a record says.
 constexpr int kMaxAlbumDepth = 64;
 
-// The whole of the regular file `name` in `folder`, no link followed.
-std::optional<std::string> read_record_file(int folder, std::string_view name) {
-    const FileDescriptor file(::openat(folder, std::string(name).c_str(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > (off_t{1} << 30)) {
-        return std::nullopt;
-    }
-    std::string text(static_cast<size_t>(info.st_size), '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t now =
-            ::pread(file.get(), text.data() + got, text.size() - got, static_cast<off_t>(got));
-        if (now <= 0) {
-            return std::nullopt;
-        }
-        got += static_cast<size_t>(now);
-    }
-    return text;
-}
+// A record larger than this is taken as damaged and its album left alone.
+constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 30;
 
 // Reaches `relative` in `base` as a folder of its own (its places named
 // from it), without making it or following a link.
@@ -181,7 +163,8 @@ int remove_album_at(const OutputFolder &parent, const std::string &folder,
         !reach_own(parent, folder, album)) {
         return 0;
     }
-    const std::optional<std::string> text = read_record_file(album.descriptor.get(), kManifestName);
+    const std::optional<std::string> text =
+        read_whole_file_at(album.descriptor.get(), kManifestName, kMaxRecordBytes);
     Manifest record;
     if (!text || parse_manifest(*text, record) != ManifestRead::read) {
         return 0;
@@ -196,7 +179,8 @@ int remove_album_at(const OutputFolder &parent, const std::string &folder,
         listed.push_back(file.path);
     }
     std::vector<std::string> journalled;
-    if (const auto journal = read_record_file(album.descriptor.get(), kJournalName)) {
+    if (const auto journal =
+            read_whole_file_at(album.descriptor.get(), kJournalName, kMaxRecordBytes)) {
         parse_journal(*journal, journalled);
     }
     listed.insert(listed.end(), journalled.begin(), journalled.end());

@@ -21,6 +21,7 @@
 #include <set>
 
 #include "file/path_join.h"
+#include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
 #include "picture/decode_limits.h"
@@ -29,39 +30,7 @@
 namespace {
 
 // A record larger than this is taken as damaged rather than read.
-constexpr off_t kMaxRecordBytes = off_t{1} << 30;
-
-// The whole of the regular file `name` in `folder`, read without following
-// a link; none when it is missing (errno ENOENT), not a regular file, too
-// large or unreadable.
-std::optional<std::string> read_whole(int folder, std::string_view name) {
-    const FileDescriptor file(::openat(folder, std::string(name).c_str(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!file.valid()) {
-        return std::nullopt;
-    }
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > kMaxRecordBytes) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    std::string text(static_cast<size_t>(info.st_size), '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t now =
-            ::pread(file.get(), text.data() + got, text.size() - got, static_cast<off_t>(got));
-        if (now < 0 && errno == EINTR) {
-            continue;
-        }
-        if (now <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(now);
-    }
-    text.resize(got);
-    return text;
-}
+constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 30;
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -140,7 +109,8 @@ UpdateSession::~UpdateSession() = default;
 void UpdateSession::read_record() {
     const int folder = destination_.descriptor.get();
     errno = 0;
-    const std::optional<std::string> text = read_whole(folder, kManifestName);
+    const std::optional<std::string> text =
+        read_whole_file_at(folder, kManifestName, kMaxRecordBytes);
     if (!text) {
         recordState_ = errno == ENOENT ? RecordState::missing : RecordState::damaged;
     } else {
@@ -157,7 +127,8 @@ void UpdateSession::read_record() {
         }
     }
     errno = 0;
-    const std::optional<std::string> journal = read_whole(folder, kJournalName);
+    const std::optional<std::string> journal =
+        read_whole_file_at(folder, kJournalName, kMaxRecordBytes);
     journalFound_ = journal.has_value() || errno != ENOENT;
     std::vector<std::string> paths;
     journalDamaged_ = journalFound_ && (!journal || !parse_journal(*journal, paths));
