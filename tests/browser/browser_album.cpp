@@ -3,7 +3,6 @@
 // larger than a web version, a file that is not a picture between the
 // pictures and names that markup and URLs must not take at their word.
 #include <gif_lib.h>
-#include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
 
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/sample/png_picture.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
 #include "picture/jpeg_writer.h"
@@ -54,27 +54,7 @@ Canvas draw(int width, int height, int hue) {
 }
 
 bool write_png(const Canvas &canvas, const std::string &path) {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = info != nullptr;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, canvas.width, canvas.height, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < canvas.height; ++y) {
-            png_write_row(png, &canvas.rgb[size_t(y) * canvas.width * 3]);
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    return write_png_file(canvas.rgb.data(), canvas.width, canvas.height, path);
 }
 
 bool write_bytes(const std::string &path, const uint8_t *data, size_t size) {

@@ -1,6 +1,5 @@
 // tessarine-sample: draws a small album of pictures (gradients and shapes
 // in a few sizes, JPEG and PNG) for trying the program and for benchmarks.
-#include <png.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/sample/png_picture.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
 #include "picture/jpeg_writer.h"
@@ -84,34 +84,9 @@ Canvas draw(int style, int width, int height) {
     return canvas;
 }
 
-bool write_png(const Canvas &canvas, const std::string &path) {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = info != nullptr;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, canvas.width, canvas.height, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < canvas.height; ++y) {
-            png_write_row(png, &canvas.rgb[static_cast<size_t>(y) * canvas.width * 3]);
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return ok;
-}
-
 bool write_picture(const Canvas &canvas, const std::string &path) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0) {
-        return write_png(canvas, path);
+        return write_png_file(canvas.rgb.data(), canvas.width, canvas.height, path);
     }
     return write_JPEG_file(canvas.rgb.data(), path.c_str(), 90, canvas.width, canvas.height) == 0;
 }
