@@ -1,8 +1,6 @@
 // GIF decoding with giflib: the first frame on its logical screen, through
 // the palette path (pens -> colour table -> RGB). Pixels off the frame take
 // the screen's background pen; a transparent pen keeps its stored colour.
-#include <gif_lib.h>
-
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,19 +8,10 @@
 #include "file/report.h"
 #include "picture/decode_limits.h"
 #include "picture/decoder.h"
+#include "picture/gif_stream.h"
 #include "picture/row_band.h"
 
 namespace {
-
-struct GifCloser {
-    void operator()(GifFileType *gif) const { DGifCloseFile(gif, nullptr); }
-};
-using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
-
-int read_from_stream(GifFileType *gif, GifByteType *bytes, int length) {
-    return static_cast<int>(
-        std::fread(bytes, 1, static_cast<size_t>(length), static_cast<FILE *>(gif->UserData)));
-}
 
 // Colour table of 256 pens: those the map defines, black for the others.
 struct PenTable {
@@ -68,21 +57,6 @@ bool find_first_image(GifFileType *gif) {
 constexpr uint64_t kLargeScreenPixels = uint64_t{16} << 20;
 constexpr uint64_t kMaxScreenToFrames = 64;
 
-// Skips one frame's compressed data. False on error.
-bool skip_frame_data(GifFileType *gif) {
-    int code_size = 0;
-    GifByteType *block = nullptr;
-    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) {
-        return false;
-    }
-    while (block != nullptr) {
-        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether the frames the file declares cover at least `needed` pixels
 // together, reading their descriptors and skipping their data; a broken or
 // ended file counts the frames before the break. Stops once enough are seen.
@@ -106,7 +80,7 @@ bool frames_cover(GifFileType *gif, uint64_t needed) {
                 break;
             }
             area += uint64_t(gif->Image.Width) * uint64_t(gif->Image.Height);
-            if (area >= needed || !skip_frame_data(gif)) {
+            if (area >= needed || !skip_gif_frame_data(gif)) {
                 break;
             }
         }
@@ -125,7 +99,7 @@ bool screen_fits_frames(const DecodeInput &input, uint64_t width, uint64_t heigh
     if (std::fseek(input.file, 0, SEEK_SET) != 0) {
         return false;
     }
-    GifHandle gif(DGifOpen(input.file, read_from_stream, &error));
+    GifHandle gif(DGifOpen(input.file, read_gif_bytes, &error));
     const uint64_t needed = (screen + kMaxScreenToFrames - 1) / kMaxScreenToFrames;
     const bool covered = gif != nullptr && frames_cover(gif.get(), needed);
     return covered && std::fseek(input.file, 0, SEEK_SET) == 0;
@@ -232,7 +206,7 @@ DecodeStatus stream_frame(GifFileType *gif, RowBand &band, int width, int height
 // Opens the file at its first frame. Null when it has none.
 GifHandle open_at_first_frame(FILE *file) {
     int error = 0;
-    GifHandle gif(DGifOpen(file, read_from_stream, &error));
+    GifHandle gif(DGifOpen(file, read_gif_bytes, &error));
     if (gif == nullptr) {
         report_library_text("GIF", GifErrorString(error));
         return nullptr;

@@ -2,7 +2,6 @@
 // and animated GIF and WebP files from still ones.
 #include "picture/web_format.h"
 
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -10,17 +9,9 @@
 
 #include "picture/bounded_stream.h"
 #include "picture/decoder.h"
+#include "picture/gif_stream.h"
 
 namespace {
-
-struct GifCloser {
-    void operator()(GifFileType *gif) const { DGifCloseFile(gif, nullptr); }
-};
-
-int read_gif_bytes(GifFileType *gif, GifByteType *bytes, int length) {
-    return static_cast<int>(
-        std::fread(bytes, 1, static_cast<size_t>(length), static_cast<FILE *>(gif->UserData)));
-}
 
 // Skips the sub-blocks that follow a block giflib handed out; false on
 // error.
@@ -33,26 +24,12 @@ bool skip_extension_blocks(GifFileType *gif, GifByteType *block) {
     return true;
 }
 
-bool skip_image_data(GifFileType *gif) {
-    int codeSize = 0;
-    GifByteType *block = nullptr;
-    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) {
-        return false;
-    }
-    while (block != nullptr) {
-        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether the GIF stream holds a second image. Only the records up to it
 // are read; a file broken before it counts as one frame, as the decoder
 // shows only its first frame then.
 bool gif_has_second_frame(FILE *stream) {
     int error = 0;
-    const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(stream, read_gif_bytes, &error));
+    const GifHandle gif(DGifOpen(stream, read_gif_bytes, &error));
     if (gif == nullptr) {
         return false;
     }
@@ -66,7 +43,7 @@ bool gif_has_second_frame(FILE *stream) {
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
                 return false;
             }
-            if (++frames < 2 && !skip_image_data(gif.get())) {
+            if (++frames < 2 && !skip_gif_frame_data(gif.get())) {
                 return false;
             }
         } else if (record == EXTENSION_RECORD_TYPE) {
