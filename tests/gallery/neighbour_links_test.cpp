@@ -369,7 +369,12 @@ TEST(FailedRun, RunningOutOfMemoryLeavesNoDeadLink) {
             }
             for (const char *folder : {"pic", "prev"}) {
                 for (const auto &entry : fs::directory_iterator(destination + "/" + folder)) {
-                    files.push_back(folder + ("/" + entry.path().filename().string()));
+                    // Appended, not "/" + name: GCC 12 takes that for an
+                    // overlapping copy (-Wrestrict).
+                    std::string file = folder;
+                    file += '/';
+                    file += entry.path().filename().string();
+                    files.push_back(std::move(file));
                 }
             }
             std::sort(files.begin(), files.end());
