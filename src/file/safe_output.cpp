@@ -214,8 +214,10 @@ bool keep_same_file(const OutputFolder &folder, const std::string &name, std::st
     if (!folder.is_open() || !is_single_component(name)) {
         return false;
     }
-    const FileDescriptor old(
-        ::openat(folder.descriptor.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO standing at the name would hold the run in
+    // its open for good; a stop signal does not end a restarted open.
+    const FileDescriptor old(::openat(folder.descriptor.get(), name.c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!old.valid() || ::fstat(old.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<uint64_t>(info.st_size) != bytes.size()) {

@@ -142,7 +142,9 @@ void UpdateSession::read_record() {
 void UpdateSession::open_journal() {
     const int folder = destination_.descriptor.get();
     const std::string name(kJournalName);
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    // O_NONBLOCK: a FIFO put at the journal's name after it was read must
+    // not hold the run in its open.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     if (journalFound_ && !journalDamaged_) {
         journal_.reset(::openat(folder, name.c_str(), kFlags));
     } else {

@@ -4,14 +4,17 @@
 // and nothing removed that the earlier run did not write.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file/directory_scan.h"
@@ -329,6 +332,44 @@ TEST_F(Update, APlainRunKeepsNoRecordButAnEarlierRecordHearsOfItsFiles) {
     EXPECT_TRUE(exists(dst() + "/" + std::string(kJournalName)));
     EXPECT_EQ(run(update).decoded, 5);
     EXPECT_EQ(gallery_of(dst()), full_run(update));
+}
+
+// FIFOs put at page names between two updates: the update's look at the
+// standing pages must not wait in their open. Should it wait, a helper
+// opens their other ends after a few seconds, so that the test fails
+// instead of hanging.
+TEST_F(Update, AFifoAtAPageNameDoesNotHoldTheRun) {
+    const GallerySettings settings = settings_for(dst(), true);
+    ASSERT_EQ(run(settings).error, nullptr);
+    const std::vector<std::string> fifos = {dst() + "/index.html", dst() + "/pic/p1.jpg.html"};
+    for (const std::string &path : fifos) {
+        ASSERT_EQ(::unlink(path.c_str()), 0) << path;
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> released{0};
+    std::thread unblocker([&] {
+        for (int tick = 0; !done && tick < 600; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (tick < 500) {
+                continue;  // five seconds before it looks
+            }
+            for (const std::string &path : fifos) {
+                // Succeeds only while a reader has the FIFO open.
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ++released;
+                    ::close(fd);
+                }
+            }
+        }
+    });
+    const RunResult result = run(settings);
+    done = true;
+    unblocker.join();
+    EXPECT_EQ(released, 0) << "the run waited in the open of a FIFO";
+    EXPECT_EQ(result.error, nullptr);
+    EXPECT_EQ(gallery_of(dst()), full_run(settings));
 }
 
 TEST_F(Update, TheRecordIsNoSourceWhereTheDestinationIsTheSource) {
