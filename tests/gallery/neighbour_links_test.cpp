@@ -9,7 +9,6 @@
 #include <map>
 #include <new>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -301,18 +300,30 @@ int load_or_throw(int source, const char *path, Picture *picture) {
     return gallery_test::fake_pipeline().load(source, path, picture);
 }
 
+// The targets of every href="..." and src="..." of `page`, each without its
+// query or fragment. A plain scan: GCC 12 warns inside std::regex at -O1.
+std::vector<std::string> link_targets(const std::string &page) {
+    std::vector<std::string> targets;
+    for (const std::string attribute : {"href=\"", "src=\""}) {
+        for (size_t at = page.find(attribute); at != std::string::npos;
+             at = page.find(attribute, at + 1)) {
+            const size_t begin = at + attribute.size();
+            const size_t end = page.find_first_of("\"#?", begin);
+            targets.push_back(page.substr(begin, end == std::string::npos ? end : end - begin));
+        }
+    }
+    return targets;
+}
+
 // Every relative href and src of the pages under `root` whose file is
 // missing, as "page -> target".
 std::vector<std::string> dead_links(const fs::path &root) {
-    static const std::regex link(R"re((?:href|src)="([^"#?]*)[^"]*")re");
     std::vector<std::string> dead;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".html") {
             continue;
         }
-        const std::string page = read_text(entry.path().string());
-        for (std::sregex_iterator it(page.begin(), page.end(), link), end; it != end; ++it) {
-            const std::string target = (*it)[1];
+        for (const std::string &target : link_targets(read_text(entry.path().string()))) {
             if (target.empty() || target.find(':') != std::string::npos ||
                 target.starts_with('/')) {
                 continue;
