@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -59,8 +60,12 @@ BoundedStream open_bounded_stream(int descriptor, uint64_t size) {
     const cookie_io_functions_t functions{read_bounded, nullptr, seek_bounded, close_bounded};
     bounded.stream.reset(::fopencookie(bounded.source.get(), "rb", functions));
     if (bounded.stream != nullptr) {
-        // Fewer, larger reads than stdio's default buffer gives.
-        std::setvbuf(bounded.stream.get(), nullptr, _IOFBF, kReadBuffer);
+        // Fewer, larger reads than stdio's default 8 KiB, and no more
+        // buffer than a small file fills. The buffer must be given: glibc
+        // ignores the size of a buffer it is to allocate itself.
+        const size_t bytes = static_cast<size_t>(std::clamp<uint64_t>(size, 1, kReadBuffer));
+        bounded.buffer = std::make_unique_for_overwrite<char[]>(bytes);
+        std::setvbuf(bounded.stream.get(), bounded.buffer.get(), _IOFBF, bytes);
     }
     return bounded;
 }

@@ -15,9 +15,11 @@ struct BoundedSource {
     uint64_t position = 0;
 };
 
-// Owns the stream and the state it reads through; the stream goes first.
+// Owns the stream, the state it reads through and its buffer; the stream
+// goes first.
 struct BoundedStream {
     std::unique_ptr<BoundedSource> source;
+    std::unique_ptr<char[]> buffer;
     FileStream stream;
 };
 
