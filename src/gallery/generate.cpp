@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -157,16 +156,21 @@ class GenerationRun {
             state_.showMessage(message);
         }
     }
-    void start_page(PicturePageFields fields, const std::string &path);
-    void settle_pending_page(const std::optional<std::string> &next);
+    PicturePageFields page_fields(int index, const PictureOutcome &outcome) const;
+    std::optional<std::string> expected_neighbour(int index, int step) const;
+    PublishStatus write_page(const PicturePageFields &fields, bool standing, bool &made) const;
+    void write_own_page(int index, PictureOutcome &outcome) const;
+    void adopt_page(int index, WrittenPage page);
+    void settle_last_page(const std::optional<std::string> &next);
     void relink_last_page(const std::optional<std::string> &next);
     void take_back_uncommitted(PicturePool &pool, int from);
-    void end_on_memory_error(PicturePool &pool, int index, bool committing, IndexPageWriter &pages);
-    void take_back(const PlannedPicture &planned) const;
+    void end_on_memory_error(PicturePool &pool, int index, const WrittenPage *committed,
+                             IndexPageWriter &pages);
+    void take_back(const PlannedPicture &planned, bool page) const;
     void write_shared_files();
     void write_shared_file(const std::string &name, const std::string &text);
-    void fill_modern_page(int index, const PictureOutcome &outcome, PicturePageFields &fields,
-                          IndexCell &cell) const;
+    ModernPageFields modern_page_fields(int index, const PictureOutcome &outcome) const;
+    void fill_modern_cell(int index, const PictureOutcome &outcome, IndexCell &cell) const;
     bool open_outputs();
     void start_update();
     void plan_update();
@@ -217,20 +221,9 @@ class GenerationRun {
     // open or was reported once as a link.
     std::string picturesMissing_;
     std::string thumbnailsMissing_;
-    // A picture page waits for the next entry's outcome before it is
-    // written, as its "Next" leads to the nearest later entry with a page.
-    // Its file is created already, so that the page before it links to a
-    // page that exists.
-    struct PendingPage {
-        PicturePageFields fields;
-        std::string path;
-        std::unique_ptr<TemporaryOutput> file;
-        bool standing = false;  // an update's page that stands there: no file made yet
-    };
-    PublishStatus write_pending_page(PendingPage &page);
-    std::optional<PendingPage> pendingPage_;
-    // The last page written: its name is the "Previous" of the next page,
-    // and it is written again when the page it leads to fails after all.
+    // The last page taken into the links, in list order: its name is the
+    // "Previous" of the next page, and it is written again when its "Next"
+    // turns out to lead to an entry without a page.
     std::optional<PicturePageFields> lastPage_;
     std::string lastPagePath_;
     // The run's album and what its sub-albums gave: their planned folders
@@ -539,22 +532,29 @@ PictureOutcome GenerationRun::make_picture(int index) const {
     if (!task) {
         return skipped;
     }
+    PictureOutcome outcome;
     if (update_ && update_->reused(index)) {
-        return update_->reused_outcome(index);
-    }
-    const DecodeCancelScope cancelScope(&state_.cancelPictures);
-    PictureOutcome outcome = make_picture_files(*task, settings_, pipeline_);
-    if (state_.cancelPictures) {
-        if (outcome.written) {
-            take_back(outputs_->pictures()[static_cast<size_t>(index)]);
+        outcome = update_->reused_outcome(index);
+    } else {
+        const DecodeCancelScope cancelScope(&state_.cancelPictures);
+        outcome = make_picture_files(*task, settings_, pipeline_);
+        if (state_.cancelPictures) {
+            if (outcome.written) {
+                take_back(outputs_->pictures()[static_cast<size_t>(index)], false);
+            }
+            return PictureOutcome();
         }
-        return PictureOutcome();
     }
+    write_own_page(index, outcome);
     return outcome;
 }
 
-// Removes every file the entry `planned` may have written but its page.
-void GenerationRun::take_back(const PlannedPicture &planned) const {
+// Removes every file the entry `planned` may have written, its page when
+// `page` (a standing page that this run left as it was stays).
+void GenerationRun::take_back(const PlannedPicture &planned, bool page) const {
+    if (page && pictureFolder_.is_open()) {
+        remove_output(pictureFolder_, planned.name + ".html");
+    }
     if (thumbnailFolder_.is_open()) {
         remove_output(thumbnailFolder_, planned.thumbnailName);
     }
@@ -652,29 +652,35 @@ void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome
         return;
     }
     const FileEntry &entry = list_.database[static_cast<size_t>(index)];
-    PicturePageFields fields;
-    fields.destination = settings_.tDstName;
-    fields.pictureDir = settings_.tPictureDir;
-    fields.name = entry.name;
-    fields.mainPage = settings_.tHtmlName;
-    fields.comment = entry.comment;
-    fields.textMode = settings_.tCommSubpage;
-    fields.menuMode = settings_.tPageMenu;
     IndexCell cell;
     cell.name = entry.name;
     cell.comment = entry.comment;
     if (modern_) {
-        fill_modern_page(index, outcome, fields, cell);
+        fill_modern_cell(index, outcome, cell);
     }
-    start_page(std::move(fields), outputs_->pictures()[static_cast<size_t>(index)].pagePath);
+    adopt_page(index, outcome.page);
     pages.add_cell(cell);
 }
 
-// What the modern page and cell of entry `index` show, as its work wrote it.
-void GenerationRun::fill_modern_page(int index, const PictureOutcome &outcome,
-                                     PicturePageFields &fields, IndexCell &cell) const {
+// What the fields of entry `index`'s page show, but its neighbours.
+PicturePageFields GenerationRun::page_fields(int index, const PictureOutcome &outcome) const {
+    PicturePageFields fields;
+    fields.destination = settings_.tDstName;
+    fields.pictureDir = settings_.tPictureDir;
+    fields.name = outputs_->pictures()[static_cast<size_t>(index)].name;
+    fields.mainPage = settings_.tHtmlName;
+    fields.comment = list_.database[static_cast<size_t>(index)].comment;
+    fields.textMode = settings_.tCommSubpage;
+    fields.menuMode = settings_.tPageMenu;
+    if (modern_) {
+        fields.modern = modern_page_fields(index, outcome);
+    }
+    return fields;
+}
+
+// What the modern page of entry `index` shows, as its work wrote it.
+ModernPageFields GenerationRun::modern_page_fields(int index, const PictureOutcome &outcome) const {
     const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
-    const ModernShown &shown = outcome.modern;
     const long long perPage = static_cast<long long>(std::max(1, settings_.picsColumns)) *
                               std::max(1, settings_.tColumnsOnPage);
     ModernPageFields modern;
@@ -682,14 +688,21 @@ void GenerationRun::fill_modern_page(int index, const PictureOutcome &outcome,
     modern.indexPage =
         page_name(static_cast<int>((album_count() + index) / perPage), settings_.tHtmlName);
     modern.webVersionName = planned.extras[kExtraWebVersion].name;
-    modern.shown = shown;
+    modern.shown = outcome.modern;
     modern.shared = shared_;
-    cell.listedName = modern.listedName;
+    return modern;
+}
+
+// What the modern cell of entry `index` shows, as its work wrote it.
+void GenerationRun::fill_modern_cell(int index, const PictureOutcome &outcome,
+                                     IndexCell &cell) const {
+    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
+    const ModernShown &shown = outcome.modern;
+    cell.listedName = listedNames_[static_cast<size_t>(index)];
     cell.thumbnailName = planned.thumbnailName;
     cell.thumbnail2xName = shown.thumbnail2x ? planned.extras[kExtraThumbnail2x].name : "";
     cell.thumbnailWidth = shown.thumbnail.width;
     cell.thumbnailHeight = shown.thumbnail.height;
-    fields.modern = std::move(modern);
 }
 
 // The modern pages' stylesheet and script, written into the destination
@@ -735,12 +748,78 @@ void GenerationRun::write_shared_file(const std::string &name, const std::string
     }
 }
 
-// Creates the picture's page file; once it exists, the page waiting before
-// it is written with its "Next" leading here, and this page waits in turn.
-// A page that cannot be created is counted and shown (unless its folder is
-// a link already reported), and its neighbours link past it.
-// `path` is the page's path in the run's plan.
-void GenerationRun::start_page(PicturePageFields fields, const std::string &path) {
+// The nearest entry before (`step` -1) or after (1) entry `index` that is
+// planned a page: its neighbour while every picture gets one.
+std::optional<std::string> GenerationRun::expected_neighbour(int index, int step) const {
+    for (int other = index + step; other >= 0 && other < count_; other += step) {
+        const std::string &name = outputs_->pictures()[static_cast<size_t>(other)].name;
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes the page of `fields`, with the reason reported when it fails.
+// An update leaves a page that stands there (`standing`) as it is when its
+// bytes are the same: `made` then stays false. A standing page that cannot
+// be written again goes, as a page that could not be made is missing.
+PublishStatus GenerationRun::write_page(const PicturePageFields &fields, bool standing,
+                                        bool &made) const {
+    made = false;
+    const std::string name = fields.name + ".html";
+    if (standing && keep_same_file(pictureFolder_, name, picture_page_bytes(fields, settings_))) {
+        return PublishStatus::published;
+    }
+    const PublishStatus written = *gen(fields, settings_, pictureFolder_);
+    if (written != PublishStatus::failed) {
+        made = true;
+    } else if (standing) {
+        const std::string reason = take_failure_reason();
+        remove_output(pictureFolder_, name);
+        report_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),
+                       reason);
+    }
+    return written;
+}
+
+// The page of entry `index`, written by the thread that made its picture,
+// so that the pages of many small pictures are written side by side. It
+// leads to the neighbours expected; the commit, in list order, writes it
+// again in the rare case that they have no page. Memory that runs out
+// takes back a page made here, as the picture's other files will be.
+void GenerationRun::write_own_page(int index, PictureOutcome &outcome) const {
+    if (!outcome.written || !pictureFolder_.is_open()) {
+        return;
+    }
+    WrittenPage &page = outcome.page;
+    const std::string &name = outputs_->pictures()[static_cast<size_t>(index)].name;
+    const bool standing = settings_.update && is_regular_file_at(pictureFolder_, name + ".html");
+    try {
+        page.tried = true;
+        page.fields = page_fields(index, outcome);
+        page.fields.previous = expected_neighbour(index, -1);
+        page.fields.next = expected_neighbour(index, 1);
+        take_failure_reason();
+        page.status = write_page(page.fields, standing, page.made);
+        if (page.status == PublishStatus::failed) {
+            page.reason = take_failure_reason();
+        }
+    } catch (const std::bad_alloc &) {
+        if (!standing) {
+            remove_output(pictureFolder_, name + ".html");
+        }
+        throw;
+    }
+}
+
+// Takes entry `index`'s page into the run's links, in list order. A page
+// that is missing is counted and said, and its neighbours link past it. A
+// page whose "Previous" is not the last page is written again, as is the
+// last page when its "Next" does not lead here; should that fail, this
+// page goes and is said, as one that could not be made.
+void GenerationRun::adopt_page(int index, WrittenPage page) {
+    const std::string &path = outputs_->pictures()[static_cast<size_t>(index)].pagePath;
     if (!pictureFolder_.is_open()) {
         ++state_.unwrittenOutputs;
         if (!picturesMissing_.empty()) {
@@ -748,71 +827,39 @@ void GenerationRun::start_page(PicturePageFields fields, const std::string &path
         }
         return;
     }
-    take_failure_reason();
-    auto file = std::make_unique<TemporaryOutput>();
-    // An update over a page that stands there makes its file only when its
-    // bytes change: the page before may link to the one standing meanwhile.
-    const bool standing =
-        settings_.update && is_regular_file_at(pictureFolder_, fields.name + ".html");
-    if (!standing && !open_page(fields, pictureFolder_, *file)) {
+    if (!page.tried) {
+        return;
+    }
+    if (page.status == PublishStatus::failed) {
         ++state_.unwrittenOutputs;
-        show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
+        show(worker_message(Text::kCannotWriteDestination, path, page.reason));
         return;
     }
-    settle_pending_page(fields.name);
-    fields.previous = lastPage_ ? std::optional(lastPage_->name) : std::nullopt;
-    pendingPage_.emplace(PendingPage{std::move(fields), path, std::move(file), standing});
-}
-
-// The waiting page written: into the file made for it, or, for a page that
-// stood there, left as it is when its bytes are the same, else made now. A
-// standing page that cannot be written again goes, as a page that could
-// not be made is missing.
-PublishStatus GenerationRun::write_pending_page(PendingPage &page) {
-    if (!page.standing) {
-        return finish_page(page.fields, settings_, *page.file);
-    }
-    const std::string name = page.fields.name + ".html";
-    if (keep_same_file(pictureFolder_, name, picture_page_bytes(page.fields, settings_))) {
-        return PublishStatus::published;
-    }
-    if (open_page(page.fields, pictureFolder_, *page.file)) {
-        const PublishStatus written = finish_page(page.fields, settings_, *page.file);
-        if (written != PublishStatus::failed) {
-            return written;
-        }
-    }
-    const std::string reason = take_failure_reason();
-    remove_output(pictureFolder_, name);
-    report_failure(page.path, reason);
-    return PublishStatus::failed;
-}
-
-// Writes the waiting page, if any, with `next` as its "Next". A page that
-// cannot be written is counted and shown, and the page before it, which
-// led to it, is written again to lead to `next`; a page that replaced a
-// link is said too.
-void GenerationRun::settle_pending_page(const std::optional<std::string> &next) {
-    if (!pendingPage_) {
-        return;
-    }
-    PendingPage page = std::move(*pendingPage_);
-    pendingPage_.reset();
-    page.fields.next = next;
-    const std::string &path = page.path;
-    take_failure_reason();
-    const PublishStatus written = write_pending_page(page);
-    if (written == PublishStatus::failed) {
-        ++state_.unwrittenOutputs;
-        show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
-        relink_last_page(next);
-        return;
-    }
-    if (written == PublishStatus::replaced_link) {
+    if (page.status == PublishStatus::replaced_link) {
         show(worker_message(path, kReplacedLinkReason));
     }
+    const std::optional<std::string> previous =
+        lastPage_ ? std::optional(lastPage_->name) : std::nullopt;
+    if (page.fields.previous != previous) {
+        page.fields.previous = previous;
+        take_failure_reason();
+        bool made = false;
+        if (write_page(page.fields, true, made) == PublishStatus::failed) {
+            ++state_.unwrittenOutputs;
+            show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
+            return;
+        }
+    }
+    settle_last_page(page.fields.name);
     lastPage_ = std::move(page.fields);
-    lastPagePath_ = page.path;
+    lastPagePath_ = path;
+}
+
+// Leads the last page to `next`: written again when it leads elsewhere.
+void GenerationRun::settle_last_page(const std::optional<std::string> &next) {
+    if (lastPage_ && lastPage_->next != next) {
+        relink_last_page(next);
+    }
 }
 
 // Writes the last page again with `next` as its "Next", past a page that
@@ -849,25 +896,25 @@ void GenerationRun::take_back_uncommitted(PicturePool &pool, int from) {
         if (!outcome->written || planned.name.empty()) {
             continue;
         }
-        take_back(planned);
+        take_back(planned, outcome->page.tried && outcome->page.made);
     }
 }
 
-// Memory that ran out for picture `index` (in its work, or in its commit
-// when `committing`) ends the run on that message, but what was written
-// keeps its links: the waiting page leads nowhere, as nothing after it is
-// kept; the picture's own files and the ones started ahead are taken
+// Memory that ran out for picture `index` (in its work, or in its commit,
+// whose page is `committed`) ends the run on that message, but what was
+// written keeps its links: the last page leads nowhere, as nothing after
+// it is kept; the picture's own files and the ones started ahead are taken
 // back; the open index page gets its end as after an abort.
-void GenerationRun::end_on_memory_error(PicturePool &pool, int index, bool committing,
+void GenerationRun::end_on_memory_error(PicturePool &pool, int index, const WrittenPage *committed,
                                         IndexPageWriter &pages) {
     fail(Text::kCannotAllocateMemory);
     const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
-    // A commit that got as far as the picture's page keeps it: the page
-    // before already leads there.
-    const bool pageWaits = committing && pendingPage_ && pendingPage_->path == planned.pagePath;
-    settle_pending_page(std::nullopt);
-    if (!pageWaits && !planned.name.empty()) {
-        take_back(planned);
+    // A commit that got as far as taking the picture's page into the links
+    // keeps it: the page before already leads there.
+    const bool pageKept = committed != nullptr && lastPage_ && lastPagePath_ == planned.pagePath;
+    settle_last_page(std::nullopt);
+    if (!pageKept && !planned.name.empty()) {
+        take_back(planned, committed != nullptr && committed->tried && committed->made);
     }
     take_back_uncommitted(pool, index + 1);
     // The memory error stays the run's message; a page cut short is only
@@ -1041,23 +1088,24 @@ void GenerationRun::run() {
         [this](int index) { return make_picture(index); }, pool_budget());
     int index = 0;
     bool committing = false;
+    std::optional<PictureOutcome> outcome;
     try {
         for (; index < count_; ++index) {
             committing = false;
-            const std::optional<PictureOutcome> outcome = pool.take(index);
+            outcome = pool.take(index);
             if (!outcome) {
                 break;
             }
             committing = true;
             if (!commit(index, *outcome, pages)) {
                 fail_on_page(pages);
-                settle_pending_page(std::nullopt);
+                settle_last_page(std::nullopt);
                 take_back_uncommitted(pool, index + 1);
                 return;
             }
         }
     } catch (const std::bad_alloc &) {
-        end_on_memory_error(pool, index, committing, pages);
+        end_on_memory_error(pool, index, committing ? &outcome->page : nullptr, pages);
         return;
     }
     if (place_.filesDone != nullptr) {
@@ -1065,7 +1113,7 @@ void GenerationRun::run() {
     }
     // The entries never tried after an abort are linked as if they had
     // pages, so an aborted gallery keeps the links it always had.
-    settle_pending_page(neighbour(index));
+    settle_last_page(neighbour(index));
     // A last page the disk cut short is no written gallery: said as for a
     // page that could not be created.
     if (!pages.finish()) {

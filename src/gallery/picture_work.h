@@ -11,6 +11,7 @@
 #include "gallery/copy_file.h"
 #include "gallery/modern_shown.h"
 #include "gallery/output_plan.h"
+#include "gallery/picture_page.h"
 #include "gallery/settings.h"
 #include "gallery/skip_reason.h"
 #include "gallery/worker_message.h"
@@ -93,6 +94,16 @@ struct PictureTask {
     std::string picturesMissing;
 };
 
+// A picture page as its picture's thread wrote it: the run writes it again,
+// in list order, should a neighbour it links to turn out to have no page.
+struct WrittenPage {
+    bool tried = false;  // false: no page was written (no picture, cancelled)
+    PublishStatus status = PublishStatus::failed;
+    bool made = false;         // a file was put in place (not a standing page kept)
+    PicturePageFields fields;  // as written, with its Previous and Next
+    std::string reason;        // why a failed page is missing
+};
+
 // What became of one picture.
 struct PictureOutcome {
     bool written = false;  // it has a thumbnail: its page and cell follow
@@ -105,6 +116,9 @@ struct PictureOutcome {
     // Modern style: what was written for the pages to show; classic style:
     // the picture's size (full) alone.
     ModernShown modern{};
+    // The picture's page, written by the thread that made the picture,
+    // with the neighbours it is expected to have.
+    WrittenPage page{};
 };
 
 // Decodes the source once, writes the thumbnail (JPEG at

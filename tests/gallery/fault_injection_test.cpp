@@ -195,15 +195,15 @@ TEST_F(FaultRun, ADestinationThatTurnsReadOnlyMidRunEndsWithCannotCreateFile) {
     EXPECT_STREQ(run.error, "Cannot create file!");
     EXPECT_EQ(run.finished, 4);
     // The fourth picture's thumbnail, copy and page, each said; then the
-    // third's page, which waited for the fourth's outcome, and the second's
-    // page written again to lead past it.
-    ASSERT_EQ(run.shown.size(), 5u);
+    // third's page, written again to lead past the fourth when the run
+    // ends, which the read-only folder refuses too.
+    ASSERT_EQ(run.shown.size(), 4u);
     for (const std::string &shown : run.shown) {
         EXPECT_EQ(shown, kCannotWrite);
     }
-    // The third page's file was made before the folder turned read-only,
-    // and a read-only folder lets no file be removed: it stays under its
-    // temporary name, which the next run clears.
+    // A file begun before the folder turned read-only cannot be removed
+    // from it: at most one stays under its temporary name, which the next
+    // run clears.
     int leftTemporary = 0;
     for (const std::string &fault : check_destination(settings)) {
         if (fault.starts_with("cut picture .tessarine-tmp-")) {
