@@ -1,8 +1,12 @@
 #!/bin/sh
 # Many small pictures against the number of picture threads: COUNT copies
-# of a 64 x 48 JPEG (about 1 KB) drawn by tessarine-sample, one generation
-# of each --jobs in JOBS (default 1 4 15), printing wall, user and system
-# time. Fifteen threads should be at least as fast as four.
+# of a 64 x 48 JPEG (about 1 KB) drawn by tessarine-sample, ROUNDS rounds
+# (default 3) of one generation for each --jobs in JOBS (default 1 4 15),
+# printing wall, user and system time of each and the median wall time of
+# each --jobs. Fifteen threads should be at least as fast as four. A shared
+# machine's disk and neighbours move single runs by a factor of two: the
+# rounds alternate, so that a slow spell falls on every --jobs alike. Set
+# TMPDIR=/dev/shm to leave the disk's journal out.
 #
 #   bench/small_pictures_threads.sh [BUILD_DIR] [COUNT]   (defaults: build 20000)
 set -eu
@@ -33,8 +37,24 @@ while [ "$i" -lt "$COUNT" ]; do
 done
 echo "Source: $COUNT pictures of $(wc -c < "$picture") bytes"
 
+TIMES="$WORK/times"
+mkdir -p "$TIMES"
+round=1
+while [ "$round" -le "${ROUNDS:-3}" ]; do
+    for jobs in ${JOBS:-1 4 15}; do
+        rm -rf "$WORK/out"
+        # The last run's files reach the disk first, not during this run.
+        sync
+        /usr/bin/time -o "$TIMES/last" \
+            -f "--jobs $jobs: %e s wall, %U s user, %S s system, %M KiB peak" \
+            "$CLI" --quiet --jobs "$jobs" "$WORK/src" "$WORK/out"
+        cat "$TIMES/last"
+        cut -d' ' -f3 "$TIMES/last" >> "$TIMES/jobs$jobs"
+    done
+    round=$((round + 1))
+done
 for jobs in ${JOBS:-1 4 15}; do
-    rm -rf "$WORK/out"
-    /usr/bin/time -f "--jobs $jobs: %e s wall, %U s user, %S s system, %M KiB peak" \
-        "$CLI" --quiet --jobs "$jobs" "$WORK/src" "$WORK/out"
+    sort -g "$TIMES/jobs$jobs" | awk -v j="$jobs" '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "median --jobs %s: %.2f s wall over %d runs\n", j, m, NR }'
 done
