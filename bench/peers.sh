@@ -189,16 +189,20 @@ ratio() {
     }'
 }
 echo
-ratio "default / (parallel full decode + copy)" "$t_default" "$(echo "$t_djpeg + $t_copy" | bc -l)" 1.15
+ratio "default / (parallel full decode + copy)" "$t_default" "$(echo "$t_djpeg + $t_copy" | bc -l)" 0.75
 ratio "--fast-thumbnails / convert -define jpeg:size -thumbnail" "$t_fast" "$t_im_sized" 1.0
 ratio "--fast-thumbnails / vipsthumbnail" "$t_fast" "$t_vips" 0.5
 ratio "--jobs 1 / (one-thread full decode + copy)" "$t_jobs1" "$(echo "$t_djpeg1 + $t_copy" | bc -l)" 1.25
 ratio "re-encode 1024 x 768 lanczos / convert Lanczos resize" "$t_reencode" "$t_im_lanczos" 0.5
 ratio "peak memory 200 pictures / 20 pictures" "$peak200" "$peak20" 1.2
+ratio "peak memory 200 pictures / 120 MB" "$peak200" 117187.5 1.0
 if [ "$modern" = yes ]; then
     ratio "--style modern / convert web version + thumbnail" "$t_modern" "$t_im_web" 0.5
 else
     echo "(--style modern not timed: this tessarine-cli has no --style)"
 fi
+# What the default run cannot go below: it decodes every picture in full,
+# as djpeg does, and copies it besides.
+echo "(for reference: default / parallel full decode alone: $(echo "$t_default / $t_djpeg" | bc -l | cut -c1-5))"
 echo "(for reference: --fast-thumbnails / djpeg -scale 1/8: $(echo "$t_fast / $t_eighth" | bc -l | cut -c1-5);" \
     "convert -thumbnail: $t_im_thumb s)"

@@ -111,8 +111,8 @@ class PicturePool {
     const int window_;
     // How much room the caller lets open in the window before it wakes a
     // thread that waits for it; that thread wakes the next one, so the
-    // caller, which writes the pages of every picture, pays for one wakeup
-    // in `batch_` pictures rather than one in each.
+    // caller, which commits every picture in order, pays for one wakeup in
+    // `batch_` pictures rather than one in each.
     const int batch_;
     std::function<bool()> mayStart_;
     Work work_;
