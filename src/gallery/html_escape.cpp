@@ -2,46 +2,23 @@
 #include "gallery/html_escape.h"
 
 #include <cstdint>
+#include <string_view>
+
+#include "file/utf8_text.h"
 
 namespace {
 
-bool is_continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // Length of the valid UTF-8 sequence at text[i] (2 to 4) and its code
-// point, or 0 when the bytes there are not a valid multi-byte sequence
-// (overlong forms, surrogates and values above U+10FFFF are invalid).
+// point, or 0 when the bytes there are not a valid multi-byte sequence.
 size_t decode_utf8(const std::string &text, size_t i, uint32_t &code) {
-    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = at(0);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
+    const size_t length = utf8_sequence_length(std::string_view(text).substr(i));
+    if (length < 2) {
         return 0;
     }
-    if (i + length > text.size() || at(1) < low || at(1) > high) {
-        return 0;
-    }
+    // The lead byte keeps 5, 4 or 3 bits of the code point.
+    code = static_cast<unsigned char>(text[i]) & (0x7Fu >> length);
     for (size_t k = 1; k < length; ++k) {
-        if (!is_continuation(at(k))) {
-            return 0;
-        }
-        code = (code << 6) | (at(k) & 0x3Fu);
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     }
     return length;
 }

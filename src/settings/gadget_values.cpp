@@ -1,39 +1,16 @@
 // Range checks and length limits of the settings gadgets.
 #include "settings/gadget_values.h"
 
+#include <algorithm>
+
+#include "file/utf8_text.h"
+
 namespace {
 
 // Bytes of the UTF-8 character starting at text[i], or 1 when no valid
 // sequence starts there.
 size_t character_length(std::string_view text, size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 1;
-    unsigned minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        minimum = 0x10000;
-    } else {
-        return 1;
-    }
-    if (i + length > text.size()) {
-        return 1;
-    }
-    unsigned code = lead & (0x7Fu >> length);
-    for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0u) != 0x80u) {
-            return 1;
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool valid = code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return valid ? length : 1;
+    return std::max<size_t>(1, utf8_sequence_length(text.substr(i)));
 }
 
 }  // namespace
