@@ -53,6 +53,9 @@ namespace {
 
 // Why a destination or output folder cannot be locked for the run.
 constexpr const char *kAnotherRunReason = "another run is writing into it";
+// The order date of a picture without an EXIF date: it is sorted by its
+// file's time, which a stat tells.
+constexpr const char *kNoExifDate = "-";
 
 // A directory held open for reading, standing for a shared lock on it. An
 // empty path is the current directory.
@@ -209,6 +212,8 @@ class GenerationRun {
     std::optional<OutputPlan> outputs_;
     // Each picture's cost, set by the pool just before the picture starts.
     std::vector<PictureCost> costs_;
+    // What an update's date order read of each source, in list order.
+    std::vector<OrderDate> orderDates_;
     ProtectedFiles sources_;
     // The destination, open and locked for the run, and the two output
     // folders reached from it (closed when they could not be reached).
@@ -289,6 +294,7 @@ void GenerationRun::plan_update() {
     for (const PlannedPicture &planned : outputs_->pictures()) {
         files.push_back(entry_files(planned, thumbnailFolder_, pictureFolder_));
     }
+    update_->set_order_dates(std::move(orderDates_));
     update_->plan_entries(sourcePaths_, files);
     update_->set_albums(albumFolders_);
 }
@@ -362,14 +368,35 @@ void GenerationRun::order_entries() {
     for (int i = 0; i < count_; ++i) {
         names.push_back(entries[i].name);
     }
+    // An update sorts a source whose stamp holds by the EXIF date its
+    // record kept, so that an unchanged library is not read for its dates
+    // on every run; and keeps the dates for the next one.
+    const std::unordered_map<std::string, OrderDate> kept =
+        settings_.update ? read_order_dates(settings_)
+                         : std::unordered_map<std::string, OrderDate>();
+    std::vector<OrderDate> dates(static_cast<size_t>(count_));
     const std::vector<size_t> order =
         picture_order(settings_.pictureOrder, names, [&](size_t position) {
-            return date_taken_key(source_path(entries[static_cast<long>(position)]));
+            const std::string path = source_path(entries[static_cast<long>(position)]);
+            if (!settings_.update) {
+                return date_taken_key(path);
+            }
+            OrderDate &date = dates[position];
+            date.stamp = stamp_source(path);
+            const auto found = kept.find(path);
+            if (date.stamp && found != kept.end() && found->second.stamp == date.stamp) {
+                date.exifDate = found->second.exifDate;
+            } else {
+                date.exifDate = exif_date_taken(path);
+                date.exifDate = date.exifDate.empty() ? kNoExifDate : date.exifDate;
+            }
+            return date.exifDate != kNoExifDate ? date.exifDate : file_date_key(path);
         });
     std::vector<FileEntry> ordered;
     ordered.reserve(order.size());
     for (const size_t position : order) {
         ordered.push_back(std::move(entries[static_cast<long>(position)]));
+        orderDates_.push_back(std::move(dates[position]));
     }
     std::move(ordered.begin(), ordered.end(), entries);
 }

@@ -28,10 +28,15 @@ std::string local_time_text(std::time_t seconds) {
 }  // namespace
 
 std::string date_taken_key(const std::string &path) {
-    std::string taken = date_time_original(read_picture_metadata(path));
-    if (!taken.empty()) {
-        return taken;
-    }
+    std::string taken = exif_date_taken(path);
+    return taken.empty() ? file_date_key(path) : taken;
+}
+
+std::string exif_date_taken(const std::string &path) {
+    return date_time_original(read_picture_metadata(path));
+}
+
+std::string file_date_key(const std::string &path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return std::string();

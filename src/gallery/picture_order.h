@@ -12,6 +12,13 @@
 // cannot be read at all.
 std::string date_taken_key(const std::string &path);
 
+// The two halves of date_taken_key: the EXIF DateTimeOriginal of the
+// picture at `path` (empty when it has none), which costs a read of its
+// header, and the file's modification time on the local clock, which
+// costs a stat.
+std::string exif_date_taken(const std::string &path);
+std::string file_date_key(const std::string &path);
+
 // The positions of entries 0 to names.size() - 1 in the order `order`
 // (PictureOrder): by name keeps the listed order; by date sorts by
 // `dateOf(position)`, oldest or newest first, with equal dates by name in

@@ -176,17 +176,20 @@ std::string size_fields(const PictureSize &size) {
 
 // The fields after "source": path, the stamp's five numbers, outcome,
 // picture size, thumbnail size, 2x thumbnail, web version size, file
-// bytes, date taken.
+// bytes, date taken, and the order's date where a date order kept one (a
+// record of a run that sorted by name ends before it).
 bool parse_source(const std::vector<std::string_view> &fields, ManifestEntry &entry) {
-    if (fields.size() != 17) {
+    if (fields.size() != 17 && fields.size() != 18) {
         return false;
     }
     const auto source = unescape(fields[1]);
     const auto date = unescape(fields[16]);
+    const auto orderDate =
+        fields.size() == 18 ? unescape(fields[17]) : std::optional<std::string>(std::string());
     int doubled = 0;
     SourceStamp &stamp = entry.stamp;
     ModernShown &shown = entry.shown;
-    if (!source || !date || !parse_number(fields[2], stamp.size) ||
+    if (!source || !date || !orderDate || !parse_number(fields[2], stamp.size) ||
         !parse_number(fields[3], stamp.modifiedNs) || !parse_number(fields[4], stamp.changedNs) ||
         !parse_number(fields[5], stamp.inode) || !parse_number(fields[6], stamp.device) ||
         !parse_outcome(fields[7], entry) || !parse_size(fields[8], fields[9], shown.full) ||
@@ -198,6 +201,7 @@ bool parse_source(const std::vector<std::string_view> &fields, ManifestEntry &en
     }
     entry.source = *source;
     entry.dateTaken = *date;
+    entry.orderDate = *orderDate;
     shown.thumbnail2x = doubled == 1;
     return true;
 }
@@ -317,7 +321,7 @@ int64_t nanoseconds(const struct timespec &time) {
 bool operator==(const ManifestEntry &a, const ManifestEntry &b) {
     return a.source == b.source && a.stamp == b.stamp && a.outcome == b.outcome &&
            a.skipped == b.skipped && same_shown(a.shown, b.shown) && a.dateTaken == b.dateTaken &&
-           a.files == b.files;
+           a.orderDate == b.orderDate && a.files == b.files;
 }
 
 bool Manifest::operator==(const Manifest &other) const {
@@ -375,7 +379,12 @@ std::string format_manifest(const Manifest &manifest) {
                 outcome_word(entry) + " " + size_fields(entry.shown.full) + " " +
                 size_fields(entry.shown.thumbnail) + " " + (entry.shown.thumbnail2x ? "1" : "0") +
                 " " + (entry.shown.webVersion ? size_fields(*entry.shown.webVersion) : "- -") +
-                " " + std::to_string(entry.shown.fileBytes) + " " + escape(entry.dateTaken) + "\n";
+                " " + std::to_string(entry.shown.fileBytes) + " " + escape(entry.dateTaken);
+        if (!entry.orderDate.empty()) {
+            text += ' ';
+            text += escape(entry.orderDate);
+        }
+        text += '\n';
         for (const RecordedFile &file : entry.files) {
             text += file_line("file", file);
         }

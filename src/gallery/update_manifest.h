@@ -55,6 +55,9 @@ struct ManifestEntry {
     // whether its 2x thumbnail was written and the picture file's bytes.
     ModernShown shown;
     std::string dateTaken;  // kept for pages that show it
+    // The date a date order sorted it by, for a later run to sort by while
+    // the stamp holds; empty when the run did not sort by date.
+    std::string orderDate;
     std::vector<RecordedFile> files;
 };
 

@@ -259,6 +259,43 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
             }
         }
     }
+    for (size_t i = 0; i < count; ++i) {
+        const OrderDate *date = i < orderDates_.size() ? &orderDates_[i] : nullptr;
+        const bool holds = date != nullptr && date->stamp && entries_[i].stamp != SourceStamp() &&
+                           *date->stamp == entries_[i].stamp;
+        entries_[i].orderDate = holds ? date->exifDate : std::string();
+    }
+}
+
+std::unordered_map<std::string, OrderDate> read_order_dates(const GallerySettings &settings) {
+    std::unordered_map<std::string, OrderDate> dates;
+    const std::string &destination = settings.tDstName;
+    const FileDescriptor folder(::open(destination.empty() ? "." : destination.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        return dates;
+    }
+    const std::optional<std::string> text =
+        read_whole_file_at(folder.get(), kManifestName, kMaxRecordBytes);
+    Manifest record;
+    if (!text || parse_manifest(*text, record) != ManifestRead::read ||
+        record.fingerprint != output_fingerprint(settings)) {
+        return dates;
+    }
+    // A source named twice is trusted for neither.
+    std::unordered_set<std::string> twice;
+    for (const ManifestEntry &entry : record.entries) {
+        if (entry.orderDate.empty()) {
+            continue;
+        }
+        if (!dates.emplace(entry.source, OrderDate{entry.orderDate, entry.stamp}).second) {
+            twice.insert(entry.source);
+        }
+    }
+    for (const std::string &source : twice) {
+        dates.erase(source);
+    }
+    return dates;
 }
 
 bool UpdateSession::reused(int index) const {

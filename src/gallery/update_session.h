@@ -42,6 +42,20 @@ std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const Output
 // again on every run, so what shapes only them is left out.
 std::string output_fingerprint(const GallerySettings &settings);
 
+// What a date order knows of one source's EXIF date: the date, or "-" for
+// none, as read while the source had `stamp` (none: not examined).
+struct OrderDate {
+    std::string exifDate;
+    std::optional<SourceStamp> stamp;
+};
+
+// The order dates that the record in settings.tDstName keeps, by source
+// path: a source whose stamp still holds needs no reading for its date.
+// Read before the run locks the destination, for nothing but the order: a
+// record being replaced meanwhile still names the dates of the stamps it
+// names. Empty when there is no record of this program and settings.
+std::unordered_map<std::string, OrderDate> read_order_dates(const GallerySettings &settings);
+
 // The record of a run. Every file published in the destination's folders
 // is told to it (as the folders' PublishRecord) from any thread; the other
 // calls come from the worker's thread in the order below.
@@ -67,6 +81,10 @@ class UpdateSession final : public PublishRecord {
     // record of the same fingerprint, the source's stamp unchanged and
     // every made file present with its recorded size, under the names this
     // run plans, and named in no journal of a run that did not end.
+    // The order dates of the sources in list order, kept in the record for
+    // the sources whose stamp is still the one the date was read under.
+    // Before plan_entries.
+    void set_order_dates(std::vector<OrderDate> dates) { orderDates_ = std::move(dates); }
     void plan_entries(const std::vector<std::string> &sources,
                       const std::vector<std::vector<PlannedFile>> &files);
 
@@ -125,6 +143,7 @@ class UpdateSession final : public PublishRecord {
     std::vector<ManifestEntry> entries_;
     std::vector<std::vector<PlannedFile>> files_;
     std::vector<bool> reused_;
+    std::vector<OrderDate> orderDates_;
     std::vector<std::string> albums_;
     int reusedCount_ = 0;
     int removed_ = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gallery/generate.h"
 #include "gallery/settings.h"
 #include "gallery_test_support.h"
 #include "picture/exif_block.h"
@@ -43,7 +44,8 @@ void set_modified(const std::string &path, std::time_t seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-// A 4 x 4 PNG whose eXIf chunk holds `taken` as DateTimeOriginal.
+// A 4 x 4 PNG whose eXIf chunk holds `taken` as DateTimeOriginal; none
+// when `taken` is empty.
 void write_png_taken(const std::string &path, const std::string &taken) {
     ExifBlockBuilder block;
     block.add_text(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, taken);
@@ -60,7 +62,9 @@ void write_png_taken(const std::string &path, const std::string &taken) {
     png_init_io(png, file);
     png_set_IHDR(png, info, 4, 4, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
+    if (!taken.empty()) {
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
+    }
     png_write_info(png, info);
     std::vector<png_byte> row(4 * 3, 0x80);
     for (int y = 0; y < 4; ++y) {
@@ -170,4 +174,58 @@ TEST(PictureOrder, ARunPlacesCellsAndPageLinksInDateOrder) {
         EXPECT_NE(first.find("href=\"" + c.cells.substr(1, 1) + ".html\""), std::string::npos)
             << first;
     }
+}
+
+// An update sorts a picture whose file is unchanged by the EXIF date its
+// record kept, without reading the picture for it, and a changed one by
+// its own date. The record's date is altered by hand here to tell the two
+// apart: the orders below follow it while the file stands as it was.
+TEST(PictureOrder, AnUpdateSortsUnchangedPicturesByTheDatesItsRecordKept) {
+    const ScratchDir dir;
+    fs::create_directory(dir / "src");
+    fs::create_directory(dir / "dst");
+    write_png_taken(dir / "src/a.png", "2024:01:03 00:00:00");
+    write_png_taken(dir / "src/b.png", "2024:01:01 00:00:00");
+    write_png_taken(dir / "src/c.png", "");
+    set_modified(dir / "src/c.png", 1000);  // no date taken: 1970, the oldest
+    GallerySettings settings;
+    settings.tSrcName = dir / "src";
+    settings.tDstName = dir / "dst";
+    settings.pictureOrder = PictureOrder::kDate;
+    settings.update = true;
+    const auto cells = [&] {
+        FileList list = make_list(settings, {"a.png", "b.png", "c.png"});
+        // The real pipeline: the pictures are PNG files with EXIF.
+        GenerationState state;
+        state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
+        Generate(settings, list, state);
+        EXPECT_EQ(state.errorString, nullptr);
+        const std::string index = read_text(dir / "dst/index.html");
+        std::string order;
+        for (size_t at = index.find("href=\"pic/"); at != std::string::npos;
+             at = index.find("href=\"pic/", at + 1)) {
+            order += index[at + 10];
+        }
+        return order;
+    };
+    EXPECT_EQ(cells(), "cba");
+    const std::string record = dir / "dst/.tessarine-manifest";
+    std::string text = read_text(record);
+    const std::string kept = " 2024-01-03%2000:00:00\n";
+    const size_t at = text.find(kept);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, kept.size(), " 1960-01-01%2000:00:00\n");
+    {
+        std::FILE *file = std::fopen(record.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    EXPECT_EQ(cells(), "acb") << "a by the kept date, not read again";
+    // A changed file is read for its date; the unchanged one keeps its own.
+    write_png_taken(dir / "src/b.png", "1950:01:01 00:00:00");
+    EXPECT_EQ(cells(), "bac");
+    // A run that does not update reads every date: a's own is 2024.
+    settings.update = false;
+    EXPECT_EQ(cells(), "bca");
 }

@@ -24,6 +24,7 @@ Manifest sample_record() {
     picture.shown.webVersion = PictureSize{2048, 1536};
     picture.shown.fileBytes = 1234;
     picture.dateTaken = "2024:01:02 03:04:05";
+    picture.orderDate = "2024-01-02 03:04:05";
     picture.files = {{"prev/a b.jpg", 10, RecordedRole::made},
                      {"pic/a b.jpg.html", 700, RecordedRole::page}};
     ManifestEntry skipped;
@@ -45,6 +46,24 @@ TEST(UpdateRecord, ReadsBackAsWritten) {
     ASSERT_EQ(parse_manifest(format_manifest(record), read), ManifestRead::read);
     EXPECT_EQ(read, record);
     EXPECT_EQ(format_manifest(Manifest()), "tessarine-manifest 1\nfingerprint %00\nend 0 0\n");
+}
+
+// A source line of a run that did not sort by date ends before the order
+// date, as every record before the order date was kept; one with a field
+// beyond it is damaged.
+TEST(UpdateRecord, TheOrderDateIsKeptOnlyWhereThereIsOne) {
+    Manifest record = sample_record();
+    const std::string withDate = format_manifest(record);
+    ASSERT_NE(withDate.find(" 2024-01-02%2003:04:05\n"), std::string::npos);
+    record.entries[0].orderDate.clear();
+    const std::string withoutDate = format_manifest(record);
+    EXPECT_EQ(withoutDate.find("2024-01-02"), std::string::npos);
+    Manifest read;
+    ASSERT_EQ(parse_manifest(withoutDate, read), ManifestRead::read);
+    EXPECT_EQ(read, record);
+    std::string extra = withDate;
+    extra.insert(extra.find("\n", extra.find("source src/with")), " more");
+    EXPECT_EQ(parse_manifest(extra, read), ManifestRead::damaged);
 }
 
 TEST(UpdateRecord, ACutOrAlteredRecordIsDamaged) {
