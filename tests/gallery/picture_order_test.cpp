@@ -75,6 +75,18 @@ void write_png_taken(const std::string &path, const std::string &taken) {
     std::fclose(file);
 }
 
+// The first letter of each picture's name in the cells of the index page
+// at `path`, in the page's order.
+std::string cell_initials(const std::string &path) {
+    const std::string index = read_text(path);
+    std::string initials;
+    for (size_t at = index.find("href=\"pic/"); at != std::string::npos;
+         at = index.find("href=\"pic/", at + 1)) {
+        initials += index[at + 10];
+    }
+    return initials;
+}
+
 }  // namespace
 
 TEST(PictureOrder, DatesSortWithEqualDatesByNameAndUndatedLast) {
@@ -162,13 +174,7 @@ TEST(PictureOrder, ARunPlacesCellsAndPageLinksInDateOrder) {
         FileList list = make_list(settings, names);
         const auto report = run_generate(settings, list);
         ASSERT_EQ(report.error, nullptr);
-        const std::string index = read_text(dir / "dst/index.html");
-        std::string cells;
-        for (size_t at = index.find("href=\"pic/"); at != std::string::npos;
-             at = index.find("href=\"pic/", at + 1)) {
-            cells += index[at + 10];
-        }
-        EXPECT_EQ(cells, c.cells) << "order " << c.order;
+        EXPECT_EQ(cell_initials(dir / "dst/index.html"), c.cells) << "order " << c.order;
         // The picture pages lead through the same order.
         const std::string first = read_text(dir / "dst/pic/" + c.cells.substr(0, 1) + ".html");
         EXPECT_NE(first.find("href=\"" + c.cells.substr(1, 1) + ".html\""), std::string::npos)
@@ -200,13 +206,7 @@ TEST(PictureOrder, AnUpdateSortsUnchangedPicturesByTheDatesItsRecordKept) {
         state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
         Generate(settings, list, state);
         EXPECT_EQ(state.errorString, nullptr);
-        const std::string index = read_text(dir / "dst/index.html");
-        std::string order;
-        for (size_t at = index.find("href=\"pic/"); at != std::string::npos;
-             at = index.find("href=\"pic/", at + 1)) {
-            order += index[at + 10];
-        }
-        return order;
+        return cell_initials(dir / "dst/index.html");
     };
     EXPECT_EQ(cells(), "cba");
     const std::string record = dir / "dst/.tessarine-manifest";
