@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <string>
 #include <vector>
 
 #include "app_fixture.h"
@@ -14,6 +15,11 @@
 #include "picture_placement.h"
 
 namespace {
+
+std::string describe(const QRect &rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
 
 TEST(PicturePlacement, BesideTheMainWindowHidingAsLittleOfItAsCanBeAlwaysOnTheScreen) {
     const QRect screen(0, 0, 1920, 1080);
@@ -189,9 +195,13 @@ TEST_F(PictureWindowTest, TheWindowOpensBesideTheMainWindowWithinTheScreen) {
     waitForPicture();
     EXPECT_TRUE(settles([&] { return picture->width() >= 200 && picture->width() <= 208; }))
         << "sized to the picture: " << picture->width();
-    EXPECT_TRUE(settles([&] { return !picture->frameGeometry().intersects(w->frameGeometry()); }))
-        << "beside the main window";
-    EXPECT_TRUE(screen.contains(picture->frameGeometry()));
+    // While the manager reparents a window, Qt may report a frame of
+    // negative size for a moment: only a valid frame counts as placed.
+    EXPECT_TRUE(settles([&] {
+        const QRect frame = picture->frameGeometry();
+        return frame.isValid() && screen.contains(frame) && !frame.intersects(w->frameGeometry());
+    })) << "beside the main window, within the screen: "
+        << describe(picture->frameGeometry()) << " main " << describe(w->frameGeometry());
 
     activate(1);
     waitForPicture();
