@@ -93,6 +93,10 @@ bool whole_jpeg(const fs::path &path) {
            bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") == 0;
 }
 
+// Enough that the run outlasts a test process a busy machine holds back
+// for a second: a signal sent late would find the run ended, or about to.
+constexpr int kPictures = 36;
+
 class StopSignals : public testing::Test {
   protected:
     void SetUp() override {
@@ -105,7 +109,7 @@ class StopSignals : public testing::Test {
         }
         const std::string first = (root / "src/p00.jpg").string();
         ASSERT_EQ(write_JPEG_file(rgb.data(), first.c_str(), 90, 64, 48), 0);
-        for (int i = 1; i < 12; ++i) {
+        for (int i = 1; i < kPictures; ++i) {
             const std::string name = (i < 10 ? "p0" : "p") + std::to_string(i) + ".jpg";
             fs::copy_file(first, root / "src" / name);
         }
@@ -158,7 +162,8 @@ TEST_F(StopSignals, EveryStopEndsTheRunWithWholeFilesOnly) {
             EXPECT_TRUE(whole_jpeg(dst / "pic" / (name + ".jpg"))) << name;
             EXPECT_TRUE(whole_jpeg(dst / "prev" / (name + ".jpg"))) << name;
         }
-        EXPECT_EQ(pictures.size() == 12, c.status == 0) << pictures.size() << " pictures";
+        EXPECT_EQ(pictures.size() == size_t{kPictures}, c.status == 0)
+            << pictures.size() << " pictures";
     }
 }
 
