@@ -67,8 +67,7 @@ std::string closing_line(const GenerationState &state, const GallerySettings &se
 
 }  // namespace
 
-int run_gallery(CliOptions &options, bool showProgress,
-                std::atomic<GenerationState *> &stopTarget) {
+int run_gallery(CliOptions &options, bool showProgress, StopTarget &stopTarget) {
     GallerySettings &settings = options.settings;
     prepare_destination(settings);
     FileList list;
@@ -103,9 +102,11 @@ int run_gallery(CliOptions &options, bool showProgress,
             bar.message("tessarine-cli: skipped " + file + ": " + skip_reason_text(why));
         };
     }
-    stopTarget = &state;
+    stopTarget.state = &state;
     Generate(settings, list, state);
-    stopTarget = nullptr;
+    // Ended before the state goes: a stop in between still finds the run.
+    stopTarget.ended = true;
+    stopTarget.state = nullptr;
     bar.finish();
     // A run that ended on an error made no gallery to sum up.
     if (!options.quiet && state.errorString == nullptr) {

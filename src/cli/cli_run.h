@@ -1,9 +1,8 @@
 // One gallery run of tessarine-cli: the picture list, the worker, the exit.
 #pragma once
 
-#include <atomic>
-
 #include "cli/cli_options.h"
+#include "cli/stop_requests.h"
 #include "gallery/file_list.h"
 #include "gallery/generate.h"
 
@@ -23,7 +22,8 @@ void prepare_destination(const GallerySettings &settings);
 // Runs the generation of `options` with progress (when `showProgress`) and
 // messages on stderr. While the worker runs, `stopTarget` points at its
 // state, so that a signal handler can stop the run between two pictures
-// (tQuit) or cancel the pictures in flight (cancelPictures). Returns the
-// exit status: kExitFailed when the worker ended on an error, was
-// interrupted, or could not write a file of the gallery.
-int run_gallery(CliOptions &options, bool showProgress, std::atomic<GenerationState *> &stopTarget);
+// (tQuit) or cancel the pictures in flight (cancelPictures); once it has
+// returned, `stopTarget` says the run ended. Returns the exit status:
+// kExitFailed when the worker ended on an error, was interrupted, or could
+// not write a file of the gallery.
+int run_gallery(CliOptions &options, bool showProgress, StopTarget &stopTarget);

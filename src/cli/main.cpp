@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,29 +11,19 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_run.h"
+#include "cli/stop_requests.h"
 #include "file/report.h"
 #include "gallery/generate.h"
 
 namespace {
 
 // The running generation, for the signal handler.
-std::atomic<GenerationState *> runningState{nullptr};
+StopTarget stopTarget;
 
-// SIGINT, SIGTERM and SIGHUP: the first stops the run after the pictures in
-// hand (the pages are closed properly); the second cancels the pictures in
-// flight inside their decode, so that they leave no file and the run ends
-// within moments, pages closed all the same. A third one, or one while no
-// run goes on, ends the program at once: the last resort when something
-// waits where no decode can see the stop (a stalled network file).
 void request_stop(int signal) {
-    GenerationState *state = runningState;
-    if (state == nullptr || state->cancelPictures.load()) {
+    if (take_stop(stopTarget) == StopAction::kEndAtOnce) {
         ::signal(signal, SIG_DFL);
         ::raise(signal);
-        return;
-    }
-    if (state->tQuit.exchange(1) == 1) {
-        state->cancelPictures.store(true);
     }
 }
 
@@ -85,5 +74,5 @@ int main(int argc, char **argv) {
     keep_picture_buffers();
     install_stop_handlers();
     const bool progress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
-    return run_gallery(options, progress, runningState);
+    return run_gallery(options, progress, stopTarget);
 }

@@ -104,7 +104,7 @@ TEST_F(ProjectOption, ARunWritesOnlyTheSelectedPictures) {
         ASSERT_EQ(write_JPEG_file(pixels.data(), (source + "/" + name).c_str(), 90, 4, 4), 0);
     }
     ASSERT_TRUE(parse({"--project", path_, "--quiet"}).ok);
-    std::atomic<GenerationState *> stop{nullptr};
+    StopTarget stop;
     ASSERT_EQ(run_gallery(options_, false, stop), kExitWritten);
     std::vector<std::string> pictures;
     for (const auto &name : names_in(folder_.path() / "out" / "pic")) {
