@@ -163,7 +163,7 @@ class GenerationRun {
     std::optional<std::string> expected_neighbour(int index, int step) const;
     PublishStatus write_page(const PicturePageFields &fields, bool standing, bool &made) const;
     void write_own_page(int index, PictureOutcome &outcome) const;
-    void adopt_page(int index, WrittenPage page);
+    void adopt_page(int index, WrittenPage &page);
     void settle_last_page(const std::optional<std::string> &next);
     void relink_last_page(const std::optional<std::string> &next);
     void take_back_uncommitted(PicturePool &pool, int from);
@@ -189,8 +189,8 @@ class GenerationRun {
     PoolBudget pool_budget();
     void report_refusal(int index);
     void note_skipped(int index, SkipReason why);
-    bool commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
-    void write_picture_pages(int index, const PictureOutcome &outcome, IndexPageWriter &pages);
+    bool commit(int index, PictureOutcome &outcome, IndexPageWriter &pages);
+    void write_picture_pages(int index, PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
     bool may_replace(const std::string &path, int ownIndex) const;
     int album_count() const;
@@ -390,7 +390,10 @@ void GenerationRun::order_entries() {
                 date.exifDate = exif_date_taken(path);
                 date.exifDate = date.exifDate.empty() ? kNoExifDate : date.exifDate;
             }
-            return date.exifDate != kNoExifDate ? date.exifDate : file_date_key(path);
+            if (date.exifDate != kNoExifDate) {
+                return date.exifDate;
+            }
+            return date.stamp ? file_time_key(date.stamp->modified_seconds()) : std::string();
         });
     std::vector<FileEntry> ordered;
     ordered.reserve(order.size());
@@ -643,7 +646,7 @@ void GenerationRun::note_skipped(int index, SkipReason why) {
 // Everything after a picture's files, in list order: its page and cell,
 // the progress signal, fileNr and the row and page breaks. False when the
 // next index page cannot be created.
-bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWriter &pages) {
+bool GenerationRun::commit(int index, PictureOutcome &outcome, IndexPageWriter &pages) {
     list_.database[static_cast<size_t>(index)].name =
         outputs_->pictures()[static_cast<size_t>(index)].name;
     if (costs_[static_cast<size_t>(index)].refused) {
@@ -669,7 +672,7 @@ bool GenerationRun::commit(int index, const PictureOutcome &outcome, IndexPageWr
     return pages.count_picture(index + 1 < count_);
 }
 
-void GenerationRun::write_picture_pages(int index, const PictureOutcome &outcome,
+void GenerationRun::write_picture_pages(int index, PictureOutcome &outcome,
                                         IndexPageWriter &pages) {
     for (const WorkerMessage &message : outcome.messages) {
         show(message);
@@ -844,8 +847,9 @@ void GenerationRun::write_own_page(int index, PictureOutcome &outcome) const {
 // that is missing is counted and said, and its neighbours link past it. A
 // page whose "Previous" is not the last page is written again, as is the
 // last page when its "Next" does not lead here; should that fail, this
-// page goes and is said, as one that could not be made.
-void GenerationRun::adopt_page(int index, WrittenPage page) {
+// page goes and is said, as one that could not be made. The page's fields
+// move into the links; what it tried and made stays.
+void GenerationRun::adopt_page(int index, WrittenPage &page) {
     const std::string &path = outputs_->pictures()[static_cast<size_t>(index)].pagePath;
     if (!pictureFolder_.is_open()) {
         ++state_.unwrittenOutputs;

@@ -12,21 +12,6 @@
 #include "picture/picture_facts.h"
 #include "picture/picture_metadata.h"
 
-namespace {
-
-// `seconds` since the epoch as "YYYY-MM-DD HH:MM:SS" on the local clock.
-std::string local_time_text(std::time_t seconds) {
-    std::tm parts{};
-    if (::localtime_r(&seconds, &parts) == nullptr) {
-        return std::string();
-    }
-    char text[32];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return std::string(text, length);
-}
-
-}  // namespace
-
 std::string date_taken_key(const std::string &path) {
     std::string taken = exif_date_taken(path);
     return taken.empty() ? file_date_key(path) : taken;
@@ -41,7 +26,17 @@ std::string file_date_key(const std::string &path) {
     if (::stat(path.c_str(), &info) != 0) {
         return std::string();
     }
-    return local_time_text(info.st_mtime);
+    return file_time_key(info.st_mtime);
+}
+
+std::string file_time_key(std::time_t seconds) {
+    std::tm parts{};
+    if (::localtime_r(&seconds, &parts) == nullptr) {
+        return std::string();
+    }
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return std::string(text, length);
 }
 
 std::vector<size_t> picture_order(int order, const std::vector<std::string> &names,

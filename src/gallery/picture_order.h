@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ std::string date_taken_key(const std::string &path);
 // costs a stat.
 std::string exif_date_taken(const std::string &path);
 std::string file_date_key(const std::string &path);
+
+// `seconds` since the epoch as file_date_key gives them, for a caller that
+// has the file's time already.
+std::string file_time_key(std::time_t seconds);
 
 // The positions of entries 0 to names.size() - 1 in the order `order`
 // (PictureOrder): by name keeps the listed order; by date sorts by

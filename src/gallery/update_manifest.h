@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ struct SourceStamp {
     uint64_t inode = 0;
     uint64_t device = 0;
     bool operator==(const SourceStamp &) const = default;
+    // The whole seconds of the modification time, as st_mtime has them.
+    std::time_t modified_seconds() const {
+        constexpr int64_t kSecond = 1'000'000'000;
+        return static_cast<std::time_t>(modifiedNs / kSecond - (modifiedNs % kSecond < 0 ? 1 : 0));
+    }
 };
 
 // The stamp of the file at `path`, links followed as the picture work

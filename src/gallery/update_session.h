@@ -76,15 +76,16 @@ class UpdateSession final : public PublishRecord {
     // True when the journal is open: the folders should point to this.
     bool active() const { return journal_.valid(); }
 
+    // The order dates of the sources in list order, kept in the record for
+    // the sources whose stamp is still the one the date was read under.
+    // Before plan_entries.
+    void set_order_dates(std::vector<OrderDate> dates) { orderDates_ = std::move(dates); }
+
     // Decides for each entry (its source path and planned files) whether
     // its picture work can be left out: only with settings.update, a
     // record of the same fingerprint, the source's stamp unchanged and
     // every made file present with its recorded size, under the names this
     // run plans, and named in no journal of a run that did not end.
-    // The order dates of the sources in list order, kept in the record for
-    // the sources whose stamp is still the one the date was read under.
-    // Before plan_entries.
-    void set_order_dates(std::vector<OrderDate> dates) { orderDates_ = std::move(dates); }
     void plan_entries(const std::vector<std::string> &sources,
                       const std::vector<std::vector<PlannedFile>> &files);
 

@@ -66,6 +66,21 @@ TEST(UpdateRecord, TheOrderDateIsKeptOnlyWhereThereIsOne) {
     EXPECT_EQ(parse_manifest(extra, read), ManifestRead::damaged);
 }
 
+// The stamp's time in whole seconds, as st_mtime has them: rounded down,
+// also before 1970, where the nanoseconds count back from a whole second.
+TEST(UpdateRecord, AStampsModifiedSecondsAreThoseOfStMtime) {
+    const struct {
+        int64_t nanoseconds;
+        std::time_t seconds;
+    } cases[] = {
+        {0, 0}, {1'500'000'000, 1}, {-1'000'000'000, -1}, {-500'000'000, -1}, {-1'500'000'000, -2}};
+    for (const auto &c : cases) {
+        SourceStamp stamp;
+        stamp.modifiedNs = c.nanoseconds;
+        EXPECT_EQ(stamp.modified_seconds(), c.seconds) << c.nanoseconds;
+    }
+}
+
 TEST(UpdateRecord, ACutOrAlteredRecordIsDamaged) {
     const std::string text = format_manifest(sample_record());
     const auto replaced = [&](const std::string &from, const std::string &to) {
