@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Entry points of the project; the README names the two that matter most.
 # Every target installs what is missing first, so a fresh Debian 12 works.
 JOBS        ?= $(shell nproc)

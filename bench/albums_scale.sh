@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory of large libraries: the peak resident size and the time of
 # tessarine-cli over one folder of FILES tiny pictures, and with --recursive
 # over a tree of TREE tiny pictures in FOLDERS folders, each against a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band resizer against scale_into on a 12-megapixel RGB photo, to a
 // thumbnail (50 x 50) and a re-encode size (1024 x 768): milliseconds of
 // each on one thread and the bytes each holds besides the source. The band

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gallery generation speed: draws COUNT pictures of 4000 x 3000 (JPEG) with
 # tessarine-sample, then times tessarine-cli over them with the default
 # settings and with re-encoding to 1024 x 768 through the Lanczos filter,

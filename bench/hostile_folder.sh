@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A folder of hostile pictures, two of each kind (tiny files asking for
 # gigabytes of memory or minutes of work, sparse files of 4 GB), through
 # tessarine-cli at the default thread count: prints its peak resident size,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the picture loader on a 12-megapixel baseline JPEG: the
 // full decode, the reduced-size decode, and the peak memory of one JPEG or
 // PNG load.

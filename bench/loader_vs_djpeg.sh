@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the picture loader against libjpeg-turbo's own djpeg on the same
 # 12-megapixel baseline JPEG and prints the ratio (the target is <= 1.15),
 # with the loader's peak memory over its RGB buffer.

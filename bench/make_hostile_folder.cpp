@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a folder of hostile picture files (every kind the tests try, at
 // the sizes of the attacks) for bench/hostile_folder.sh.
 //

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory of a generation against its length: the peak resident size of
 # tessarine-cli over 10 and over 200 pictures of 4000 x 3000 (12 megapixel
 # JPEGs), for copied and for re-encoded pictures, and the ratio of the two

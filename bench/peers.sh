@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times tessarine-cli against the decode floor and the peer thumbnailers on
 # a corpus of 200 photo-like 4000 x 3000 JPEGs (quality 90), everything on
 # all cores, and prints each median with the ratios the project aims at;

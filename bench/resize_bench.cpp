@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the resize engine on a 4000 x 3000 RGB picture, per filter and
 // target size, against the plain one-sample-at-a-time passes: source
 // megapixels per second of each on one thread, and their ratio. Before

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What writing every output under a temporary name and renaming it into
 # place costs on many small pictures: a folder of COUNT pictures of 64 x 48
 # (default 2000) made into a gallery by tessarine-cli, copied, into a fresh

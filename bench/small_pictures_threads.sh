@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Many small pictures against the number of picture threads: COUNT copies
 # of a 64 x 48 JPEG (about 1 KB) drawn by tessarine-sample, ROUNDS rounds
 # (default 3) of one generation for each --jobs in JOBS (default 1 4 15),

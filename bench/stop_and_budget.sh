@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The second stop and the memory budget, measured on a folder of large
 # pictures (default 30 of 8000 x 6000, 48 megapixels) through tessarine-cli
 # at the default thread count:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times tessarine-cli --update against the full run it saves, on the corpus
 # of bench/peers.sh (200 photo-like 4000 x 3000 JPEGs), all cores: a rerun
 # with nothing changed, with one picture changed and with 10 of 200

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where (GNUInstallDirs), and the Debian
 # package CPack makes of the same files. The catalogs are compiled into the
 # window, so it needs no data files beside it.

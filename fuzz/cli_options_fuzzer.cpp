@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the command line of tessarine-cli: any arguments parse without a
 // fault, and accepted ones give settings the worker can rely on: sizes and
 // colours in range, and output names that keep inside the destination.

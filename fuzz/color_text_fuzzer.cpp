@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the hex-colour and number texts against simple reference readings.
 #include <cstdint>
 #include <cstdlib>

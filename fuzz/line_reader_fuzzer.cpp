@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the line reader: every line is the start of the matching input
 // line, never longer than the capacity, and no line is lost or shifted.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only stdio stream over a fuzzer's input bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes what file names become in the gallery: every output name is one
 // path component, the names of one run are distinct, the output plan gives
 // every file of a run a path of its own (whatever the case, with pictures

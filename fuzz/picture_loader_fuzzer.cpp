@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the picture loader: any bytes, through the same sniffers and
 // decoders as a file, must give 0 with a well-formed picture or -1/1.
 #include <cstddef>

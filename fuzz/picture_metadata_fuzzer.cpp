@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the metadata reader and the picture facts: any bytes, read as a
 // picture file and taken as an EXIF block of their own, must give only
 // well-formed results (an orientation 1 to 8, a whole RGB profile, a

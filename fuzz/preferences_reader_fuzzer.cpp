@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the preferences reader: any bytes scan safely, and the twelve
 // components survive being written and read again unchanged.
 #include <cstdint>

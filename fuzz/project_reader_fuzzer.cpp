@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the project file reader: any bytes read safely, and what is read
 // survives being written and read again unchanged.
 #include <cstdint>

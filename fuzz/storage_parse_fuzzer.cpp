@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the gallery file reader: any bytes are read without a fault, and
 // the database read keeps the model's invariants.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the update record and journal readers: any bytes read safely, a
 // record read survives being written and read again unchanged, and every
 // path read is text without a NUL byte.

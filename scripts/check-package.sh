@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package of a build directory (make package): its file
 # list against the install list, the validators over the installed desktop
 # and AppStream files, and the installed programs run from a scratch root

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when the files of a source folder include each other in a circle.
 
 A header and its source file count as one unit (hooks.h and hooks.cpp are

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every built libFuzzer target for a while, all at once, each in its
 # own scratch corpus seeded from fuzz/corpus/<name> (kept regression inputs)
 # and from the folders listed in fuzz/<name>.dirs (relative to the project).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a window test program on a virtual X display (Xvfb) under a window
 # manager (openbox), so that what only a real display and its manager do
 # (stacking, transient windows, close gadgets) is tested too.

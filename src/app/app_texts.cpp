@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the interface texts from Qt's id-based catalogs, English as the fallback per ID.
 #include "app_texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface texts as the window shows them: catalog lookup and label helpers.
 #pragma once
 

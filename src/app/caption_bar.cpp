@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A caption followed by a sunken line.
 #include "caption_bar.h"
 

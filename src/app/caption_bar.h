@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A horizontal line with a caption, separating the parts of a group.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A colour adjuster: red, green and blue as 32-bit fractions, with sliders and a colour dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour files read into and written from the four colour adjusters.
 #include "color_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Load Colors..." and "Save Colors...": the four page colours in a colour file.
 #pragma once
 

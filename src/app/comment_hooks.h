@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comment field and the picture window of the Files page: read, store, show, move on.
 #pragma once
 

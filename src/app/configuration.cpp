@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // getConfiguration: gadgets to GallerySettings, with the corrections generation relies on.
 #include "configuration.h"
 

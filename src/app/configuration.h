@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the main window into the settings snapshot of one generation.
 #pragma once
 

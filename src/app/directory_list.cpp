@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background directory reading for the directory list, newest request wins.
 #include "directory_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory list: the plain files of one directory, read in the background, multi-select.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Directory list rows, shown the way a file manager shows them.
 #include "directory_model.h"
 

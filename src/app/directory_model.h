@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the directory list: name, size, date and comment of each plain file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields that keep the bytes they were filled with beside the text shown.
 #include "field_bytes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes behind a text field: what a file, the store or the disk gave
 // it, kept beside the text it shows, so text that is not UTF-8 survives.
 #pragma once

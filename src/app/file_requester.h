@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file requester: a file dialog with a title, a start drawer and a remembered drawer.
 #pragma once
 

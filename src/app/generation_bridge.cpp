@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker thread, its coalesced signal and its blocking message handover.
 #include "generation_bridge.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the generation worker on its own thread and carries its signals and messages to the window.
 #pragma once
 

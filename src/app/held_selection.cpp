@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting directory-list entries by position, now or once the listing is in.
 #include "held_selection.h"
 

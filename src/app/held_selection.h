@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored selection of the directory list, applied by position once its listing is complete.
 #pragma once
 

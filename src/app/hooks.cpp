@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hooks behind the gadgets of the main window, the menu and the progress window.
 #include "hooks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour behind the gadgets: one slot per hook, and the wiring of the notifications.
 #pragma once
 

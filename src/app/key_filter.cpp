@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accepted-character filtering for text fields.
 #include "key_filter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A validator that refuses new characters outside a set, as a field's accepted keys do.
 #pragma once
 

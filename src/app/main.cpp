@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tessarine's window program: start-up, the event loop and the quit path.
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own behaviour: its close gadget asks to quit.
 #include "main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and its gadgets, each held under its gadget name.
 #pragma once
 

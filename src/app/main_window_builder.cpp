@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the main window: logo, the four pages and "Generate".
 #include <QFormLayout>
 #include <QGridLayout>

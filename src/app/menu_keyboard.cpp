@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu-bar style with Alt navigation on, and the F10 shortcut.
 #include "menu_keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar from the keyboard: a lone Alt and F10 reach it, as on other desktops.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mnemonics for the menu: the letter each title and item is reached by, marked where it is shown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path fields: a line edit, a requester button and their notifications.
 #include "path_field.h"
 

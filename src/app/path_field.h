@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text field with a button beside it that opens a file or directory requester.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row sink that fills an RGB32 image, and the decode of a file into it.
 #include "picture_decode.h"
 

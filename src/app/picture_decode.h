@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a picture file for the picture window, off the window's thread.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Queuing a decode on the loader's thread and handing the newest result to the window's thread.
 #include "picture_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture window's decodes on a thread of their own, the newest request winning.
 #pragma once
 

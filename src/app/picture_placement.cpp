@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the picture window's place from the screen and the main window.
 #include "picture_placement.h"
 

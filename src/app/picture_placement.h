@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the picture window goes: on the screen, beside the main window, hiding little of it.
 #pragma once
 

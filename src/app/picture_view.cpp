@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a decoded picture into the picture window.
 #include "picture_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture window's view: a picture file decoded in the background and shown centred.
 #pragma once
 

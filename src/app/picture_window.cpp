@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture window's loader, busy cursor, size and place on the screen.
 #include <QScreen>
 #include <QShowEvent>

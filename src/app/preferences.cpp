@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the colours to the preferences file and loading them at start-up.
 #include "preferences.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences file of the window: the four page colours kept between runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gauge value and text of the progress window.
 #include "progress_display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the progress gauge shows for the worker's counters.
 #pragma once
 

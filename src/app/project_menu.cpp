@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project files read into and written from the main window's gadgets.
 #include "project_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Load..." and "Save..." of the project menu: the window's gallery settings in a project file.
 #pragma once
 

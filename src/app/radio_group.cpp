@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Radio groups built from a label list.
 #include "radio_group.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A framed group of radio buttons whose value is the index of the checked one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's message log: repeats merged, boxes switched off on request.
 #include "run_messages.h"
 

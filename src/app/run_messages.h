@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's messages of one run: which are shown, which only counted or
 // kept for the list at the run's end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets XDG_RUNTIME_DIR to a private directory where the session gave none.
 #include "runtime_dir.h"
 

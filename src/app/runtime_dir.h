@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private runtime directory for sessions that name none (a console login).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders each page of the main window, the progress window and the about window to PNG files.
 #include <QApplication>
 #include <QDir>

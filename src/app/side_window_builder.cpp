@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the progress, about and picture windows and of the menu.
 #include <QApplication>
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Close-gadget behaviour of the progress, picture and about windows.
 #include "side_windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The self-pipe: the signal handler writes one byte, the event loop reads it.
 #include "signal_pipe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns SIGINT, SIGTERM and SIGHUP into a Qt signal in the window's thread
 // (self-pipe trick), and ignores SIGPIPE.
 #pragma once

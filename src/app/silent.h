@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting a gadget's value without firing its notifications.
 #pragma once
 

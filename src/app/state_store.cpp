@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and restoring the persisted gadgets by their persistence IDs.
 #include "state_store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's state store: the gadgets with a persistence ID, kept in an INI file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, wiring and quit of the window side.
 #include "tessarine_app.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window side of Tessarine: its windows, hooks, settings, file list and worker.
 #pragma once
 

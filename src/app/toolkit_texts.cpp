@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads Qt's own translations (Debian's qt6-translations-l10n) for one language.
 #include "toolkit_texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own catalogs, so its dialogs and standard buttons speak the window's language.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the window's speed figures: start-up, listing, progress, a huge picture's stalls.
 #include <QApplication>
 #include <QDir>

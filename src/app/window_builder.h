@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the four windows and the menu, gadget by gadget, in the order the program needs them.
 #pragma once
 

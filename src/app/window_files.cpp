@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings requester over the shared drawer, and local file names.
 #include "window_files.h"
 

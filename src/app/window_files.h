@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files' requester service of the window: the dialog, the
 // drawer the four requesters share and where their messages go.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's hooks and menus work on: the windows, the gallery
 // settings and file list, the worker bridge, the settings files and the
 // message box. The application owns it and builds the windows into it.

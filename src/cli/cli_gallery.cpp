@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the album list of a gallery file for the command line.
 #include "cli/cli_gallery.h"
 

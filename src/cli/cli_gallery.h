@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --gallery, --album and --list-albums: a gallery database file as the source.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Option table, parsing and help text of tessarine-cli.
 #include "cli/cli_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of tessarine-cli: its options, parsed into settings.
 #pragma once
 

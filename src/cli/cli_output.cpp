@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing of the CLI's messages and names through the terminal escaping.
 #include "cli/cli_output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CLI's lines for the user: every name in them shown inert.
 #pragma once
 

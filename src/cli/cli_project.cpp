@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project files read into the CLI's options and picture selection.
 #include "cli/cli_project.h"
 

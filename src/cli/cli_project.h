@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --project FILE: a project file's settings and selection for a CLI run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CLI's generation run: building the list, progress and messages.
 #include "cli/cli_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One gallery run of tessarine-cli: the picture list, the worker, the exit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli: writes a picture gallery from a folder, without a window.
 #include <malloc.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_run.h"
 #include "cli/stop_requests.h"
+#include "file/licence_notice.h"
 #include "file/report.h"
 #include "gallery/generate.h"
 
@@ -68,7 +70,7 @@ int main(int argc, char **argv) {
         return print_album_list(options.listAlbumsPath, stdout, stderr);
     }
     if (options.version) {
-        report_stdout(std::string("tessarine-cli ") + TESSARINE_VERSION + "\n");
+        report_stdout(licence_notice("tessarine-cli"));
         return kExitWritten;
     }
     keep_picture_buffers();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress bar drawing with carriage returns.
 #include "cli/progress_bar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line progress bar of tessarine-cli on a terminal.
 #pragma once
 

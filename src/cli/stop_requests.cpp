@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a stop signal asks of tessarine-cli.
 #include "cli/stop_requests.h"
 

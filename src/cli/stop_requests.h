@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a stop signal (SIGINT, SIGTERM, SIGHUP) asks of tessarine-cli.
 #pragma once
 

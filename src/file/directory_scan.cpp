@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Directory listing, sorted by natural name order.
 #include "file/directory_scan.h"
 

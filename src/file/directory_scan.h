@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing the plain files of a directory in the order users expect.
 #pragma once
 

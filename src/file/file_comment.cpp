@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File comments through the freedesktop user.xdg.comment extended attribute.
 #include "file/file_comment.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File comments, kept with each file as the user.xdg.comment attribute.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounded line reader shared by the settings files.
 #include "file/line_reader.h"
 

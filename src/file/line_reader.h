@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one line of a settings file into a bounded line buffer.
 #pragma once
 

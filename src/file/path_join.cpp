@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path join: one separator between two parts, none after "/" or ":".
 #include "file/path_join.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path join used for every file-system path the program builds.
 #pragma once
 

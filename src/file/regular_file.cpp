@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-only opening of regular files, refusing FIFOs, devices and folders.
 #include "file/regular_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening outside files for reading only when they are regular files.
 #pragma once
 

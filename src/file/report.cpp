@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines on standard output and standard error (or into a test's capture),
 // debug lines switched on by TESSARINE_DEBUG=1, and the failure reasons
 // each thread keeps for its caller.

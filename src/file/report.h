@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way out for the program's messages: lines for standard output
 // and standard error, debug lines that are off unless TESSARINE_DEBUG=1,
 // the texts of the libraries, and why a file operation failed, kept for

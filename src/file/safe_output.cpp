@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link-safe output folders, the destination's run lock and temporary files
 // renamed into place.
 #include "file/safe_output.h"

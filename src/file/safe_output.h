@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output folders and files of one run, reached from the destination's own
 // descriptor without following links, written under temporary names and
 // renamed into place only when whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping of control characters and broken UTF-8 for terminal output.
 #include "file/terminal_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text made inert for a terminal: names from a folder or a file shown as
 // they are, without the control sequences they may carry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding UTF-8 sequence lengths and cutting text between characters.
 #include "file/utf8_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 sequences: how long the one at a position is, and cuts that keep
 // characters whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run over an album tree needs besides a run over one folder: the
 // walk's rules, each sub-album's settings and list, and its summary for
 // the cell that its parent shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking a source tree into albums, passing over hidden folders, the
 // destination and loops.
 #include "gallery/album_tree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The albums of a source tree: each sub-folder an album, found before the
 // run so that every album's outputs can be planned with its parent's.
 #pragma once

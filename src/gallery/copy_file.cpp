@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File copy from an open source through copy_file_range, falling back to
 // pread and write.
 #include "gallery/copy_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-for-byte copy of a source picture into the gallery.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building and freeing the list of pictures of one generation.
 #include "gallery/file_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures taken from a gallery database file instead of a directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generation worker: checks, sub-directories, the picture loop and the
 // index pages, ending with the same sequence on every path.
 #include "gallery/generate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generation worker and the state it shares with its caller.
 #pragma once
 

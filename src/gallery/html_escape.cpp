@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML text escaping with numeric references, and URL percent-encoding.
 #include "gallery/html_escape.h"
 

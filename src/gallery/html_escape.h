@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping of names and texts for the HTML pages and their links.
 #pragma once
 

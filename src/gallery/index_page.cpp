@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index pages: head, heading, menus, thumbnail cells, breaks and footer.
 #include "gallery/index_page.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index pages: tables of thumbnails spread over numbered pages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one list of interface texts: each text's name, string ID and English.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in English interface texts and the table the program reads.
 #include "gallery/interface_texts.h"
 

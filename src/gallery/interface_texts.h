@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of interface texts: every label and message by its name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default memory budget: physical memory, the cgroup's memory.max.
 #include "gallery/memory_budget.h"
 

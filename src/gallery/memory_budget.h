@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory the picture threads of a run may hold together, by default
 // sized from the machine's memory and the process's cgroup limit.
 #pragma once

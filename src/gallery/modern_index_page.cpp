@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modern index pages: head, heading, page links, thumbnail cells, footer.
 #include "gallery/modern_index_page.h"
 

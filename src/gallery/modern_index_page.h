@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern style's index pages: HTML5 pages with a responsive grid of
 // thumbnails, page links by number, and the shared stylesheet and script.
 #pragma once

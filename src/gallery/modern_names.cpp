@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the modern style's thumbnails and web versions.
 #include "gallery/modern_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the modern page style gives a picture's files and its shared
 // files, each with an extension that says what the file holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sizing and making the modern style's thumbnails and web versions.
 #include "gallery/modern_outputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern style's resized outputs of one picture: their sizes, and the
 // row sink that makes them all from one decode.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modern picture pages: navigation, the fitted picture, caption, original.
 #include "gallery/modern_picture_page.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern style's picture page: the picture fitted to the window, its
 // caption, and the links to its neighbours and its index page.
 #pragma once

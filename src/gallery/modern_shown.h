@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the modern pages show of one written picture, as its work made it.
 #pragma once
 

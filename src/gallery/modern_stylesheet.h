@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two files the modern pages share: the stylesheet, with the page
 // colours and the thumbnail box of the settings, and the keyboard script.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard that keeps sources unchanged: the files a run must not replace.
 #include "gallery/output_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the index page name and the two output folders.
 #include "gallery/output_name_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules the three output names of a run must follow so that every file
 // lands inside the destination and no folder stands where a file goes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output names: the file names a picture gets in the gallery.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output plan: every file a run writes, named before the first write so
 // that no output ever replaces another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces every gallery page shares: the document head and the body tag.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of an album's pictures: as listed by name, or by date taken.
 #pragma once
 

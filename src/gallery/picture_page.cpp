@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture pages: the picture centred, navigation rows, name and comment.
 #include "gallery/picture_page.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page of one picture: the picture with its navigation and text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture threads: in-order starts within a memory budget, a bounded
 // window, in-order results, and few wakeups on the way.
 #include "gallery/picture_pool.h"

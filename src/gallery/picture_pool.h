@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pool of threads that makes the pictures of a run in list order, ahead
 // of the worker that writes their pages, and hands the results back in order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user is told about a picture that is too large to decode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sizes of thumbnails and re-encoded pictures, in 32-bit float.
 #pragma once
 

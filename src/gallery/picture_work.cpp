@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One picture's files: the decode, the thumbnail and the copied or
 // re-encoded picture.
 #include "gallery/picture_work.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of one picture: decode, thumbnail, and the picture's own file.
 #pragma once
 

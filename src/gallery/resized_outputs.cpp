@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing a picture's outputs while its rows are decoded.
 #include "gallery/resized_outputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row sink that makes a picture's resized outputs (its thumbnail, and
 // its re-encoded picture) from the rows of one decode, holding no more of
 // the source picture than the resize filters need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Width/height coupling in single precision.
 #include "gallery/size_coupling.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The width/height coupling behind the "Keep aspect" boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words for why an entry got no picture.
 #include "gallery/skip_reason.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why an entry of the list got no picture: the kinds and their words.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an update may remove of an earlier run's files, and how many files in
 // the output folders a run did not write.
 #pragma once

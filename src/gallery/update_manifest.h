@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update record of a gallery: what a run made of each source and which
 // files it wrote, as lines of text, and the journal of a run under way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update record of one run: read before the first write, journalled
 // while the run writes, rewritten whole when it ends.
 //

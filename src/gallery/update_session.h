@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run's part in the update record: the earlier record read, the
 // journal kept while the run writes, which pictures need no new work, and
 // at a complete run's end the earlier run's files removed and the new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's messages: built from an interface text, shown as one line.
 #include "gallery/worker_message.h"
 

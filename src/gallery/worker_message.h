@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message of the generation worker for the user: the interface text, the
 // file it is about and why.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds files that two parts of a run share, by directory identity and name.
 #include "gallery/write_order.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a run's pictures may be made out of list order: only when no
 // file one picture reads or writes is also read or written by another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size-bounded stream: positioned reads on the descriptor, an end fixed
 // when the stream is made.
 #include "picture/bounded_stream.h"

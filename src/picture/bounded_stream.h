@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only stdio stream over an open file that ends at a fixed size, so a
 // file that grows while it is decoded is read no further than it was.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF decoding with giflib: the first frame on its logical screen, through
 // the palette path (pens -> colour table -> RGB). Pixels off the frame take
 // the screen's background pen; a transparent pen keeps its stored colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIC and AVIF decoding with libheif: the primary picture as 8-bit RGB.
 // libheif applies the file's rotation and mirror boxes (irot/imir), which
 // is how HEIF stores "upright"; its EXIF orientation is not applied again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG decoding with libjpeg-turbo, row by row straight into the RGB buffer,
 // turned upright by the EXIF orientation, optionally at a reduced scale.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's pixel cap, the per-thread decode stop and the header-only
 // cost estimate.
 #include "picture/decode_limits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds on what one decode may cost, the stop that ends decodes early and
 // the estimate of a picture's memory read from its header alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG decoding with libpng, row by row into the RGB buffer: samples as
 // stored (no gamma, sBIT or colour chunks applied), 16-bit samples by their
 // top byte, alpha dropped, palette pictures through the pen -> colour table.

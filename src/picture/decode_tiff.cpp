@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIFF decoding with libtiff's RGBA reader (any photometric and compression
 // it can turn into RGB), the first page, a band of rows at a time, turned
 // upright by the Orientation tag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP decoding with libwebp: a still picture straight into the RGB buffer,
 // an animation by its first frame on the canvas. Alpha is dropped. Only the
 // chunks the picture needs are read, each checked against the sizes the

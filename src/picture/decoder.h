@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the loader and the per-format decoders share: the decode request,
 // its outcomes, the format entries and the table of formats.
 #pragma once

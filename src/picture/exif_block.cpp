@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EXIF block builder: entries made through libexif's own memory, and
 // the block saved by libexif.
 #include "picture/exif_block.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a raw EXIF block of a few fields with libexif, for containers that
 // store their EXIF fields as tags of their own (TIFF) rather than a block.
 #pragma once

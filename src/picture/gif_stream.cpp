@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading GIF records from a stdio stream.
 #include "picture/gif_stream.h"
 

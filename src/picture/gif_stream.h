@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // giflib over a stdio stream, shared by the GIF decoder and the check for
 // animated GIF files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libheif's reader callbacks over a HeifStream.
 #include "picture/heif_stream.h"
 

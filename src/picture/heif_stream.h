@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libheif's reader over a size-bounded stdio stream and the owners of its
 // objects, shared by the HEIF decoder and the metadata reader.
 #pragma once

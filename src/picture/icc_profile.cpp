@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ICC profile check: the header fields and the tag table, big-endian
 // as the ICC format stores them.
 #include "picture/icc_profile.h"

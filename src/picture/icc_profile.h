@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of an embedded ICC colour profile before it is copied into a
 // picture of our own.
 #pragma once

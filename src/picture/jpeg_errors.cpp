@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fatal libjpeg errors as a jump back to the caller, and the library's
 // texts as debug lines about the file at hand.
 #include "picture/jpeg_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libjpeg error manager that the JPEG decoder and writer share: a fatal
 // error returns control to the caller instead of ending the program, and
 // every library text goes to the debug output with the file's name.

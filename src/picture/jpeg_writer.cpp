@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Baseline JPEG encoding of RGB buffers through libjpeg's compression API.
 #include "picture/jpeg_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Baseline JPEG output of 3-channel RGB buffers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture libraries' versions, asked of the libraries where they can
 // say it at run time, else as they were when the program was built.
 #include "picture/library_versions.h"

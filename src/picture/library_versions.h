@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The versions of the picture libraries the program decodes and encodes with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader: opens a file safely, finds its format by its first
 // bytes and hands it to that format's decoder, reporting failures.
 #include "picture/loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a picture file of any supported format into a 3-channel Picture.
 #pragma once
 

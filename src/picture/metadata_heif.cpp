@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIF metadata with libheif: the primary picture's Exif item and its raw
 // colour profile ('prof' or 'rICC'), each read only when its size is within
 // bounds. The picture's orientation is its own rotation boxes, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG metadata with libjpeg's marker reader: the first EXIF block (APP1),
 // the ICC profile split over APP2 markers, and the EXIF orientation, read
 // up to the first scan. Markers that hold none of them are skipped by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG metadata with libpng: the iCCP profile and the eXIf block among the
 // chunks before the pixel data (read_info only; the pixel data is never
 // read), every other ancillary chunk skipped unread into memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the per-format metadata readers share: their entries, and the checks
 // every EXIF block and colour profile passes before it is kept.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIFF metadata with libtiff: the ICC profile tag and the Orientation tag
 // of the first page, and the facts among its own tags (Make, Model,
 // DateTime) and in its EXIF directory, made into an EXIF block with

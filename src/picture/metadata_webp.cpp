@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP metadata through libwebp's demuxer: the ICCP and EXIF chunks of an
 // extended file. The chunk headers are walked with seeks, and only the
 // VP8X header and the metadata chunks are read and handed to the demuxer

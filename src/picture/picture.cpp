@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Allocation, release and deep copy of Picture buffers.
 #include "picture/picture.h"
 

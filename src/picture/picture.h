@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory RGB(A) picture: a plain record owning its pixel buffer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size check of every decode and the RGB buffers the decoders fill.
 #include "picture/picture_buffers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RGB buffers the decoders fill: the size check every decode passes and
 // the two ways of allocating a picture's pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture facts: the EXIF block parsed by libexif, and each fact made
 // into a short text from the fields that hold it.
 #include "picture/picture_facts.h"

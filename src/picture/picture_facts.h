@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The facts of how a photograph was taken, read from its EXIF block, as
 // short texts for a line under the picture.
 #pragma once

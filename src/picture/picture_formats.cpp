@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of picture formats, each found by its first bytes (never by its
 // name); every entry lives beside its decoder.
 #include "picture/decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a picture's metadata: the safe open, the format found by the
 // file's first bytes, and the checks of what each format's reader found.
 #include "picture/picture_metadata.h"

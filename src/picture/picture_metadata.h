@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata of a picture file that its web versions and pages use: the
 // raw EXIF block, an RGB colour profile and the turn its loader applies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gathering decoded rows into blocks for a row sink.
 #include "picture/row_band.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block of rows a decoder gathers before it hands them to a row sink,
 // and the hand-over of a picture decoded whole.
 #pragma once

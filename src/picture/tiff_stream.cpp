@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libtiff over a size-bounded stdio stream: the client callbacks, its
 // texts as library texts, and the open with a cap on single allocations.
 #include "picture/tiff_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libtiff over a size-bounded stdio stream, shared by the TIFF decoder and
 // the metadata reader.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling the formats browsers show from those they do not (HEIF, TIFF),
 // and animated GIF and WebP files from still ones.
 #include "picture/web_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a browser makes of a picture file: whether it shows the format at
 // all, and whether the file is an animation, judged by the file's content.
 #pragma once

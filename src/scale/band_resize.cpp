@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing while the rows arrive. Whichever pass comes first runs on each
 // block of rows as it comes in (the horizontal pass on source rows, or the
 // vertical pass once a destination row's source rows are all in); its

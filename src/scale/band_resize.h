@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band resizer: a row sink that resizes a picture while its rows arrive,
 // holding only the rows its vertical filter window needs, with the bytes of
 // scale_into.

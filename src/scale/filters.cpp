@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kernel evaluation for the seven resampling filters. The evaluation order of
 // every formula is fixed so that weights, and thus pixels, are the same on
 // every machine.

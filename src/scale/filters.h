@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven reconstruction kernels offered for rescaling, behind one record.
 #pragma once
 

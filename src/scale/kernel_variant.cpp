@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of the resize kernels' instruction-set variant.
 #include "scale/kernel_variant.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which instruction-set variant of the resize kernels runs: the widest this
 // processor has, or the one the TESSARINE_SIMD environment variable forces.
 // Every variant gives the same bytes; forcing one serves tests and timings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of one resampling pass as plain numbers and pointers, handed to
 // whichever instruction-set variant of the inner loops runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inner loops of the resampling passes, written once with four-double vector
 // types and compiled for each instruction set by the file that includes this
 // header (it defines SCALE_KERNEL_TARGET first). Each destination sample is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Horizontal and vertical resampling passes. Each destination sample is the
 // sum of weight x source sample over its window, added in ascending source
 // order with a separate multiply and add, so that the bytes are the same

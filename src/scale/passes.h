@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two separable resampling passes: every row (horizontal) or every
 // column (vertical) of a picture resampled through a weights table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampling inner loops compiled for AVX2 (four doubles per
 // instruction); chosen at run time on processors that have it. FMA stays
 // off, so the multiply and the add are rounded separately as everywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampling inner loops for the processor the build targets (SSE2 on
 // x86-64): the same source as the AVX2 variant, so the same bytes.
 #if defined(__SSE2__)

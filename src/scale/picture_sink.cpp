@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collecting rows into a Picture: the whole-picture path's end of a row
 // stream, so that it and the band path share the decoder side.
 #include "scale/picture_sink.h"

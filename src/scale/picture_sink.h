@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row sink that collects the rows it is handed into a whole Picture.
 #pragma once
 

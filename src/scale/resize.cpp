@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-place resize of a Picture: two separable passes in the order that keeps
 // the intermediate picture smallest.
 #include "scale/resize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resize entry points: a Picture rescaled in place with one of the
 // seven filters (0 "Box" to 6 "BlackMan").
 #pragma once

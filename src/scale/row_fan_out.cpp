@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing one row stream to several sinks: each is fed until it gives up.
 #include "scale/row_fan_out.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row sink that hands one row stream to several sinks at once, so that a
 // single decode feeds the thumbnail and the re-encoded picture together.
 #pragma once

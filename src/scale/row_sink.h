@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row sink: where a decoder hands a picture's rows, top to bottom, as it
 // decodes them, so that whoever consumes them need not hold the picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row window's buffer: rows appended at the bottom and, when it is full,
 // the rows still held moved up in one block.
 #include "scale/row_window.h"

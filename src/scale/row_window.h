@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A band of consecutive picture rows kept side by side in one buffer, so
 // that a pass reads them with one stride: rows leave from the top once no
 // later output needs them, and new rows join at the bottom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running sums' loops: a strip of sums stays in registers while the
 // rows of a block are added to it, so each sum is loaded and stored once per
 // block. Every lane is one sum on its own, so vector width changes nothing.

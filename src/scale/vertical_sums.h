@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running sums of the vertical pass, one row of doubles per output row, to
 // which each block of source rows adds its weighted samples as it arrives.
 // Each sum gets its terms in ascending source order, a separate multiply

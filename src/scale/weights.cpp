@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the weights tables: the kernel is evaluated here, once per
 // table entry, and never per pixel.
 #include "scale/weights.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-pass weights tables: for every destination sample, the window of
 // source samples that contribute to it and their normalised weights.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour-adjuster component conversions in the adjuster's own arithmetic.
 #include "settings/color_convert.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between colour-adjuster components, 8-bit levels and hex texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour file: the four page colours as twelve adjuster components.
 //
 // Format: the line "TESSARINE_COLORS", then red, green and blue of the

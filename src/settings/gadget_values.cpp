@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Range checks and length limits of the settings gadgets.
 #include "settings/gadget_values.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Limits of the window's settings gadgets, shared by the window and the CLI.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leading-number conversion and "%ld"-style scanning with 32-bit saturation.
 #include "settings/number_text.h"
 

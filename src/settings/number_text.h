@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal numbers as the settings files and the window's text fields hold them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences file: the four page colours kept between runs.
 //
 // Format: twelve numbers and nothing else, each the signed 32-bit decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file: one complete set of gallery settings as the window shows them.
 //
 // Format (every line ended by a single line feed, no carriage returns, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project values through the same conversions and corrections the window applies.
 #include "settings/project_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read project turned into generation settings, as the window would read them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary file, fsync and rename, so that the old settings file survives
 // every failure; in place only where the folder takes no new file.
 #include "settings/safe_write.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a settings file so that a failed write never damages the old one.
 #pragma once
 

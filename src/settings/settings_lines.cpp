@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing single text and number lines of the settings files.
 #include "settings/settings_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line forms shared by the project and colour files: texts and numbers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block readers: one function per block kind, keys matched per line.
 #include "storage/block_readers.h"
 

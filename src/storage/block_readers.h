@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of the tag, group, album and photo blocks of a gallery file.
 #pragma once
 

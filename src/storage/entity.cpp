@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linking, unlinking and deleting the entities of a gallery database.
 #include "storage/entity.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory gallery database: storage root, groups, albums, photos, tags.
 #pragma once
 

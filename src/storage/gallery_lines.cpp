@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a gallery file in line pieces and splitting them into words.
 #include "storage/gallery_lines.h"
 

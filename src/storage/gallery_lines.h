@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines, words and key values of a gallery database file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Growing an owning list so that the next append cannot fail.
 #pragma once
 

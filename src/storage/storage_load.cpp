@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery file's header check and body loop, and opening the file.
 #include "storage/storage_load.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a gallery database file of the ShowGirls picture viewer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tag registry: tags in registration order, indexed by id for the lookups.
 #include "storage/tags.h"
 

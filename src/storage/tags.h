@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide tag registry and the photos' tag lists.
 #pragma once
 

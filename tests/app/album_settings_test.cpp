@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sub-folders and the picture order in the window: the check box and the
 // choice, what getConfiguration reads from them, and their places in the
 // state store (never in project files).

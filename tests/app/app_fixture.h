@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started window with a worker of the test's choice, and helpers to wait on it.
 #pragma once
 

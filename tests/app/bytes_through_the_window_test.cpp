@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that is not UTF-8 (Latin-1 names from an older system) through the
 // window: fields, project files, the state store, albums, file names.
 #include <QImage>

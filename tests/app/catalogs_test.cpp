@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped catalogs against the built-in text table, and Qt's own catalogs.
 #include <gtest/gtest.h>
 

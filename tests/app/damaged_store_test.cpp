@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A damaged or hand-edited state store: the window starts with what its
 // gadgets take, at a size that fits the screen, and passes nothing else on.
 #include <QScreen>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Fast thumbnails" check box: off by default, read into the settings,
 // kept in the state store.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album list filled from a gallery file, and generations from its albums.
 #include <QImage>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generate, progress, abort, quit and the worker's messages, seen from the window.
 #include <pthread.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window without a mouse: the menu bar by Alt and F10, menus by mnemonics, every gadget by Tab.
 #include <QAbstractButton>
 #include <QMenu>

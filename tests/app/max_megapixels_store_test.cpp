@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders' pixel cap as a value of the window's state store: written
 // with the gadgets, read back at restore, malformed values left alone.
 #include "app_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's messages during a run: one box with "Abort" and "Don't show
 // again", repeats counted, the rest listed at the end, and a quit or an
 // abort that a waiting box never holds up.

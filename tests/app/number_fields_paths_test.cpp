@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number fields' texts give the same settings whichever way they come
 // in: typed into the window, read from a project file, given on the command
 // line.

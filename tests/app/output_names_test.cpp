@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and the output names: a project's names that would write
 // outside the destination are refused on load with a message while the
 // rest applies, and "Generate" refuses such names before any worker starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page style, the modern boxes and the JPEG quality in the window: the
 // choice and fields, what getConfiguration reads from them, the boxes shown
 // only for modern pages, and all of them kept in the state store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture window: decoded in the background, the newest request wins, placed on the screen.
 #include <QImage>
 #include <QScreen>

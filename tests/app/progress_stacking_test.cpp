@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window belongs to the main window for the whole run: a
 // transient child, shown, on a screen, also after quick Generate, Abort,
 // Generate. On an X display (QT_QPA_PLATFORM=xcb, see

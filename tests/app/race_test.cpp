@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and the real worker hurried: Generate, Abort and quit in quick
 // succession, and quit while the worker waits on a message box. Every round
 // must end without a deadlock and without a worker thread left behind;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard moves into, within and out of a radio group.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's stops and limits: quitting after Abort cancels the pictures
 // in hand, quitting alone still waits for them, SIGHUP quits like SIGTERM,
 // SIGPIPE is ignored, and the memory budget comes from the settings store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project, colour and preferences files through the window: menus, requester, start-up.
 #include <QApplication>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as started from a terminal: its options, its manual
 // and a start without a session's runtime directory.
 #include <gtest/gtest.h>
@@ -55,7 +56,9 @@ TEST(WindowProgram, VersionAndHelpNeedNoDisplay) {
     const ProgramRun version =
         run_window({QStringLiteral("--version")}, bare_environment(config.path()));
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
-    EXPECT_EQ(version.out, QStringLiteral("Tessarine " TESSARINE_VERSION "\n"));
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("Tessarine " TESSARINE_VERSION "\n")))
+        << version.out.toStdString();
+    EXPECT_TRUE(version.out.contains(QStringLiteral("GPL version 3 or later")));
     const ProgramRun help = run_window({QStringLiteral("--help")}, bare_environment(config.path()));
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("--version")));

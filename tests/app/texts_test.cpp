@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface texts from the catalogs, English as the fallback per ID.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Only changed pictures": off by default, read into the settings, kept in
 // the state store; the record it keeps never shows in the list, and an
 // update without one says how many files are not its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's gadgets and the hooks behind them.
 #include <QApplication>
 #include <QClipboard>

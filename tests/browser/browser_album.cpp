@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // browser_album: writes the small album the browser checks make galleries
 // of: every format the loader reads, portrait and landscape, one picture
 // larger than a web version, a file that is not a picture between the

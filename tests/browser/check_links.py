@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks every href, src and srcset of every page of a gallery (and every
 url() of its stylesheets): a relative address must lead to a file inside
 the gallery folder that exists. Absolute http and https addresses (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The link checker on small hand-made galleries: each faulty address of
 the table is reported, and the addresses pages rightly hold pass."""
 import os

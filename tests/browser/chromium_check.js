@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the galleries that make_galleries.py made in headless Chromium at
 // a phone's 390 x 844 and a laptop's 1280 x 900 (modern ones also at
 // 320 x 568) and walks every page from the first one by its links, as a

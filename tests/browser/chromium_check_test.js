@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Chromium checks on two hand-made modern galleries: a sound one
 // gives no fault, and a faulty one gives each fault it was made with
 // (overflow, a picture that does not fit or has no size, a request to

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the Nu HTML Checker over every page and stylesheet of every
 complete modern gallery that make_galleries.py made; any error fails.
 Classic pages are HTML 4.01 in quirks mode by design and not checked.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """html_check.py on hand-made galleries: an error on a page with a Latin-1
 name is reported under that name and fails the run, a clean gallery
 passes, and classic galleries are not checked.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the galleries the browser checks read: one album drawn by
 browser_album, turned into galleries of each page style with settings that
 move the pages around (several index pages, nested picture folders, names

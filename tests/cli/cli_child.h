@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting tessarine-cli as a child process for the end-to-end tests.
 #pragma once
 

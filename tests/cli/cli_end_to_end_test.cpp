@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli run as a program: exit statuses, messages and the tree it
 // writes for awkward names, checked link by link.
 #include <fcntl.h>
@@ -154,7 +155,8 @@ TEST(CliProgram, HelpVersionAndUsageErrors) {
     EXPECT_NE(help.out.find("tessarine-cli [options] SOURCE DESTINATION"), std::string::npos);
     const ProgramRun version = run_cli({"--version"}, scratch.path);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("tessarine-cli ", 0), 0u);
+    EXPECT_EQ(version.out.rfind("tessarine-cli " TESSARINE_VERSION "\n", 0), 0u);
+    EXPECT_NE(version.out.find("GPL version 3 or later"), std::string::npos);
     for (const std::vector<std::string> &arguments :
          {std::vector<std::string>{}, {"only-source"}, {"--menu", "sideways", "a", "b"}}) {
         const ProgramRun usage = run_cli(arguments, scratch.path);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing the command line of tessarine-cli into gallery settings.
 #include <gtest/gtest.h>
 

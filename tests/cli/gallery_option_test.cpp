@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli --gallery, --album and --list-albums.
 #include <gtest/gtest.h>
 

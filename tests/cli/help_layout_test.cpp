@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option list of --help: meanings and defaults each in one column.
 #include <gtest/gtest.h>
 

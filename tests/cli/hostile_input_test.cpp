@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli pointed at hostile inputs: settings and gallery files that
 // are FIFOs or endless devices, a source folder of FIFOs, devices and link
 // loops, a destination behind a link loop and one on a full disk. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli and the output names: names that would write outside the
 // destination, or outputs over each other, are usage errors whether an
 // option or a project file gives them; sources whose outputs would land on

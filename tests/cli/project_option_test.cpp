@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli --project: the project's settings, overriding options, and its selection.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options that choose how fast a run goes and what it may hold: --jobs,
 // --fast-thumbnails and --memory.
 #include <gtest/gtest.h>

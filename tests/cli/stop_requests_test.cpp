@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meaning of each stop signal, by how far the run has got: before it,
 // while the worker runs, and after it has returned.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-cli stopped by signals mid-run: the first SIGINT, SIGTERM or
 // SIGHUP finishes the pictures in hand, a second one cancels them, and in
 // every case the run ends on its own with status 1 and a closed index page,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comments cut to their 79 bytes: UTF-8 between characters, other bytes
 // exactly at the limit; the same cut when a comment is read and written.
 #include <gtest/gtest.h>

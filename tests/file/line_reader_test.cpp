@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounded line reader: line ends, cut lines, and the lines after them.
 #include "file/line_reader.h"
 

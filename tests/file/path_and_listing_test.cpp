@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path join and the natural order of directory listings.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report module's capture: what the program writes out, from any
 // thread, lands in the test's capture on the stream it was meant for.
 #include "file/report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Safe output files: folders reached without following links, the run lock,
 // temporary files renamed into place and the removal of leftovers.
 #include <gtest/gtest.h>

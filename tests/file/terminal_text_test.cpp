@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal escaping: what passes, what is written as \xHH, and that every
 // escaped text reads back to its bytes.
 #include "file/terminal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a small file whole from an open folder: what it refuses and why.
 #include <gtest/gtest.h>
 

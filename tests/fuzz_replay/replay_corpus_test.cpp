@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one fuzz target over every input kept in its corpus folder: the
 // seeds and the inputs that once found a fault. The target's own checks
 // abort on a wrong result; the sanitizer build catches memory faults.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker stopped at random points from another thread, as the window's
 // "Abort" does: a thousand runs, each of which must end with its index page
 // closed, every picture it counted finished, and no thread left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Albums of folders: the tree of a gallery with sub-folders (sub-albums at
 // the same place, up links, a sub-folder named like an output, hidden
 // folders, loops and the destination inside the source passed over), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band path of the worker against the whole-picture path: galleries
 // made both ways from the same pictures hold the same bytes, for every
 // filter, thumbnail and picture size mode and picture format.

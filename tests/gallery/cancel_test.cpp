@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second stop: pictures in flight are cancelled inside their work,
 // leave no file of theirs, and count like pictures that do not decode;
 // the pictures before them stay whole and the index page gets its end.

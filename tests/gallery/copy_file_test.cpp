@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CopyFile: every byte of the open source, and its two failures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fast thumbnails: the reduced decode each thumbnail size allows, the same
 // thumbnail sizes as exact ones with nearly the same pixels, and the
 // pictures that always come from the full decode.

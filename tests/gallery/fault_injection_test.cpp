@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker against a hostile file system: a destination that fills up or
 // turns read-only during the run, sources that vanish or turn into FIFOs,
 // devices and link loops, huge folders and names of every byte. Every run

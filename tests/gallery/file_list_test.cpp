@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building, filling and freeing the file list.
 #include <gtest/gtest.h>
 

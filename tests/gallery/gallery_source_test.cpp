@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gallery database file as the picture source of the file list.
 #include <gtest/gtest.h>
 

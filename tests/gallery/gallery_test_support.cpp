@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery tests' scratch directories and stand-in picture pipeline.
 #include "gallery_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared fixtures of the gallery tests: a scratch directory, file helpers
 // and a stand-in picture pipeline that needs no real decoder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's sequence: name checks and messages, the picture loop,
 // skipped pictures, aborts, output names and what it never writes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole generated pages compared byte for byte with hand-written pages.
 #include <gtest/gtest.h>
 

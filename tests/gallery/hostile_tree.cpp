@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tree records, small pictures and worker runs for the fault tests.
 #include "hostile_tree.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the fault tests: a record of a whole file tree (to prove that
 // no source byte changed and nothing appeared outside the destination),
 // small real JPEG pictures, and a run of the real generation worker.

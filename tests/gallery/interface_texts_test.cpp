@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface text table: texts by name only, and a translation per name.
 #include <gtest/gtest.h>
 

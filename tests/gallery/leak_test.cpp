@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A generation of a thousand small pictures through the real decoders,
 // resize and JPEG writer leaves no memory behind. The sanitizer build
 // checks it on the spot with LeakSanitizer; every build checks the files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output names of lists full of clashes: thousands of equal names (a
 // gallery file can hold them) get their numbers without a search from 2
 // each time, and the names are the same as that plain search gives.

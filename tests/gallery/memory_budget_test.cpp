@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory budget of the picture threads: the pool keeps the estimated
 // memory in flight within it (a picture over it runs alone), the default
 // budget follows the machine and its cgroup, and pictures the estimate

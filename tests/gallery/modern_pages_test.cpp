@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern page style through whole runs: HTML5 index and picture pages,
 // their shared stylesheet and script, the thumbnails, 2x thumbnails and web
 // versions, hostile names, neighbours and the JPEG quality of both styles.

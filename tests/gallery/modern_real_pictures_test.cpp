@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern style with the program's own decoders and writer: which real
 // files get a web version, upright thumbnails, and the sizes the pages give.
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture pages link past the entries that get no page, with one thread
 // and with a pool alike; a run that fails leaves no picture behind that no
 // page shows; each skipped entry is said with its reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard over a run's sources: a path is a source when it names one,
 // through a link or a second name too, whichever folder it is in; a name
 // a folder did not hold when the guard first read it is no source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name rules of the index page and the folders, and the output plan:
 // names refused before anything is written, and outputs that would land on
 // each other renumbered, through the plan and through whole runs.

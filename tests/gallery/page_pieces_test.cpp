@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of the pages: colours, cells, picture pages and their links.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures made on several threads: the same gallery as one thread makes,
 // pages, progress and messages in list order, aborts that finish what was
 // started, a bounded number of pictures in hand, and the runs whose files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures' order: by name as listed, by date taken oldest or newest
 // first with equal dates by name, the date from EXIF or the file's time,
 // and a run whose pages and picture links follow that order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture threads on their own: every picture once and in order for
 // any mix of threads, window and count, costs asked ahead and at the same
 // time by several threads, and a stop that starts none of the pictures

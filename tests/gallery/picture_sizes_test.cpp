@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thumbnail and picture sizes: 32-bit float arithmetic with truncation.
 #include <gtest/gtest.h>
 

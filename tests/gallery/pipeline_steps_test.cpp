@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker calls the pipeline's own steps for each kind of picture, so a
 // test that replaces a step runs the path the program runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker with the program's own decoders, resize engine and JPEG
 // writer: real thumbnails and pictures of real files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's outputs against a hostile destination: planted links, a
 // source swapped between its decode and its copy, a second run, leftovers
 // of a killed run, and a destination that is the source.

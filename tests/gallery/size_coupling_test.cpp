@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The width/height coupling of the "Keep aspect" boxes, without a window.
 #include "gallery/size_coupling.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML escaping, URL encoding and the output names of a run.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update record's text and the names an update may remove: a record
 // reads back as written whatever bytes its paths hold, anything cut or out
 // of place is damaged, and only the run's own output names are removable.

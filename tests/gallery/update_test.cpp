@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Updates against full runs: after every kind of change the updated gallery
 // must be the tree a full run makes into an empty destination, with only
 // the changed pictures made again, unchanged pages left with their times,

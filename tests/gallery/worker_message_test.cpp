@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's message lines: the text first, then what the message has of
 // the file and the reason; files named from inside the destination.
 #include "gallery/worker_message.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile picture files made by code: tiny encodes whose headers are then
 // made to lie, or hand-laid chunks around a small honest picture.
 #include "hostile_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makers of hostile picture files: tiny files whose headers ask for huge
 // memory or endless work, written by code at test time, and a folder of
 // them for the benchmark.

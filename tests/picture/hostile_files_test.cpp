@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile picture files, each decoded alone in a child process whose peak
 // memory is measured: the file is refused or decoded as the table says,
 // and the memory it took stays within its bound. Also the header-only cost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG writer's colour profile: embedded whole (over as many markers
 // as it needs) and read back by libjpeg and by the metadata reader; no
 // profile leaves the output as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG output: files that decode back to the right picture, and the -1 cases
 // (unwritable paths, sizes the format refuses, a disk that fills up) that
 // leave no partial file behind and keep the program running.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference decodes for the loader tests, each straight from its library.
 #include "loader_references.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference decodes for the loader tests: each format read with its own
 // library in the plainest way, and the expected RGB worked out here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader over the shared picture suites: every valid file decodes to the
 // pixels its format defines, every file its suite marks as broken gives -1.
 #include <gtest/gtest.h>

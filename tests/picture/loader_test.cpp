@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader on fixtures made here: files that are no pictures, size limits,
 // the record's states, the palette and 16-bit rules, EXIF turns and the
 // reduced-size hint.

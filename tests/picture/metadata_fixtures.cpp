@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata fixtures: containers written with their own libraries
 // (libjpeg, libpng, libwebp, libtiff), blocks and profiles by hand.
 #include "metadata_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makers of pictures with metadata, written by code at test time: colour
 // profiles, raw EXIF blocks, and JPEG, PNG, WebP and TIFF files holding
 // them as each container stores them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture facts from EXIF blocks: each fact's text from the fields that
 // hold it, the rules for absent, blank and out-of-range fields, and broken
 // blocks that give no facts.

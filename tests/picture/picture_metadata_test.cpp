@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading picture metadata: the EXIF block, the RGB colour profile and the
 // orientation of each container, from fixtures made here and from the
 // shared picture suites; broken, cut, gray and CMYK blocks give nothing.

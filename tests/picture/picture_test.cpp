@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Allocation, release and copy of Picture records.
 #include "picture/picture.h"
 

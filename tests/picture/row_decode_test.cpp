@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row-streaming decode: over every file of the shared picture suites the
 // rows handed to a sink are the whole decode's pixels byte for byte, and a
 // decode that fails or a sink that gives up ends with no output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files browsers show and which are animations, judged by content.
 #include <fcntl.h>
 #include <gif_lib.h>

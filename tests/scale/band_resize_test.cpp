@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band resizer against scale_into: the same bytes for every filter, both
 // pass orders, copies and extreme ratios, however the rows are handed; a
 // window of rows that stays the filter's, not the picture's; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kernel values at their breakpoints, the Bicubic coefficients and the
 // filter record's set-up.
 #include "scale/filters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of the resize kernels' variant: what TESSARINE_SIMD forces,
 // what it cannot force, and that a run with it set really uses the variant
 // it names (the CTest entries run this whole program once per variant).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every variant of the pass inner loops (the build's own and, where the
 // processor has it, AVX2) against the plain one-sample-at-a-time passes,
 // on shapes that hit the block edges, the one-row remainder, short rows and

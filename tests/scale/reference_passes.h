@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two resampling passes written as plainly as possible, one sample at a
 // time in the natural loop order. The optimised passes must give the same
 // bytes; the benchmark measures them against this.

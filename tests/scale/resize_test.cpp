@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole resizes: known results per filter, the pass order, the copies when a
 // size stays, and what happens with bad sizes and odd pictures.
 #include "scale/resize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands a whole picture to a row sink the way a decoder would: its rows top
 // to bottom in chunks of given sizes, optionally from a buffer whose rows
 // are padded (so that the stride differs from the row's bytes).

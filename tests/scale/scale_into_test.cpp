@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scale_into: the pixels of a copy resized in place, from a source left as
 // it was, for every filter and for sizes that keep one or both sides.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and weights of the per-pass tables, including the normalisation
 // and the trimming of trailing zero weights.
 #include "scale/weights.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour files and the preferences file: bytes, reading back, short and odd files.
 #include <gtest/gtest.h>
 

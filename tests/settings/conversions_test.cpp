@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour-component, hex-text and number conversions shared by the window and the CLI.
 #include <gtest/gtest.h>
 

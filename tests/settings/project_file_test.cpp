@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project files: the bytes written, reading them back, and hostile files.
 #include "settings/project_file.h"
 

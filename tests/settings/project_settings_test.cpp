@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded project read into generation settings as the window reads it.
 #include "settings/project_settings.h"
 

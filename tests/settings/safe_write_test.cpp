@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing settings files: a failed write leaves the old file as it was
 // and says why; links, permissions, attributes and owner are kept, and a
 // folder that takes no new file has its file written in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project, colour and preferences readers pointed at files that are no
 // settings files: a FIFO (whose open would wait for a writer forever),
 // endless devices and a directory. Each reads as a file that cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scratch folder per test, with helpers to write and read whole files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line pieces, word limits and hostile gallery files.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linking, unlinking and deleting entities, and the model's stdout messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gallery files written at test time, and the walk helpers the tests share.
 #pragma once
 

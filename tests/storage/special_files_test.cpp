@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery file reader pointed at files that are no gallery files at
 // all: a FIFO (whose open would wait for a writer forever), endless
 // devices and a directory. Each is refused at once, as an unreadable file.

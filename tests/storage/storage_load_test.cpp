@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading gallery files: header, keys and values, blocks, tags, retention.
 #include <gtest/gtest.h>
 

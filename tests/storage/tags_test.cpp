@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag registry: start-up tags, ids, duplicates and the photos' tag lists.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the Tessarine logo (a small mosaic of tiles beside the name) and the program's icons.
 #include <QDir>
 #include <QFile>

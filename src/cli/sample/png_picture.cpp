@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain RGB PNG writer over libpng.
 #include "cli/sample/png_picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a drawn RGB picture as a PNG file, for the programs that make
 // sample and check albums.
 #pragma once

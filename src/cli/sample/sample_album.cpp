@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessarine-sample: draws a small album of pictures (gradients and shapes
 // in a few sizes, JPEG and PNG) for trying the program and for benchmarks.
 

@@ -1,4 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
 <!DOCTYPE TS>
 <!-- A partial catalog for the tests: only "Generate" and a centred label. -->
 <TS version="2.1" language="eo">
