@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWindow>
 
 #include <cerrno>
@@ -463,6 +464,26 @@ void Hooks::showProgressWindow() {
     progress->showNormal();
     progress->raise();
     progress->activateWindow();
+    keepProgressWindowMapped(4);
+}
+
+// A window shown again right after it was hidden (Abort, then Generate at
+// once) can race the window manager's withdrawal of it: the manager takes
+// the new map for the old window and then unmaps it, and the window stays
+// unmapped while Qt counts it visible. Shown again once the manager is
+// done, it maps.
+void Hooks::keepProgressWindowMapped(int tries) {
+    QTimer::singleShot(250, app_.WI_Conv, [this, tries] {
+        ProgressWindow *progress = app_.WI_Conv;
+        if (tries == 0 || !progress->isVisible() || progress->windowHandle()->isExposed() ||
+            !app_.bridge().isWorking()) {
+            return;
+        }
+        progress->hide();
+        progress->showNormal();
+        progress->raise();
+        keepProgressWindowMapped(tries - 1);
+    });
 }
 
 void Hooks::ABORT_hook() {

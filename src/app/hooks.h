@@ -66,6 +66,7 @@ class Hooks : public QObject {
   private:
     bool offerMissingDestination();
     void showProgressWindow();
+    void keepProgressWindowMapped(int tries);
     void listKeptMessages();
     void tellRunEnd();
     void coupleSize(QLineEdit *edited, QLineEdit *other, QCheckBox *keepAspect,

@@ -213,13 +213,26 @@ TEST_F(X11Test, TheWindowManagerKeepsTheProgressWindowAboveTheMainWindow) {
         ASSERT_TRUE(wait_for([&] { return x.mapped(progress); }, 5000));
         EXPECT_EQ(x.windows(progress, XCB_ATOM_WM_TRANSIENT_FOR),
                   std::vector<xcb_window_t>{static_cast<xcb_window_t>(w->winId())});
+        // On a busy machine the window manager may list a mapped window
+        // in its stacking order some time after mapping it.
+        if (managed) {
+            ASSERT_TRUE(wait_for([&] { return stacked_at(x.stacking(), progress) >= 0; }, 5000));
+        }
         w->raise();
         w->activateWindow();
         QTest::qWait(300);
         if (managed) {
+            const auto progressOnTop = [&] {
+                const std::vector<xcb_window_t> order = x.stacking();
+                return stacked_at(order, progress) > stacked_at(order, w->winId());
+            };
             const std::vector<xcb_window_t> order = x.stacking();
-            EXPECT_GT(stacked_at(order, progress), stacked_at(order, w->winId()))
-                << "the main window came over the progress window";
+            EXPECT_TRUE(wait_for(progressOnTop, 2000))
+                << "the main window came over the progress window: progress at "
+                << stacked_at(order, progress) << " (mapped " << x.mapped(progress)
+                << "), main window at " << stacked_at(order, w->winId()) << " of " << order.size()
+                << ", run ended " << runEnded() << ", visible " << app->WI_Conv->isVisible()
+                << ", exposed " << app->WI_Conv->windowHandle()->isExposed();
         }
         if (const char *shots = std::getenv("TESSARINE_TEST_SHOTS"); shots && round == 2) {
             QProcess::execute("import", {"-window", "root", QString(shots) + "/x11_progress.png"});
