@@ -75,12 +75,22 @@ bool folder_open(const OutputFolder *folder, const std::string &why, const std::
     return false;
 }
 
+// The mode of every file made from the open source: 0666 and the source's
+// own mode (less the umask, as the file is created), so a thumbnail or a
+// re-encoded picture shows no more of a private picture than its copy.
+// 0600 when the source cannot be examined.
+mode_t derived_mode(int source) {
+    struct stat info {};
+    return ::fstat(source, &info) == 0 ? (0666 & info.st_mode) : 0600;
+}
+
 // Writes `picture` as JPEG named `name` in `folder` when it has pixels,
-// under a temporary name first. A write that fails is noted in `outcome`
-// and leaves nothing behind. True when the file is in place.
+// under a temporary name first, with permissions `mode` (derived_mode).
+// A write that fails is noted in `outcome` and leaves nothing behind.
+// True when the file is in place.
 bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &picture,
                 const OutputFolder *folder, const std::string &whyMissing, const std::string &name,
-                const std::string &path, PictureOutcome &outcome,
+                const std::string &path, mode_t mode, PictureOutcome &outcome,
                 std::span<const uint8_t> iccProfile = {}) {
     if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
         return false;
@@ -88,7 +98,7 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
     take_failure_reason();
     errno = 0;
     TemporaryOutput file;
-    std::FILE *stream = file.create_unnamed(*folder) ? file.stream() : nullptr;
+    std::FILE *stream = file.create_unnamed(*folder, mode) ? file.stream() : nullptr;
     int written = -1;
     if (stream != nullptr && iccProfile.empty()) {
         written = pipeline.writeJpeg(picture.data.get(), stream, path.c_str(), quality,
@@ -105,8 +115,8 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
 }
 
 // Copies the open source as the picture file, into a file no more readable
-// than the source (0666 and the source's mode). A failed copy is noted in
-// `outcome`, with the source's path when that was what failed.
+// than the source (derived_mode). A failed copy is noted in `outcome`, with
+// the source's path when that was what failed.
 void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline, int source,
                        PictureOutcome &outcome) {
     if (!folder_open(task.pictures, task.picturesMissing, task.picturePath, outcome)) {
@@ -114,11 +124,9 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     }
     take_failure_reason();
     errno = 0;
-    struct stat info {};
-    const mode_t mode = ::fstat(source, &info) == 0 ? (0666 & info.st_mode) : 0600;
     TemporaryOutput file;
     const std::optional<Text> message =
-        file.create_unnamed(*task.pictures, mode)
+        file.create_unnamed(*task.pictures, derived_mode(source))
             ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
             : Text::kCannotWriteDestination;
     if (message) {
@@ -130,9 +138,11 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     publish(file, task.name, task.picturePath, outcome);
 }
 
-// The picture file when it is re-encoded: resized by tScale first.
+// The picture file when it is re-encoded: resized by tScale first, then
+// written with `mode`.
 void reencode_picture(const PictureTask &task, const GallerySettings &settings,
-                      const PicturePipeline &pipeline, Picture &loaded, PictureOutcome &outcome) {
+                      const PicturePipeline &pipeline, Picture &loaded, mode_t mode,
+                      PictureOutcome &outcome) {
     if (loaded.data == nullptr || loaded.width < 1 || loaded.height < 1) {
         return;
     }
@@ -140,7 +150,7 @@ void reencode_picture(const PictureTask &task, const GallerySettings &settings,
         pipeline.resizePicture(&loaded, size->width, size->height, settings.scaleMode);
     }
     write_jpeg(pipeline, effective_jpeg_quality(settings), loaded, task.pictures,
-               task.picturesMissing, task.name, task.picturePath, outcome);
+               task.picturesMissing, task.name, task.picturePath, mode, outcome);
 }
 
 // Decodes the open source into `loaded` and gives the full picture's size
@@ -256,12 +266,13 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
         return outcome;
     }
     const int quality = effective_jpeg_quality(settings);
+    const mode_t mode = derived_mode(source);
     ModernShown &shown = outcome.modern;
     shown.full = outputs.full_size();
     shown.thumbnail = PictureSize{thumb.width, thumb.height};
     shown.fileBytes = bytes;
     write_jpeg(pipeline, quality, thumb, task.thumbnails, task.thumbnailsMissing,
-               thumbnail_name(task), task.thumbnailPath, outcome, profile);
+               thumbnail_name(task), task.thumbnailPath, mode, outcome, profile);
     thumb = Picture();
     Picture extra;
     if (task.extras.size() > kExtraWebVersion) {
@@ -269,11 +280,11 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
         shown.thumbnail2x =
             outputs.take_thumbnail2x(&extra) &&
             write_jpeg(pipeline, quality, extra, task.thumbnails, task.thumbnailsMissing,
-                       doubled.name, doubled.path, outcome, profile);
+                       doubled.name, doubled.path, mode, outcome, profile);
         const ExtraOutput &web = task.extras[kExtraWebVersion];
         if (outputs.take_web_version(&extra) &&
             write_jpeg(pipeline, quality, extra, task.pictures, task.picturesMissing, web.name,
-                       web.path, outcome, profile)) {
+                       web.path, mode, outcome, profile)) {
             shown.webVersion = PictureSize{extra.width, extra.height};
         }
     }
@@ -301,14 +312,15 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
         outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
+    const mode_t mode = derived_mode(source);
     write_jpeg(pipeline, effective_jpeg_quality(settings), thumb, task.thumbnails,
-               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, outcome);
+               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, mode, outcome);
     thumb = Picture();
     if (settings.tJpeg == PictureFiles::kAsLoaded) {
         copy_picture_file(task, pipeline, source, outcome);
     } else if (picture.data != nullptr) {
         write_jpeg(pipeline, effective_jpeg_quality(settings), picture, task.pictures,
-                   task.picturesMissing, task.name, task.picturePath, outcome);
+                   task.picturesMissing, task.name, task.picturePath, mode, outcome);
     }
     outcome.written = true;
     return outcome;
@@ -390,13 +402,14 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         outcome.skipped = SkipReason::no_thumbnail;
         return outcome;
     }
+    const mode_t mode = derived_mode(source.get());
     write_jpeg(pipeline, effective_jpeg_quality(settings), thumb, task.thumbnails,
-               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, outcome);
+               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, mode, outcome);
     thumb = Picture();
     if (settings.tJpeg == PictureFiles::kAsLoaded) {
         copy_picture_file(task, pipeline, source.get(), outcome);
     } else {
-        reencode_picture(task, settings, pipeline, loaded, outcome);
+        reencode_picture(task, settings, pipeline, loaded, mode, outcome);
     }
     outcome.written = true;
     return outcome;

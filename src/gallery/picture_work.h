@@ -136,7 +136,9 @@ struct PictureOutcome {
 // gives an outcome that is not written. A thumbnail or picture that cannot
 // be written is counted and gets a message with its file and the reason.
 // Each file is written under a temporary name and renamed into place when
-// whole; a link at its name is replaced and reported, never followed; a
-// copy is no more readable than its source.
+// whole; a link at its name is replaced and reported, never followed;
+// every file made from the source (thumbnails, the copy or re-encoded
+// picture, the web version) is no more readable than the source: 0666 and
+// its mode, less the umask.
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
                                   const PicturePipeline &pipeline);

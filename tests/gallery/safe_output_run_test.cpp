@@ -179,24 +179,6 @@ TEST_F(SafeRun, ASourceSwappedForAPrivateFileAfterItsDecodeIsNeverCopied) {
     }
 }
 
-// A copy is no more readable than its source: 0666 and the source's mode,
-// less the umask. Thumbnails and pages are made as before.
-TEST_F(SafeRun, ACopyKeepsItsSourcesNarrowerMode) {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    fs::permissions(src() + "/p000.jpg", fs::perms::owner_read | fs::perms::owner_write);
-    fs::permissions(src() + "/p001.jpg", fs::perms::all);
-    EXPECT_EQ(run().error, nullptr);
-    const auto mode_of = [](const std::string &path) {
-        struct stat info {};
-        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-        return info.st_mode & 07777;
-    };
-    EXPECT_EQ(mode_of(dst() + "/pic/p000.jpg"), 0600u & ~mask);
-    EXPECT_EQ(mode_of(dst() + "/pic/p001.jpg"), 0666u & ~mask);
-    EXPECT_EQ(mode_of(dst() + "/prev/p000.jpg"), 0666u & ~mask);
-}
-
 // While one run holds the destination a second one refuses at once, naming
 // it, and touches none of the first one's files; once the first has gone
 // the next run removes what it left under temporary names.

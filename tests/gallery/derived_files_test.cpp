@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a picture's files in the gallery take from their source, through the
+// real pipeline: no more readable than it, in each style.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gallery/picture_work.h"
+#include "gallery_test_support.h"
+#include "hostile_tree.h"
+
+namespace fs = std::filesystem;
+using gallery_test::read_text;
+
+namespace {
+
+mode_t current_umask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t mode_of(const std::string &path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// How a run makes its pictures' files.
+struct Style {
+    const char *name;
+    int pageStyle;
+    int pictureFiles;
+    size_t filesOfEach;  // made from each picture, pages left out
+};
+
+constexpr Style kStyles[] = {
+    {"classic, copied", PageStyle::kClassic, PictureFiles::kAsLoaded, 2},
+    {"classic, re-encoded", PageStyle::kClassic, PictureFiles::kReencoded, 2},
+    {"modern: thumbnail, 2x, web version and copy", PageStyle::kModern, PictureFiles::kAsLoaded, 4},
+};
+
+class DerivedFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(src());
+        fs::create_directory(dst());
+        // Large enough for the modern style's 2x thumbnail and, in the
+        // small boxes below, its web version.
+        for (int i = 0; i < 3; ++i) {
+            hostile::write_jpeg_picture(src() + "/p00" + std::to_string(i) + ".jpg", 48, 32,
+                                        static_cast<unsigned>(i));
+        }
+    }
+    std::string src() const { return scratch / "src"; }
+    std::string dst() const { return scratch / "dst"; }
+
+    hostile::RunResult run(const Style &style, const PicturePipeline &pipeline,
+                           bool update = false) {
+        GallerySettings settings = hostile::settings_for(src(), dst());
+        settings.pageStyle = style.pageStyle;
+        settings.tJpeg = style.pictureFiles;
+        settings.modernThumbnailBox = 8;
+        settings.modernPictureBox = 16;
+        settings.update = update;
+        FileList list = hostile::list_of_directory(settings);
+        return hostile::run_worker(settings, list, {}, &pipeline, 60, 1);
+    }
+
+    // The mode of every regular file of the gallery made from picture
+    // p00N, by its path, and the pages and shared files apart under "".
+    std::map<std::string, mode_t> made_from(char picture) const {
+        std::map<std::string, mode_t> modes;
+        for (const auto &entry : fs::recursive_directory_iterator(dst())) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.starts_with(".tessarine-")) {
+                continue;
+            }
+            const bool ofPicture = name.size() > 3 && name.starts_with("p00") &&
+                                   name[3] == picture && !name.ends_with(".html");
+            if (ofPicture) {
+                modes[entry.path().string()] = mode_of(entry.path().string());
+            }
+        }
+        return modes;
+    }
+    std::map<std::string, mode_t> pages() const {
+        std::map<std::string, mode_t> modes;
+        for (const auto &entry : fs::recursive_directory_iterator(dst())) {
+            const std::string name = entry.path().filename().string();
+            const bool ofPicture = name.starts_with("p00") && !name.ends_with(".html");
+            if (entry.is_regular_file() && !ofPicture && !name.starts_with(".tessarine-")) {
+                modes[entry.path().string()] = mode_of(entry.path().string());
+            }
+        }
+        return modes;
+    }
+
+    gallery_test::ScratchDir scratch;
+};
+
+const PicturePipeline kPipelines[] = {PicturePipeline{}, banded_pipeline()};
+
+}  // namespace
+
+// Every file made from a picture, the thumbnails, the 2x thumbnail, the web
+// version, the copy and the re-encoded picture, gets 0666 and the source's
+// mode, less the umask: a picture readable by its owner alone gives files
+// readable by the owner alone. The pages keep the mode of a new file: they
+// show no picture's pixels, and a page closed to readers would cut the
+// gallery's links.
+TEST_F(DerivedFiles, EveryFileMadeFromAPictureIsNoMoreReadableThanIt) {
+    const mode_t mask = current_umask();
+    const std::map<char, mode_t> sourceModes = {{'0', 0600}, {'1', 0777}, {'2', 0640}};
+    for (const auto &[picture, mode] : sourceModes) {
+        fs::permissions(src() + "/p00" + picture + ".jpg", fs::perms(mode));
+    }
+    for (const Style &style : kStyles) {
+        for (const PicturePipeline &pipeline : kPipelines) {
+            SCOPED_TRACE(std::string(style.name) +
+                         (pipeline.loadRows != nullptr ? ", band path" : ", whole picture"));
+            fs::remove_all(dst());
+            fs::create_directory(dst());
+            const hostile::RunResult result = run(style, pipeline);
+            ASSERT_EQ(result.error, nullptr);
+            ASSERT_EQ(result.unwritten, 0);
+            for (const auto &[picture, mode] : sourceModes) {
+                const auto made = made_from(picture);
+                EXPECT_EQ(made.size(), style.filesOfEach) << "p00" << picture;
+                for (const auto &[path, madeMode] : made) {
+                    EXPECT_EQ(madeMode, 0666 & mode & ~mask) << path;
+                }
+            }
+            const auto shared = pages();
+            EXPECT_FALSE(shared.empty());
+            for (const auto &[path, pageMode] : shared) {
+                EXPECT_EQ(pageMode, 0666 & ~mask) << path;
+            }
+        }
+    }
+}
