@@ -330,10 +330,13 @@ bool Manifest::operator==(const Manifest &other) const {
            albums == other.albums;
 }
 
-std::optional<SourceStamp> stamp_source(const std::string &path) {
+std::optional<SourceStamp> stamp_source(const std::string &path, mode_t *mode) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
+    }
+    if (mode != nullptr) {
+        *mode = info.st_mode;
     }
     SourceStamp stamp;
     stamp.size = static_cast<uint64_t>(info.st_size);

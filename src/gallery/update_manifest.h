@@ -3,6 +3,8 @@
 // files it wrote, as lines of text, and the journal of a run under way.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -30,8 +32,9 @@ struct SourceStamp {
 };
 
 // The stamp of the file at `path`, links followed as the picture work
-// follows them; none when it cannot be examined.
-std::optional<SourceStamp> stamp_source(const std::string &path);
+// follows them; none when it cannot be examined. `mode`, when given,
+// receives the file's mode from the same look.
+std::optional<SourceStamp> stamp_source(const std::string &path, mode_t *mode = nullptr);
 
 // How a file of an entry came to be: made from the source by the picture
 // work (thumbnails, pictures), or a page written from the list, which

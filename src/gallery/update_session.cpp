@@ -66,6 +66,25 @@ std::string relative_of(const PlannedFile &file) {
     return relative_file(file.folder->relative, file.name);
 }
 
+// Takes from the made file `file` every read and write bit that the source's
+// mode `sourceMode` lacks, as a new file made from the source would lack
+// them: an output kept from a run that made it wider (an older program, a
+// chmod since) is no more readable than its source now. A link at the name
+// is not followed. False when the mode cannot be set: the file must then be
+// made again.
+bool narrow_to_source(const PlannedFile &file, mode_t sourceMode) {
+    const int folder = file.folder->descriptor.get();
+    struct stat info {};
+    if (::fstatat(folder, file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const mode_t now = info.st_mode & 07777;
+    const mode_t narrowed = now & (0666 & sourceMode);
+    return narrowed == now ||
+           ::fchmodat(folder, file.name.c_str(), narrowed, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace
 
 std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const OutputFolder &thumbnails,
@@ -182,14 +201,18 @@ void UpdateSession::open(std::vector<WorkerMessage> &warnings) {
 // A written entry's made files are the ones the record names, all of them
 // files this run plans for it (a page style makes some only where its
 // pages need them, so a planned file may be missing), each present with
-// its recorded size and named in no journal.
-bool UpdateSession::entry_reusable(const std::vector<PlannedFile> &files,
-                                   const ManifestEntry &entry) const {
+// its recorded size and named in no journal. They are returned, none
+// when the entry cannot be reused. A skipped entry has none to return and
+// is reused while its skip stays true.
+std::optional<std::vector<const PlannedFile *>> UpdateSession::reusable_files(
+    const std::vector<PlannedFile> &files, const ManifestEntry &entry) const {
     if (entry.outcome == RecordedOutcome::skipped) {
-        return skip_of_content(entry.skipped);
+        return skip_of_content(entry.skipped)
+                   ? std::optional<std::vector<const PlannedFile *>>(std::in_place)
+                   : std::nullopt;
     }
     if (entry.outcome != RecordedOutcome::written) {
-        return false;
+        return std::nullopt;
     }
     std::unordered_map<std::string, const PlannedFile *> planned;
     for (const PlannedFile &file : files) {
@@ -197,22 +220,25 @@ bool UpdateSession::entry_reusable(const std::vector<PlannedFile> &files,
             planned.emplace(relative_of(file), &file);
         }
     }
-    size_t made = 0;
+    std::vector<const PlannedFile *> made;
     for (const RecordedFile &file : entry.files) {
         if (file.role != RecordedRole::made) {
             continue;
         }
         const auto at = planned.find(file.path);
         if (at == planned.end() || journalled_.count(file.path) != 0) {
-            return false;
+            return std::nullopt;
         }
         const std::optional<uint64_t> size = file_size(*at->second->folder, at->second->name);
         if (!size || *size != file.size) {
-            return false;
+            return std::nullopt;
         }
-        ++made;
+        made.push_back(at->second);
     }
-    return made > 0;
+    if (made.empty()) {
+        return std::nullopt;
+    }
+    return made;
 }
 
 void UpdateSession::plan_entries(const std::vector<std::string> &sources,
@@ -238,7 +264,8 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
     for (size_t i = 0; i < count; ++i) {
         ManifestEntry &entry = entries_[i];
         entry.source = sources[i];
-        const std::optional<SourceStamp> stamp = stamp_source(sources[i]);
+        mode_t mode = 0;
+        const std::optional<SourceStamp> stamp = stamp_source(sources[i], &mode);
         entry.stamp = stamp.value_or(SourceStamp());
         const auto found = earlierAt.find(sources[i]);
         if (!stamp || found == earlierAt.end() || found->second < 0 ||
@@ -246,7 +273,13 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
             continue;
         }
         const ManifestEntry &before = earlier_.entries[static_cast<size_t>(found->second)];
-        if (before.stamp != *stamp || !entry_reusable(files_[i], before)) {
+        if (before.stamp != *stamp) {
+            continue;
+        }
+        const auto made = reusable_files(files_[i], before);
+        if (!made || !std::all_of(made->begin(), made->end(), [mode](const PlannedFile *file) {
+                return narrow_to_source(*file, mode);
+            })) {
             continue;
         }
         entry = before;

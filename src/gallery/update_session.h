@@ -86,7 +86,10 @@ class UpdateSession final : public PublishRecord {
     // its picture work can be left out: only with settings.update, a
     // record of the same fingerprint, the source's stamp unchanged and
     // every made file present with its recorded size, under the names this
-    // run plans, and named in no journal of a run that did not end.
+    // run plans, and named in no journal of a run that did not end. The
+    // made files of an entry left out lose the read and write bits its
+    // source lacks, as the picture work makes them; one whose mode cannot
+    // be set is made again.
     void plan_entries(const std::vector<std::string> &sources,
                       const std::vector<std::vector<PlannedFile>> &files);
 
@@ -124,7 +127,8 @@ class UpdateSession final : public PublishRecord {
 
     void read_record();
     void open_journal();
-    bool entry_reusable(const std::vector<PlannedFile> &files, const ManifestEntry &entry) const;
+    std::optional<std::vector<const PlannedFile *>> reusable_files(
+        const std::vector<PlannedFile> &files, const ManifestEntry &entry) const;
     Manifest new_record() const;
     bool write_record(const Manifest &record, OutputFolder &destination);
 

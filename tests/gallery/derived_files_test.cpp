@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a picture's files in the gallery take from their source, through the
-// real pipeline: no more readable than it, in each style.
+// real pipeline: no more readable than it, in each style and after an
+// update.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,6 +31,12 @@ mode_t mode_of(const std::string &path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
+}
+
+ino_t inode_of(const std::string &path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
 }
 
 // How a run makes its pictures' files.
@@ -142,6 +149,49 @@ TEST_F(DerivedFiles, EveryFileMadeFromAPictureIsNoMoreReadableThanIt) {
             for (const auto &[path, pageMode] : shared) {
                 EXPECT_EQ(pageMode, 0666 & ~mask) << path;
             }
+        }
+    }
+}
+
+// An update gives the files of a picture the source's mode of now: a
+// source made private since the last run has all of its files made again
+// (its change time moved), and files kept as they stood because their
+// source did not change lose what a wider mode (an older program's, a
+// chmod since) gave them beyond the source's.
+TEST_F(DerivedFiles, AnUpdateGivesThePicturesFilesTheSourcesModeOfNow) {
+    const mode_t mask = current_umask();
+    const PicturePipeline pipeline = banded_pipeline();
+    for (const Style &style : kStyles) {
+        SCOPED_TRACE(style.name);
+        fs::remove_all(dst());
+        fs::create_directory(dst());
+        for (const char picture : {'0', '1', '2'}) {
+            fs::permissions(src() + "/p00" + picture + ".jpg", fs::perms(0644));
+        }
+        ASSERT_EQ(run(style, pipeline, true).error, nullptr);
+        fs::permissions(src() + "/p000.jpg", fs::perms(0600));
+        fs::permissions(src() + "/p001.jpg", fs::perms(0600));
+        ASSERT_EQ(run(style, pipeline, true).error, nullptr);
+        // p001's files as an older program left them: wider than the
+        // source, which has not changed since the run before.
+        std::map<std::string, ino_t> inodes;
+        for (const auto &[path, mode] : made_from('1')) {
+            fs::permissions(path, fs::perms(0644));
+            inodes[path] = inode_of(path);
+        }
+        ASSERT_EQ(run(style, pipeline, true).error, nullptr);
+        for (const char picture : {'0', '1'}) {
+            const auto made = made_from(picture);
+            EXPECT_EQ(made.size(), style.filesOfEach);
+            for (const auto &[path, mode] : made) {
+                EXPECT_EQ(mode, 0600 & ~mask) << path;
+            }
+        }
+        for (const auto &[path, inode] : inodes) {
+            EXPECT_EQ(inode_of(path), inode) << path << " was made again, not kept";
+        }
+        for (const auto &[path, mode] : made_from('2')) {
+            EXPECT_EQ(mode, 0644 & ~mask) << path;
         }
     }
 }
