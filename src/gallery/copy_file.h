@@ -12,7 +12,10 @@
 // path is not opened again. `sourcePath` must still name that file (same
 // device and inode); a file swapped in since, a link or a FIFO, is never
 // read. The kernel copies the bytes (copy_file_range), with a buffered copy
-// where it cannot (across some file systems). Returns nothing when copied,
+// where it cannot (across some file systems). Only the source's data is
+// copied: its holes stay holes in `target`, which is given the source's
+// size at the end, so a sparse source takes no more disk in the gallery
+// than where it stands. Returns nothing when copied,
 // Text::kCannotFindSource when `sourcePath` no longer names `source`,
 // Text::kCannotWriteDestination when `target` cannot be written (errno
 // tells why). The reason of a refused source is reported

@@ -123,3 +123,114 @@ TEST(CopyFile, ATargetThatCannotBeWrittenIsReported) {
                   Text::kCannotWriteDestination);
     }
 }
+
+namespace {
+
+// Where `fd` holds data, as its file system maps it: [start, end) pairs.
+std::vector<std::pair<off_t, off_t>> data_extents(int fd) {
+    std::vector<std::pair<off_t, off_t>> extents;
+    off_t offset = 0;
+    for (;;) {
+        const off_t data = ::lseek(fd, offset, SEEK_DATA);
+        if (data < 0) {
+            return extents;
+        }
+        offset = ::lseek(fd, data, SEEK_HOLE);
+        extents.emplace_back(data, offset);
+    }
+}
+
+// Whether `a` and `b` hold the same bytes, read only where either maps
+// data: everywhere else both read as zeros. A gigabyte of holes is so
+// compared without reading it.
+bool same_sparse_bytes(int a, int b) {
+    struct stat infoA {};
+    struct stat infoB {};
+    if (::fstat(a, &infoA) != 0 || ::fstat(b, &infoB) != 0 || infoA.st_size != infoB.st_size) {
+        return false;
+    }
+    auto extents = data_extents(a);
+    const auto more = data_extents(b);
+    extents.insert(extents.end(), more.begin(), more.end());
+    std::string bytesA(1 << 20, '\0');
+    std::string bytesB(1 << 20, '\0');
+    for (const auto &[start, end] : extents) {
+        for (off_t at = start; at < end;) {
+            const size_t want = static_cast<size_t>(std::min<off_t>(end - at, 1 << 20));
+            const ssize_t gotA = ::pread(a, bytesA.data(), want, at);
+            const ssize_t gotB = ::pread(b, bytesB.data(), want, at);
+            if (gotA <= 0 || gotA != gotB ||
+                bytesA.compare(0, size_t(gotA), bytesB, 0, size_t(gotB)) != 0) {
+                return false;
+            }
+            at += gotA;
+        }
+    }
+    return true;
+}
+
+// A sparse file: `pieces` of random bytes at their offsets, holes between
+// and up to `size`.
+struct SparseLayout {
+    const char *name;
+    std::vector<std::pair<off_t, size_t>> pieces;
+    off_t size;
+};
+
+void write_sparse(const std::string &path, const SparseLayout &layout) {
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_TRUE(file.valid()) << path;
+    for (const auto &[offset, length] : layout.pieces) {
+        const std::string bytes = random_bytes(length);
+        ASSERT_EQ(::pwrite(file.get(), bytes.data(), length, offset), ssize_t(length));
+    }
+    ASSERT_EQ(::ftruncate(file.get(), layout.size), 0);
+}
+
+off_t disk_bytes(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? off_t(info.st_blocks) * 512 : -1;
+}
+
+}  // namespace
+
+// A source with holes (a small picture followed by a gigabyte of them, a
+// hole between two pieces, a file of holes alone) is copied with its holes:
+// the copy takes the disk the source takes, in the same file system and
+// across to another (the buffered path), and reads the same bytes.
+TEST(CopyFile, HolesOfTheSourceStayHolesInTheCopy) {
+    constexpr off_t kGiB = off_t{1} << 30;
+    const SparseLayout layouts[] = {
+        {"picture then a gigabyte of holes", {{0, 4096}}, 4096 + kGiB},
+        {"pieces with a hole between, cut mid-block", {{0, 5000}, {64 << 20, 8192}}, kGiB + 1},
+        {"a hole before the data", {{kGiB, 3000}}, kGiB + 3000},
+        {"holes alone", {}, kGiB},
+    };
+    gallery_test::ScratchDir dir;
+    std::vector<std::string> targets = {dir / "copy"};
+    if (fs::is_directory("/dev/shm")) {
+        targets.push_back("/dev/shm/tessarine-sparse-test-" + std::to_string(::getpid()));
+    }
+    for (const SparseLayout &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const std::string path = dir / "source";
+        write_sparse(path, layout);
+        const FileDescriptor source = open_read(path);
+        if (disk_bytes(source.get()) >= (1 << 20)) {
+            GTEST_SKIP() << "the test folder's file system keeps no holes: the source takes "
+                         << disk_bytes(source.get()) << " bytes of disk";
+        }
+        for (const std::string &target : targets) {
+            SCOPED_TRACE(target);
+            fs::remove(target);
+            const FileDescriptor out(
+                ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            ASSERT_TRUE(out.valid());
+            ASSERT_EQ(CopyFile(source.get(), path.c_str(), out.get()), std::nullopt);
+            EXPECT_TRUE(same_sparse_bytes(source.get(), out.get()));
+            EXPECT_LE(disk_bytes(out.get()), disk_bytes(source.get()) + 8192)
+                << "source " << disk_bytes(source.get()) << " bytes of disk";
+            fs::remove(target);
+        }
+    }
+}

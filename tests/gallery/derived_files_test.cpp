@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a picture's files in the gallery take from their source, through the
 // real pipeline: no more readable than it, in each style and after an
-// update.
+// update, and no more disk than it takes where it has holes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "file/file_descriptor.h"
 #include "gallery/picture_work.h"
 #include "gallery_test_support.h"
 #include "hostile_tree.h"
+#include "metadata_fixtures.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;
@@ -114,6 +117,29 @@ class DerivedFiles : public testing::Test {
 
 const PicturePipeline kPipelines[] = {PicturePipeline{}, banded_pipeline()};
 
+// Whether `fd` reads as zeros from `offset` to its end. Only where it maps
+// data is read: a hole reads as zeros.
+bool only_zeros_from(int fd, off_t offset) {
+    std::string bytes(1 << 16, '\0');
+    for (;;) {
+        const off_t data = ::lseek(fd, offset, SEEK_DATA);
+        if (data < 0) {
+            return true;
+        }
+        const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        for (offset = data; offset < hole;) {
+            const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), offset);
+            if (got <= 0) {
+                return false;
+            }
+            if (bytes.find_first_not_of('\0') < size_t(got)) {
+                return false;
+            }
+            offset += got;
+        }
+    }
+}
+
 }  // namespace
 
 // Every file made from a picture, the thumbnails, the 2x thumbnail, the web
@@ -192,6 +218,63 @@ TEST_F(DerivedFiles, AnUpdateGivesThePicturesFilesTheSourcesModeOfNow) {
         }
         for (const auto &[path, mode] : made_from('2')) {
             EXPECT_EQ(mode, 0644 & ~mask) << path;
+        }
+    }
+}
+
+// A picture of each format followed by a gigabyte of holes is copied into
+// the gallery with them, in both styles: the copy reads the same bytes and
+// takes the disk its source takes, and no decoder reads through the holes.
+TEST_F(DerivedFiles, ASparsePicturesCopyTakesTheDiskItsSourceTakes) {
+    // A 1 x 1 GIF: screen, global palette, one frame, the trailer.
+    const std::string gif(
+        "GIF89a\1\0\1\0\x80\0\0\xff\xff\xff\0\0\0"
+        ",\0\0\0\0\1\0\1\0\0\2\2\x44\1\0;",
+        35);
+    const auto text = [](const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); };
+    const std::map<std::string, std::string> pictures = {
+        {"s.jpg", read_text(src() + "/p000.jpg")},
+        {"s.png", text(png_with_metadata({}, {}))},
+        {"s.webp", text(webp_with_metadata({}, {}))},
+        {"s.tif", text(tiff_with_metadata({}, "Make", "Model", "2024:01:02 03:04:05", 1))},
+        {"s.gif", gif},
+    };
+    constexpr off_t kGiB = off_t{1} << 30;
+    std::map<std::string, struct stat> before;
+    for (const auto &[name, bytes] : pictures) {
+        const std::string source = src() + "/" + name;
+        gallery_test::write_text(source, bytes);
+        fs::resize_file(source, bytes.size() + kGiB);
+        ASSERT_EQ(::stat(source.c_str(), &before[name]), 0);
+        if (before[name].st_blocks * 512 >= kGiB / 2) {
+            GTEST_SKIP() << "the test folder's file system keeps no holes: " << name << " takes "
+                         << before[name].st_blocks * 512 << " bytes of disk";
+        }
+    }
+    for (const Style &style : {kStyles[0], kStyles[2]}) {
+        SCOPED_TRACE(style.name);
+        fs::remove_all(dst());
+        fs::create_directory(dst());
+        const hostile::RunResult result = run(style, banded_pipeline());
+        ASSERT_EQ(result.error, nullptr);
+        EXPECT_EQ(result.unwritten, 0);
+        for (const auto &[name, bytes] : pictures) {
+            SCOPED_TRACE(name);
+            const std::string copy = dst() + "/pic/" + name;
+            struct stat after {};
+            ASSERT_EQ(::stat(copy.c_str(), &after), 0);
+            EXPECT_EQ(after.st_size, before[name].st_size);
+            EXPECT_LE(after.st_blocks, before[name].st_blocks + 16)
+                << "source " << before[name].st_blocks << " blocks, copy " << after.st_blocks;
+            // The bytes: the picture, then zeros to the end (only the
+            // blocks the copy maps are read).
+            const FileDescriptor file(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_TRUE(file.valid());
+            std::string head(bytes.size() + 4096, '\1');
+            ASSERT_EQ(::pread(file.get(), head.data(), head.size(), 0), ssize_t(head.size()));
+            EXPECT_EQ(head.substr(0, bytes.size()), bytes);
+            EXPECT_EQ(head.find_first_not_of('\0', bytes.size()), std::string::npos);
+            EXPECT_TRUE(only_zeros_from(file.get(), off_t(head.size())));
         }
     }
 }
