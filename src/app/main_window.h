@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "color_adjuster.h"
 #include "directory_list.h"
@@ -112,4 +113,21 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    // The first size holds a guess at the desktop's frame; once the real
+    // one is known, the window fits the screen's free area with it.
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    // Once the window is shown and framed: the frame within the screen's
+    // free area, the inner size the pages' full size (a place restored
+    // from the last run keeps its size) as far as it fits. False while
+    // the frame is not known yet.
+    bool fitFrame();
+    // A look of frameWatch_ for the frame, until it is fitted or the
+    // looks run out.
+    void watchFrame();
+    static constexpr int kFrameLooks = 40;
+    QTimer frameWatch_;
+    int frameLooks_ = 0;
+    bool frameFitted_ = false;
 };

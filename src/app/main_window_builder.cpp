@@ -15,6 +15,7 @@
 #include "key_filter.h"
 #include "main_window.h"
 #include "window_builder.h"
+#include "window_fit.h"
 
 namespace {
 
@@ -408,9 +409,14 @@ void WindowBuilder::buildMainWindow(MainWindow &w) {
 void WindowBuilder::setInitialSize(MainWindow &w) {
     QSize size = w.sizeHint();
     if (const QScreen *screen = w.screen()) {
-        size = size.boundedTo(screen->availableGeometry().size());
+        // The frame is not known before the window is shown: room for a
+        // likely one, so that the title bar and Generate stay on the
+        // screen; the window fits itself to the real one once shown.
+        const QMargins frame = guessed_frame_margins(w);
+        const QSize extent(frame.left() + frame.right(), frame.top() + frame.bottom());
+        size = size.boundedTo(screen->availableGeometry().size() - extent);
     }
-    w.resize(size);
+    w.resize(size.expandedTo(w.minimumSizeHint()));
 }
 
 void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {

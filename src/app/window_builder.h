@@ -19,7 +19,8 @@ class WindowBuilder {
     static void buildMenu(MainMenu &menu);
     static void buildMainWindow(MainWindow &window);
     // The main window's first size, before a remembered one: every page
-    // whole, unless the screen is smaller (the pages scroll then).
+    // whole, unless the screen's free area with a likely frame around the
+    // window is smaller (the pages scroll then; "Generate" stays in view).
     static void setInitialSize(MainWindow &window);
     // The Tab order over every input gadget, in window order.
     static void setKeyboardCycleChain(MainWindow &window);
