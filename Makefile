@@ -82,25 +82,44 @@ sample: programs
 	$(BUILD)/src/cli/tessarine-cli --title "Tessarine sample album" \
 	    --thumb-scale height --thumb-height 120 --thumb-text both --page-text both \
 	    --columns 4 --rows 1 --menu both $(SAMPLE_ALBUM) $(SAMPLE_GALLERY)
-	@echo "Gallery written: $(CURDIR)/$(SAMPLE_GALLERY)/index.html"
+	@echo "Gallery written: $(abspath $(SAMPLE_GALLERY))/index.html"
 
-# Opens the window (after the sample album, which it can be pointed at).
+# Opens the window on the sample album, its gallery as the destination.
+# Its settings live in a folder of the build's own, RUN_CONFIG: the user's
+# are neither read nor written.
+RUN_CONFIG ?= $(BUILD)/run-config
+
 run: sample
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    echo "Opening the Tessarine window (sample pictures: $(CURDIR)/$(SAMPLE_ALBUM))"; \
-	    env -u QT_QPA_PLATFORM $(BUILD)/src/app/tessarine; \
+	    echo "Opening the Tessarine window: source $(abspath $(SAMPLE_ALBUM)),"; \
+	    echo "destination $(abspath $(SAMPLE_GALLERY)), settings in $(abspath $(RUN_CONFIG))"; \
+	    env -u QT_QPA_PLATFORM ./scripts/run-window.sh $(BUILD)/src/app/tessarine \
+	        $(RUN_CONFIG) $(SAMPLE_ALBUM) $(SAMPLE_GALLERY); \
 	else \
 	    echo "No display (DISPLAY/WAYLAND_DISPLAY unset): the window cannot open here."; \
 	    echo "make screenshots renders it to $(BUILD)/screenshots/ instead."; \
 	fi
 
 # Every page of the main window, the progress and the about window as PNG
-# files; then a modern gallery's index and picture page in headless
-# Chromium at a phone's and a laptop's size, and the README's two pictures
-# (docs/modern-index.png and docs/modern-picture.png are copies of them).
+# files, and the screen as the window first opens on 1280 x 800, 1366 x 768
+# and a 2560 x 1600 screen at twice the scale (the screens of
+# tests/app/screens/); then a modern gallery's index and picture page in
+# headless Chromium at a phone's and a laptop's size. docs/ keeps copies of
+# three for the README: window.png (of main_page.png), modern-index.png and
+# modern-picture.png.
+SCREEN_FILES = tests/app/screens
+
 screenshots: build
 	rm -rf $(BUILD)/screenshots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/src/app/tessarine_screenshots $(BUILD)/screenshots
+	for screen in 1280x800 1366x768; do \
+	    QT_QPA_PLATFORM=offscreen:configfile=$(SCREEN_FILES)/$$screen.json \
+	        $(BUILD)/src/app/tessarine_screenshots --opening \
+	        $(BUILD)/screenshots/window-$$screen.png || exit 1; \
+	done
+	QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=offscreen:configfile=$(SCREEN_FILES)/2560x1600.json \
+	    $(BUILD)/src/app/tessarine_screenshots --opening \
+	    $(BUILD)/screenshots/window-2560x1600-scale2.png
 	python3 tests/browser/make_galleries.py --cli $(BUILD)/src/cli/tessarine-cli \
 	    --album-maker $(BUILD)/tests/browser/browser_album --out $(BUILD)/screenshots/galleries
 	node tests/browser/chromium_check.js --screenshots $(BUILD)/screenshots \

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders each page of the main window, the progress window and the about window to PNG files.
+// Renders each page of the main window, the progress window and the about
+// window to PNG files, or the screen with the main window as it opens there.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <string_view>
 
 #include "app_texts.h"
 #include "file/file_comment.h"
@@ -37,17 +41,49 @@ void make_sample_folder(const QString &folder) {
     }
 }
 
-bool save(QWidget *widget, const QString &path) {
-    const bool ok = widget->grab().save(path, "PNG");
+bool saved(bool ok, const QString &path) {
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
+}
+
+bool save(QWidget *widget, const QString &path) {
+    return saved(widget->grab().save(path, "PNG"), path);
+}
+
+// The whole screen with the window on it, its frame drawn where the
+// platform put it: what a user of that screen sees at the first start.
+bool save_screen(QWidget &window, const QString &path) {
+    const QScreen *screen = window.screen();
+    const qreal ratio = screen->devicePixelRatio();
+    QImage desktop(screen->geometry().size() * ratio, QImage::Format_RGB32);
+    desktop.setDevicePixelRatio(ratio);
+    desktop.fill(QColor(0x3b, 0x4a, 0x5a));
+    QPainter painter(&desktop);
+    const QPoint origin = screen->geometry().topLeft();
+    painter.fillRect(window.frameGeometry().translated(-origin), QColor(0x20, 0x20, 0x20));
+    painter.drawPixmap(window.geometry().topLeft() - origin, window.grab());
+    painter.end();
+    return saved(desktop.save(path, "PNG"), path);
+}
+
+// The main window as it opens on the screen the platform gives (see the
+// screen files in tests/app/screens/), on its tallest page.
+int render_opening(TessarineApp &tessarine, const QString &path) {
+    tessarine.startUp();
+    MainWindow &w = *tessarine.WI_MainWindow;
+    w.pages->setCurrentIndex(w.pages->count() - 1);
+    settle(300);
+    return save_screen(w, path) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tessarine_screenshots output-folder\n");
+    const bool opening = argc == 3 && std::string_view(argv[1]) == "--opening";
+    if (argc != 2 && !opening) {
+        std::fprintf(stderr,
+                     "usage: tessarine_screenshots output-folder\n"
+                     "       tessarine_screenshots --opening file.png\n");
         return 2;
     }
     // Defaults only: a configuration folder of our own.
@@ -58,6 +94,12 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("Tessarine"));
     QApplication::setOrganizationName(QStringLiteral("Tessarine"));
     load_interface_texts(QStringList{QStringLiteral("en")});
+    if (opening) {
+        TessarineApp tessarine([](const GallerySettings &, FileList &, GenerationState &) {});
+        const int status = render_opening(tessarine, QString::fromLocal8Bit(argv[2]));
+        tessarine.shutDown();
+        return status;
+    }
     const QString output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(output);
     QTemporaryDir sample;
@@ -68,12 +110,18 @@ int main(int argc, char **argv) {
     MainWindow &w = *tessarine.WI_MainWindow;
     // The offscreen screen is small: show every page at its full size.
     w.resize(w.sizeHint());
-    w.OB_SRCDIR->setText(sample.path());
-    w.OB_DSTDIR->setText(QDir::homePath() + QStringLiteral("/gallery"));
+    // The main page as a user's would read (the pictures of this one are
+    // not listed: the folder is not there); then the sample's files.
+    w.OB_SRCDIR->setText(QStringLiteral("/home/alex/Pictures/Trip"));
+    w.OB_DSTDIR->setText(QStringLiteral("/home/alex/gallery"));
     settle(300);
     bool ok = true;
     const char *names[] = {"main_page", "files_page", "html_page", "output_page"};
     for (int page = 0; page < w.pages->count(); ++page) {
+        if (page == 1) {
+            w.OB_SRCDIR->setText(sample.path());
+            settle(300);
+        }
         w.pages->setCurrentIndex(page);
         settle(50);
         ok = save(&w, QStringLiteral("%1/%2.png").arg(output, QLatin1String(names[page]))) && ok;
