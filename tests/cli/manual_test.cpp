@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manual page and the bash completion against the options --help lists.
+// The manual pages and the bash completion against the options --help lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,6 +90,96 @@ TEST(Manual, EveryHelpOptionHasAnEntry) {
     for (const char *section :
          {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES"}) {
         EXPECT_NE(page.find(section), std::string::npos) << section;
+    }
+}
+
+// The command lines of a page's EXAMPLES section: each tessarine-cli line
+// of its .nf blocks, continued lines ("\e" at the end) joined, roff's
+// escapes undone and split into words as a shell would (double quotes).
+std::vector<std::vector<std::string>> example_commands(const std::string &page) {
+    std::vector<std::vector<std::string>> commands;
+    const size_t section = page.find(".SH EXAMPLES");
+    std::istringstream lines(page.substr(section == std::string::npos ? page.size() : section));
+    std::string line;
+    std::string command;
+    bool literal = false;
+    while (std::getline(lines, line) && line.rfind(".SH SEE", 0) != 0) {
+        literal = line == ".nf" || (literal && line != ".fi");
+        if (!literal || line == ".nf") {
+            continue;
+        }
+        std::string text;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const bool escape = line[i] == '\\' && i + 1 < line.size();
+            text += escape ? (line[i + 1] == 'e' ? '\\' : line[i + 1]) : line[i];
+            i += escape ? 1 : 0;
+        }
+        const bool continued = text.size() >= 2 && text.compare(text.size() - 2, 2, " \\") == 0;
+        command += continued ? text.substr(0, text.size() - 2) : text;
+        if (continued) {
+            continue;
+        }
+        std::vector<std::string> words;
+        std::string word;
+        bool quoted = false;
+        bool started = false;
+        for (char c : command) {
+            if (c == '"') {
+                quoted = !quoted;
+                started = true;
+            } else if (c == ' ' && !quoted) {
+                if (started) {
+                    words.push_back(word);
+                }
+                word.clear();
+                started = false;
+            } else {
+                word += c;
+                started = true;
+            }
+        }
+        if (started) {
+            words.push_back(word);
+        }
+        if (!words.empty() && words[0] == "tessarine-cli") {
+            commands.emplace_back(words.begin() + 1, words.end());
+        }
+        command.clear();
+    }
+    return commands;
+}
+
+TEST(Manual, EveryExampleIsACommandLineTheProgramTakes) {
+    std::vector<std::vector<std::string>> commands;
+    for (const char *page : {TESSARINE_SOURCE_DIR "/data/man/tessarine-cli.1",
+                             TESSARINE_SOURCE_DIR "/data/man/tessarine.1"}) {
+        const std::vector<std::vector<std::string>> found = example_commands(read_text(page));
+        EXPECT_FALSE(found.empty()) << page << ": no tessarine-cli example found";
+        commands.insert(commands.end(), found.begin(), found.end());
+    }
+    std::vector<std::string> known;
+    for (const HelpOption &option : help_options()) {
+        known.push_back("--" + option.name);
+    }
+    for (const std::vector<std::string> &arguments : commands) {
+        std::string shown;
+        bool readsAFile = false;
+        for (const std::string &word : arguments) {
+            shown += " " + word;
+            if (word.rfind("--", 0) == 0) {
+                EXPECT_NE(std::find(known.begin(), known.end(), word), known.end())
+                    << word << " in the example tessarine-cli" << shown;
+            }
+            readsAFile =
+                readsAFile || word == "--project" || word == "--gallery" || word == "--list-albums";
+        }
+        // Those that read a project or gallery file are checked by name
+        // only: the files are the reader's own.
+        if (!readsAFile) {
+            CliOptions options;
+            const CliParseResult parsed = parse_cli_options(arguments, options);
+            EXPECT_TRUE(parsed.ok) << "tessarine-cli" << shown << ": " << parsed.error;
+        }
     }
 }
 
