@@ -103,8 +103,9 @@ run: sample
 # Every page of the main window, the progress and the about window as PNG
 # files, and the screen as the window first opens on 1280 x 800, 1366 x 768
 # and a 2560 x 1600 screen at twice the scale (the screens of
-# tests/app/screens/); then a modern gallery's index and picture page in
-# headless Chromium at a phone's and a laptop's size. docs/ keeps copies of
+# tests/app/screens/); then the index and a picture page of a modern
+# gallery of the sample album in headless Chromium at a phone's and a
+# laptop's size. docs/ keeps copies of
 # three for the README: window.png (of main_page.png), modern-index.png and
 # modern-picture.png.
 SCREEN_FILES = tests/app/screens
@@ -121,7 +122,8 @@ screenshots: build
 	    $(BUILD)/src/app/tessarine_screenshots --opening \
 	    $(BUILD)/screenshots/window-2560x1600-scale2.png
 	python3 tests/browser/make_galleries.py --cli $(BUILD)/src/cli/tessarine-cli \
-	    --album-maker $(BUILD)/tests/browser/browser_album --out $(BUILD)/screenshots/galleries
+	    --album-maker $(BUILD)/tests/browser/browser_album --out $(BUILD)/screenshots/galleries \
+	    --sample-maker $(BUILD)/src/cli/tessarine-sample
 	node tests/browser/chromium_check.js --screenshots $(BUILD)/screenshots \
 	    $(BUILD)/screenshots/galleries/galleries.json
 

@@ -376,7 +376,7 @@ async function screenshots(browser, galleries, folder) {
     await page.goto(first, {waitUntil: 'load'});
     await page.evaluate(loadAllImages, WAIT_MS);
     // A large landscape picture, shown as a web version with a link to
-    // its original.
+    // its original, where the album has one; else the first picture.
     const links = (await page.evaluate(measureLayout)).links.filter(u => check.isPicturePage(u));
     const picture = links.find(u => u.includes('big')) || links[0];
     await page.screenshot({path: path.join(folder, `modern-index-${viewport.name}.png`)});

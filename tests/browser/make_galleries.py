@@ -7,7 +7,13 @@ that need percent-encoding, re-encoded pictures), plus one gallery whose
 run stops half-way. Writes galleries.json beside them, which names each
 gallery, its style, its first page and whether its run completed.
 
+With --sample-maker, the sample album of make run (drawn by
+tessarine-sample) is turned into a modern gallery too, and that one is the
+gallery make screenshots renders: friendly names and comments, as a
+newcomer's own pictures would have.
+
     make_galleries.py --cli TESSARINE_CLI --album-maker BROWSER_ALBUM --out DIR
+        [--sample-maker TESSARINE_SAMPLE]
 """
 import argparse
 import json
@@ -39,8 +45,12 @@ MODERN = [
 # The keys of the picture pages are tried on the gallery with several
 # index pages, where Escape must find the one that shows the picture.
 KEYS_TRIED = "modern-paged"
-# make screenshots shows this one: one index page, names and comments.
+# make screenshots shows this one, without a sample album: one index page,
+# names and comments.
 SHOWN = "modern-nested"
+# With one, the sample album as the README shows it.
+SAMPLE = ("modern-sample", ["--title", "Tessarine sample album",
+                            "--thumb-text", "both", "--page-text", "both"])
 # Page 2's file name taken by a folder: the run ends with "Cannot create
 # file!" after page 1, whose "Next" leads nowhere by design.
 ABORTED = ["--columns", "2", "--rows", "2"]
@@ -79,6 +89,7 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--album-maker", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--sample-maker")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     shutil.rmtree(out, ignore_errors=True)
@@ -90,6 +101,15 @@ def main():
             galleries.append(make(args.cli, album, out, name, style, options))
         galleries.append(make(args.cli, album, out, style + "-aborted", style, ABORTED,
                               aborted=True))
+    if args.sample_maker:
+        sample_album = os.path.join(out, "sample-album")
+        subprocess.run([args.sample_maker, sample_album], check=True)
+        for gallery in galleries:
+            gallery["screenshots"] = False
+        name, options = SAMPLE
+        sample = make(args.cli, sample_album, out, name, "modern", options)
+        sample["screenshots"] = True
+        galleries.append(sample)
     with open(os.path.join(out, "galleries.json"), "w") as manifest:
         json.dump({"album": album, "galleries": galleries}, manifest, indent=1)
     print("made %d galleries in %s" % (len(galleries), out))
