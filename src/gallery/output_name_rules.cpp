@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "file/safe_output.h"
+
 namespace {
 
 // The parts of `path` between its "/" separators, empty ones included.
@@ -19,6 +21,23 @@ std::vector<std::string> path_parts(const std::string &path) {
     return parts;
 }
 
+// Why the entry `name` of the destination (`inDestination`) or of a
+// folder below it is kept for the run's own files; nullopt when it is free.
+std::optional<std::string> reserved_name_fault(const std::string &name, bool inDestination) {
+    if (!reserved_output_name(name, inDestination)) {
+        return std::nullopt;
+    }
+    const std::string folded = fold_case(name);
+    if (folded == kManifestName) {
+        return "is the name of the update record, kept for it";
+    }
+    if (folded == kJournalName) {
+        return "is the name of the update journal, kept for it";
+    }
+    return "has the form of the run's temporary files (" + std::string(kTemporaryPrefix) +
+           "XXXXXX), kept for them";
+}
+
 std::optional<std::string> html_name_fault(const std::string &value) {
     if (value.find('/') != std::string::npos) {
         return "must be a single file name, without \"/\"";
@@ -26,17 +45,25 @@ std::optional<std::string> html_name_fault(const std::string &value) {
     if (value == "..") {
         return "must be a file name, not \"..\"";
     }
-    return std::nullopt;
+    return reserved_name_fault(value, true);
 }
 
 std::optional<std::string> folder_fault(const std::string &value) {
     if (value.front() == '/') {
         return "must be a folder inside the destination, not a path starting with \"/\"";
     }
+    bool first = true;
     for (const std::string &part : path_parts(value)) {
         if (part == "..") {
             return "must be a folder inside the destination, without a \"..\" part";
         }
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (auto reason = reserved_name_fault(part, first)) {
+            return reason;
+        }
+        first = false;
     }
     return std::nullopt;
 }
@@ -71,6 +98,11 @@ std::optional<OutputNameRefusal> combination_fault(const GallerySettings &s) {
 }
 
 }  // namespace
+
+bool reserved_output_name(const std::string &name, bool inDestination) {
+    const std::string folded = fold_case(name);
+    return is_temporary_output_name(folded) || (inDestination && is_run_record_name(folded));
+}
 
 std::optional<std::string> output_name_fault(OutputNameField field, const std::string &value) {
     if (value.size() < 2) {

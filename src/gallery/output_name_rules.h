@@ -22,12 +22,21 @@ struct OutputNameRefusal {
     std::string reason;  // English, to follow the name: "must not ..."
 };
 
+// True when `name`, an entry of the destination (`inDestination`) or of a
+// folder below it, is kept for the run's own files, whatever the run's
+// settings: anywhere the form of a temporary output name, and in the
+// destination the update record's and the journal's names (safe_output.h).
+// Compared with ASCII case folded, as the output plan compares names.
+bool reserved_output_name(const std::string &name, bool inDestination);
+
 // Why `value` cannot stand in `field` on its own, or nullopt when it can.
 // The index page name must be one file name: no "/" (later index pages put
 // a number before it, which a folder in it would defeat), and not "..".
 // A folder must be a relative path without a ".." part; "./", "a/b" and
-// "pic/" are fine. Values shorter than 2 bytes are missing names, which
-// the worker reports itself, and pass here.
+// "pic/" are fine. Neither may name a file the run keeps for itself
+// (reserved_output_name): not the index page, nor a folder of the path.
+// Values shorter than 2 bytes are missing names, which the worker reports
+// itself, and pass here.
 std::optional<std::string> output_name_fault(OutputNameField field, const std::string &value);
 
 // The first name of `settings` that a run cannot use, in the worker's

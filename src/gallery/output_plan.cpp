@@ -5,6 +5,7 @@
 #include <array>
 
 #include "file/path_join.h"
+#include "file/safe_output.h"
 #include "gallery/index_page.h"
 #include "gallery/modern_names.h"
 #include "gallery/output_name_rules.h"
@@ -19,6 +20,12 @@ OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
     // With one folder for both, an entry's thumbnail and picture would be
     // one file: no name could ever be free for both.
     blocked_ = check_output_names(settings).has_value() || pictureKey_ == previewKey_;
+    // The update record and its journal stand in the destination whether
+    // or not this run keeps them: an output under their names would be
+    // taken for a record, or overwritten by one.
+    for (const std::string_view name : {kManifestName, kJournalName}) {
+        taken_.emplace(key("", std::string(name)), Owner::kReserved);
+    }
     take_folder(pictureKey_);
     take_folder(previewKey_);
     for (int page = 0; page < pages; ++page) {
@@ -29,6 +36,14 @@ OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
         }
         indexPages_.push_back(AddPart(destination_, name));
     }
+}
+
+// A name of the temporary form is never free: the run would take its own
+// output for a file a killed run left, and remove it.
+bool OutputPlan::free(const std::string &fileKey) const {
+    const size_t slash = fileKey.rfind('/');
+    const std::string name = slash == std::string::npos ? fileKey : fileKey.substr(slash + 1);
+    return taken_.count(fileKey) == 0 && !is_temporary_output_name(name);
 }
 
 std::string OutputPlan::key(const std::string &folderKey, const std::string &name) const {

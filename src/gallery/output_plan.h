@@ -36,17 +36,20 @@ struct PlannedPicture {
     std::vector<ExtraOutput> extras;
 };
 
-// The names of one run, taken in this order: the two folders (each part of
-// their paths), every index page, the shared files of the pages, then each
-// entry in list order with its thumbnail, picture and picture page
-// together (in modern style also its 2x thumbnail and web version, and the
-// thumbnail by its .jpg name: modern_file_names). An entry whose name any
-// earlier file has taken in one of its folders gets the first numbered
-// form (stem_2.ext, ...) that is free for all its files. Files are compared by the folder and name
-// their joined path names ("pic" and "./pic/" are one folder; a folder "x:" joins without a
-// "/", so its files are "x:name" beside the index pages) with ASCII case
-// folded, so the gallery also holds on a file system that ignores case.
-// Names that nothing else takes stay as they are.
+// The names of one run, taken in this order: the names the run keeps for
+// itself (reserved_output_name: the update record and the journal in the
+// destination, and the temporary form anywhere), the two folders (each
+// part of their paths), every index page, the shared files of the pages,
+// then each entry in list order with its thumbnail, picture and picture
+// page together (in modern style also its 2x thumbnail and web version,
+// and the thumbnail by its .jpg name: modern_file_names). An entry whose
+// name any earlier file has taken in one of its folders gets the first
+// numbered form (stem_2.ext, ...) that is free for all its files. Files
+// are compared by the folder and name their joined path names ("pic" and
+// "./pic/" are one folder; a folder "x:" joins without a "/", so its files
+// are "x:name" beside the index pages) with ASCII case folded, so the
+// gallery also holds on a file system that ignores case. Names that
+// nothing else takes stay as they are.
 class OutputPlan {
   public:
     // Takes the folders and the `pages` index pages of `settings`, whose
@@ -88,7 +91,7 @@ class OutputPlan {
     const std::vector<PlannedPicture> &pictures() const { return pictures_; }
 
   private:
-    enum class Owner { kFolder, kIndexPage, kShared, kAlbum, kEntry };
+    enum class Owner { kReserved, kFolder, kIndexPage, kShared, kAlbum, kEntry };
 
     // One file of an entry: in the thumbnail folder or the picture folder.
     struct EntryFile {
@@ -98,7 +101,7 @@ class OutputPlan {
     std::vector<EntryFile> entry_files(const std::string &name) const;
     std::string key(const std::string &folderKey, const std::string &name) const;
     std::string file_key(const std::string &folder, const std::string &name) const;
-    bool free(const std::string &fileKey) const { return taken_.count(fileKey) == 0; }
+    bool free(const std::string &fileKey) const;
     bool holds_index_page(const std::string &folder) const;
     void take_folder(const std::string &folderKey);
     PlannedPicture plan_entry(const std::string &listedName);

@@ -102,6 +102,63 @@ TEST_F(CliOutputNames, NamesThatWouldWriteOutsideAreUsageErrors) {
     EXPECT_FALSE(fs::exists("/tmp/tessarine-never"));
 }
 
+TEST_F(CliOutputNames, NamesTheRunKeepsForItselfAreUsageErrorsWithOrWithoutAnUpdate) {
+    const struct {
+        const char *value;
+        const char *reason;
+    } names[] = {
+        {".tessarine-manifest", "is the name of the update record"},
+        {".tessarine-journal", "is the name of the update journal"},
+        {".Tessarine-Manifest", "is the name of the update record"},
+        {".tessarine-tmp-abc123", "has the form of the run's temporary files"},
+    };
+    const auto before = tree_of(top_);
+    for (const char *option : {"--html-name", "--picture-dir", "--preview-dir"}) {
+        for (const auto &name : names) {
+            for (const bool update : {false, true}) {
+                SCOPED_TRACE(std::string(option) + " " + name.value + (update ? " --update" : ""));
+                std::vector<std::string> arguments = {option, name.value, "--quiet"};
+                if (update) {
+                    arguments.push_back("--update");
+                }
+                arguments.insert(arguments.end(), {src_, dst_});
+                const Outcome outcome = run(arguments);
+                EXPECT_EQ(outcome.status, 2) << outcome.err;
+                EXPECT_EQ(outcome.err.rfind("tessarine-cli: " + std::string(option) + " \"" +
+                                                name.value + "\" " + name.reason,
+                                            0),
+                          0u)
+                    << outcome.err;
+                EXPECT_EQ(tree_of(top_), before);
+            }
+        }
+    }
+}
+
+TEST_F(CliOutputNames, SourcesNamedLikeTheRunsOwnFilesGetNamesOfTheirOwn) {
+    // Pictures beside the update record: one named as a temporary file
+    // would be once its space is a zero (and a later run would remove it
+    // as a leftover), one named like the record with an extension.
+    const std::string picture = read_all(top_ / "src/p.jpg");
+    fs::copy_file(top_ / "src/p.jpg", top_ / "src/.tessarine-tmp-a bcde");
+    fs::copy_file(top_ / "src/p.jpg", top_ / "src/.tessarine-manifest.jpg");
+    const fs::path dst = dst_;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first run" : "update");
+        const Outcome outcome = run({"--update", "--picture-dir", "./", src_, dst_});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find("3 pictures written, 0 files skipped"), std::string::npos)
+            << outcome.err;
+        for (const char *copy : {".tessarine-tmp-a0bcde_2", ".tessarine-manifest.jpg", "p.jpg"}) {
+            EXPECT_EQ(read_all(dst / copy), picture) << copy;
+            EXPECT_TRUE(read_all(dst / (std::string(copy) + ".html")).starts_with("<!DOCTYPE"))
+                << copy;
+        }
+        EXPECT_FALSE(fs::exists(dst / ".tessarine-tmp-a0bcde"));
+        EXPECT_TRUE(read_all(dst / ".tessarine-manifest").starts_with("tessarine-manifest"));
+    }
+}
+
 TEST_F(CliOutputNames, AProjectCarryingSuchNamesIsRefusedEvenWithSourceAndDestination) {
     const std::string project = folder_.file("hostile.project");
     const struct {
@@ -115,6 +172,9 @@ TEST_F(CliOutputNames, AProjectCarryingSuchNamesIsRefusedEvenWithSourceAndDestin
          "thumbnail folder \"/tmp/x\""},
         {"index page above", [](ProjectRecord &r) { r.htmlFileName = "../top.html"; },
          "index page name \"../top.html\""},
+        {"the update record's name",
+         [](ProjectRecord &r) { r.htmlFileName = ".tessarine-manifest"; },
+         "index page name \".tessarine-manifest\" is the name of the update record"},
         {"the two folders one",
          [](ProjectRecord &r) {
              r.pictureDirectory = "pic";

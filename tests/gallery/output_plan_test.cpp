@@ -82,6 +82,19 @@ TEST(OutputNameRules, EachNameOnItsOwn) {
         {F::kPreviewDir, "/tmp/x", true},
         {F::kPreviewDir, "//x", true},
         {F::kPreviewDir, "./..", true},
+        // The run's own files: the record and the journal in the
+        // destination, the temporary form anywhere, in either case.
+        {F::kHtmlName, ".tessarine-manifest", true},
+        {F::kHtmlName, ".tessarine-journal", true},
+        {F::kHtmlName, ".TESSARINE-MANIFEST", true},
+        {F::kHtmlName, ".tessarine-tmp-abc123", true},
+        {F::kHtmlName, ".tessarine-manifest.html", false},
+        {F::kHtmlName, ".tessarine-tmp-abc1234", false},
+        {F::kPictureDir, ".tessarine-journal", true},
+        {F::kPictureDir, "./.tessarine-manifest/", true},
+        {F::kPictureDir, "pic/.tessarine-tmp-ABCdef", true},
+        {F::kPictureDir, "pic/.tessarine-manifest", false},
+        {F::kPreviewDir, ".tessarine-tmp-000000/small", true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(output_name_fault(c.field, c.value).has_value(), c.refused)
@@ -197,6 +210,27 @@ TEST(OutputPlan, NamesTakenEarlierGiveWayToTheNextFreeNumber) {
          {"big_2"}},
         {"a folder joined without a \"/\"", "x:", "./", 1, {"y", "x:y"}, {"y", "x:y_2"}},
         {"no name, no files", "pic", "prev", 1, {"", "a.jpg"}, {"", "a.jpg"}},
+        // The run's own files are taken before anything, with or without
+        // an update: a listed name of theirs (a gallery file's) or one that
+        // change_url turns into the temporary form gets the next number.
+        {"pictures beside the update record",
+         "./",
+         "prev",
+         1,
+         {".tessarine-manifest", ".Tessarine-Journal", ".tessarine-manifest.jpg"},
+         {".tessarine-manifest_2", ".Tessarine-Journal_2", ".tessarine-manifest.jpg"}},
+        {"the record's names in a folder of their own",
+         "pic",
+         "prev",
+         1,
+         {".tessarine-manifest"},
+         {".tessarine-manifest"}},
+        {"a name that becomes a temporary one",
+         "pic",
+         "prev",
+         1,
+         {".tessarine-tmp-a bcde", ".tessarine-tmp-abcdef"},
+         {".tessarine-tmp-a0bcde_2", ".tessarine-tmp-abcdef_2"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,6 +336,9 @@ TEST(GenerateNames, RefusedNamesEndTheRunBeforeAnythingIsWritten) {
         {"index.html", "pic", "/tmp/tessarine-never", Text::kNoPreviewDir},
         {"index.html", "pic", "./pic/", Text::kNoPreviewDir},
         {"pic", "pic", "prev", Text::kNoHtmlName},
+        {".tessarine-manifest", "pic", "prev", Text::kNoHtmlName},
+        {"index.html", ".tessarine-journal", "prev", Text::kNoPictureDir},
+        {"index.html", "pic", "./.tessarine-tmp-abcdef", Text::kNoPreviewDir},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.html) + " " + c.pictures + " " + c.previews);
