@@ -64,6 +64,8 @@ TEST_F(OutputNamesWindowTest, AProjectWithUsableNamesShowsNoMessage) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Also names the run keeps for its own files, whether or not "Only changed
+// pictures" is on.
 TEST_F(OutputNamesWindowTest, GenerateRefusesNamesThatLeadOutsideOrOverlap) {
     start();
     make_files(scratch.path(), {"a.jpg"});
@@ -77,6 +79,12 @@ TEST_F(OutputNamesWindowTest, GenerateRefusesNamesThatLeadOutsideOrOverlap) {
         {"OB_FILENAME", "../top.html", "The index page name \"../top.html\""},
         {"OB_PICTUREDIR", "/tmp/x", "The picture folder \"/tmp/x\""},
         {"OB_PREVIEWDIR", "./pic/", "The thumbnail folder \"./pic/\" is the same folder"},
+        {"OB_FILENAME", ".tessarine-manifest",
+         "The index page name \".tessarine-manifest\" is the name of the update record"},
+        {"OB_PICTUREDIR", ".tessarine-journal",
+         "The picture folder \".tessarine-journal\" is the name of the update journal"},
+        {"OB_PREVIEWDIR", ".tessarine-tmp-abc123",
+         "The thumbnail folder \".tessarine-tmp-abc123\" has the form of the run's temporary"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.gadget);
