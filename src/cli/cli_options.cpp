@@ -224,6 +224,8 @@ const std::vector<OptionSpec> &option_table() {
          apply_quality},
         {"recursive", "", "each sub-folder of SOURCE an album of its own",
          flag([](CliOptions &o) { o.settings.includeSubfolders = true; })},
+        {"follow-links", "", "with --recursive: follow folder links out of SOURCE too",
+         flag([](CliOptions &o) { o.settings.followLinks = true; })},
         {"sort", "name|date|date-desc", "picture order; date: taken, else modified (name)",
          choice({{"name", PictureOrder::kName},
                  {"date", PictureOrder::kDate},

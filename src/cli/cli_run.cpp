@@ -58,10 +58,13 @@ std::string update_summary(const GenerationState &state) {
 }
 
 // What the run made: "3 pictures written, 1 file skipped; index page
-// out/index.html" (the first index page).
+// out/index.html" (the first index page). Folders of the source that
+// became no album are counted after the files, when there are any.
 std::string closing_line(const GenerationState &state, const GallerySettings &settings) {
+    const int folders = state.foldersSkipped;
     return counted(state.picturesWritten, "picture") + " written, " +
            counted(state.filesSkipped, "file") + " skipped" +
+           (folders > 0 ? ", " + counted(folders, "folder") + " skipped" : "") +
            (settings.update ? update_summary(state) : "") + "; index page " +
            AddPart(settings.tDstName, settings.tHtmlName);
 }

@@ -2,6 +2,10 @@
 // The pieces of a run over an album tree: rules, settings, lists, cells.
 #include "gallery/album_run.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 #include "file/directory_scan.h"
 #include "file/path_join.h"
 #include "gallery/modern_index_page.h"
@@ -15,10 +19,30 @@ std::string first_part(const std::string &folder) {
     return key.substr(0, key.find('/'));
 }
 
+// The descriptors an album holds while the albums below it run: the lock on
+// its source, its destination, its two output folders and an update's
+// journal (5; measured 6 a level when the sub-album's folder stayed open
+// too), with one to spare.
+constexpr long long kDescriptorsPerLevel = 6;
+// Kept for the rest: the picture threads' sources and outputs, the pages,
+// the window's own.
+constexpr long long kDescriptorsKept = 256;
+
 }  // namespace
+
+int album_depth_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return static_cast<int>(kMaxAlbumPath);
+    }
+    const long long open = static_cast<long long>(limit.rlim_cur);
+    const long long levels = (open - kDescriptorsKept) / kDescriptorsPerLevel;
+    return static_cast<int>(std::clamp<long long>(levels, 1, kMaxAlbumPath));
+}
 
 AlbumWalkRules album_walk_rules(const GallerySettings &settings) {
     AlbumWalkRules rules;
+    rules.followLinks = settings.followLinks;
     FolderId destination;
     if (folder_id(settings.tDstName, destination)) {
         rules.skipped.push_back(destination);

@@ -34,6 +34,12 @@ struct AlbumSummary {
 // folders are too.
 AlbumWalkRules album_walk_rules(const GallerySettings &settings);
 
+// How many levels of albums below the source a run can hold: each level
+// keeps a few descriptors open while the albums below it run (its source,
+// its destination and output folders), so the soft limit of open files
+// less what the pictures and pages need, over that. At least 1.
+int album_depth_limit();
+
 // The settings of sub-album `album`, whose folder in the parent's
 // destination is `folder`: its source and its destination, the rest as
 // the parent's.

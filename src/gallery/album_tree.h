@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gallery/skip_reason.h"
+
 // The longest path of a folder that becomes an album (the worker's limit).
 inline constexpr size_t kMaxAlbumPath = 999;
 
@@ -40,16 +42,40 @@ struct AlbumNode {
 // folder that is its own album's destination (destination = source), the
 // sub-folders named `outputNames` (case folded: the first part of the
 // picture and thumbnail folders, which the run writes there).
+//
+// Unless `followLinks` is set, a link to a folder whose real path lies
+// outside the source's is not followed: whoever can put a link into the
+// source must not publish the folder it leads to. Such a link, a folder
+// whose path is longer than kMaxAlbumPath and a folder more than
+// `maxDepth` levels below the source are not albums either; unlike the
+// folders passed over, each is named in AlbumTree::skipped.
 struct AlbumWalkRules {
     std::vector<FolderId> skipped;
     std::vector<std::string> outputNames;
     bool destinationIsSource = false;
+    bool followLinks = false;
+    int maxDepth = 1 << 20;
+};
+
+// A folder of the source that did not become an album: its path and why.
+struct SkippedFolder {
+    std::string path;
+    SkipReason why = SkipReason::none;
+};
+
+// A walk's albums, and the folders it named instead of taking them, in
+// the order it met them.
+struct AlbumTree {
+    AlbumNode root;
+    std::vector<SkippedFolder> skipped;
 };
 
 // The album tree of `source`: its sub-folders, theirs and so on, each
 // folder's in natural_less order with its files counted. A folder that
-// cannot be read has no albums and no files.
-AlbumNode album_tree(const std::string &source, const AlbumWalkRules &rules);
+// cannot be read has no albums and no files. The walk keeps its place on
+// the heap, not the stack, and holds one folder open at a time, so no
+// depth of tree can exhaust either.
+AlbumTree album_tree(const std::string &source, const AlbumWalkRules &rules);
 
 // The pictures in every album of `tree` but its own (the sub-albums'
 // files), for the progress of a run.

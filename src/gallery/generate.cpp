@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -195,6 +196,7 @@ class GenerationRun {
     std::optional<std::string> neighbour(int index) const;
     bool may_replace(const std::string &path, int ownIndex) const;
     int album_count() const;
+    [[gnu::noinline]] void write_gallery();
     bool run_albums();
     AlbumSummary run_album(const AlbumNode &album, const std::string &folder);
     bool write_album_cells(IndexPageWriter &pages);
@@ -987,10 +989,14 @@ bool GenerationRun::run_albums() {
 // here without following a link. A folder that cannot be made is said and
 // counted; its album stays empty.
 AlbumSummary GenerationRun::run_album(const AlbumNode &album, const std::string &folder) {
-    OutputFolder reached;
     std::string where;
     errno = 0;
-    const ReachStatus status = reach_folder(destination_, folder, true, reached, where);
+    // Closed again before the album runs, which opens it as its own
+    // destination: a level of albums keeps no more open than it needs.
+    const ReachStatus status = [&] {
+        OutputFolder reached;
+        return reach_folder(destination_, folder, true, reached, where);
+    }();
     if (status != ReachStatus::reached) {
         const std::string reason =
             status == ReachStatus::link ? kLinkNotFollowedReason : system_reason(errno);
@@ -1003,9 +1009,11 @@ AlbumSummary GenerationRun::run_album(const AlbumNode &album, const std::string 
     initFileList(list);
     list_album_files(album, settings, list);
     AlbumPlace place{&album, up_link(settings_), place_.filesDone};
-    GenerationRun run(settings, list, state_, pipeline_, std::move(place));
-    run.run();
-    return run.summary();
+    // On the heap: a tree of albums is as deep as its folders.
+    const auto run =
+        std::make_unique<GenerationRun>(settings, list, state_, pipeline_, std::move(place));
+    run->run();
+    return run->summary();
 }
 
 // The sub-albums' cells, first on the first pages, each counted in the
@@ -1088,7 +1096,13 @@ void GenerationRun::run() {
     if (!run_albums()) {
         return;
     }
+    write_gallery();
+}
 
+// The index pages and the pictures, once the sub-albums are done. A frame
+// of its own: its writers and pool are no part of the frames that stand
+// for every level of albums while the deeper ones run.
+void GenerationRun::write_gallery() {
     IndexPageWriter pages(
         settings_, pages_, [this](const std::string &path) { return may_replace(path, -1); },
         destination_,
@@ -1158,12 +1172,24 @@ void GenerationRun::run() {
 // runs as its top album with the selected files.
 void run_album_tree(const GallerySettings &settings, FileList &list, GenerationState &state,
                     const PicturePipeline &pipeline) {
-    const AlbumNode tree = album_tree(settings.tSrcName, album_walk_rules(settings));
-    const long long files = static_cast<long long>(list.filesInDir) + files_below(tree);
+    AlbumWalkRules rules = album_walk_rules(settings);
+    rules.maxDepth = album_depth_limit();
+    const AlbumTree tree = album_tree(settings.tSrcName, rules);
+    // Said before the first picture, so that no folder is left out
+    // without a word.
+    for (const SkippedFolder &folder : tree.skipped) {
+        ++state.foldersSkipped;
+        report_debug("Generate: folder %s: %s\n", folder.path.c_str(),
+                     skip_reason_text(folder.why));
+        if (state.noteSkipped) {
+            state.noteSkipped(folder.path, folder.why);
+        }
+    }
+    const long long files = static_cast<long long>(list.filesInDir) + files_below(tree.root);
     state.filesInRun =
         static_cast<int>(std::min<long long>(files, std::numeric_limits<int>::max()));
     int filesDone = 0;
-    GenerationRun(settings, list, state, pipeline, AlbumPlace{&tree, "", &filesDone}).run();
+    GenerationRun(settings, list, state, pipeline, AlbumPlace{&tree.root, "", &filesDone}).run();
 }
 
 }  // namespace
@@ -1174,6 +1200,7 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
     state.unwrittenOutputs = 0;
     state.picturesWritten = 0;
     state.filesSkipped = 0;
+    state.foldersSkipped = 0;
     state.picturesMade = 0;
     state.filesRemoved = 0;
     state.filesNotWritten = -1;

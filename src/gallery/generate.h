@@ -55,6 +55,11 @@ struct GenerationState {
     // committed. Generate sets them to 0 at its start.
     std::atomic<int> picturesWritten{0};
     std::atomic<int> filesSkipped{0};
+    // With sub-folders: the folders of the source that became no album
+    // though they are no hidden folder, loop or output (a link out of the
+    // source, a path too long, too deep), each also told to noteSkipped
+    // before the first picture. Generate sets it to 0 at its start.
+    std::atomic<int> foldersSkipped{0};
     // With settings.update: the pictures whose files were made (not left
     // as an earlier run made them), the files of the earlier run that were
     // removed, and, when no usable record of it was found (nothing was
@@ -64,7 +69,8 @@ struct GenerationState {
     std::atomic<int> filesRemoved{0};
     std::atomic<int> filesNotWritten{-1};
     // Called for every skipped entry in list order, with its source path
-    // and why it got no picture. May be empty.
+    // and why it got no picture, and for every skipped folder. May be
+    // empty.
     std::function<void(const std::string &source, SkipReason why)> noteSkipped;
     // Taken by the caller's threads only, never by the worker (what the
     // worker writes is atomic): the window's bridge holds it while it turns

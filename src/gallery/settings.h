@@ -133,6 +133,10 @@ struct GallerySettings {
     // order.
     bool includeSubfolders = false;
     int pictureOrder = PictureOrder::kName;
+    // With sub-folders: a link to a folder outside the source becomes an
+    // album too. Off, such a link is named as skipped and not followed.
+    // Loops and second ways to one folder are passed over either way.
+    bool followLinks = false;
     // "Only changed pictures" (--update): the run keeps a record in the
     // destination, makes again only the pictures whose source, settings or
     // files changed since, and removes the files of the earlier run that

@@ -20,6 +20,10 @@ const char *skip_reason_text(SkipReason reason) {
             return "out of memory";
         case SkipReason::no_thumbnail:
             return "thumbnail under one pixel";
+        case SkipReason::link_out_of_source:
+            return "a link out of the source, not followed";
+        case SkipReason::too_deep:
+            return "too deep below the source";
     }
     return "";
 }

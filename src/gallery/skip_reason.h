@@ -2,7 +2,7 @@
 // Why an entry of the list got no picture: the kinds and their words.
 #pragma once
 
-// Why the worker made no picture of an entry; `none` when it made one.
+// Why the worker made no picture of an entry (or no album of a folder); `none` when it made one.
 enum class SkipReason {
     none,
     not_a_picture,      // no decoder reads it
@@ -12,6 +12,9 @@ enum class SkipReason {
     path_too_long,      // its source or an output path is too long
     no_memory,          // the decode ran out of memory
     no_thumbnail,       // its thumbnail would be under one pixel
+    // Folders that do not become albums:
+    link_out_of_source,  // a link to a folder outside the source
+    too_deep,            // more levels below the source than a run holds
 };
 
 // The reason in words for a listing, e.g. "not a picture"; "" for none.

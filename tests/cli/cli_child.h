@@ -17,9 +17,11 @@ namespace cli_test {
 // /dev/null, standard error into `errFile`. With `fileSizeLimit` every
 // file it writes is limited to that many bytes, as if the disk were full
 // past them (a write beyond fails with EFBIG, SIGXFSZ is ignored). Returns
-// the child's pid; the caller waits for it.
+// the child's pid; the caller waits for it. With `openFilesLimit` it may
+// hold that many descriptors open at most.
 inline pid_t start_cli(const std::vector<std::string> &arguments,
-                       const std::filesystem::path &errFile, rlim_t fileSizeLimit = 0) {
+                       const std::filesystem::path &errFile, rlim_t fileSizeLimit = 0,
+                       rlim_t openFilesLimit = 0) {
     const pid_t child = fork();
     if (child != 0) {
         return child;
@@ -28,6 +30,10 @@ inline pid_t start_cli(const std::vector<std::string> &arguments,
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{fileSizeLimit, fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (openFilesLimit > 0) {
+        const rlimit limit{openFilesLimit, openFilesLimit};
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
     const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null = open("/dev/null", O_RDWR);

@@ -3,7 +3,8 @@
 // the same place, up links, a sub-folder named like an output, hidden
 // folders, loops and the destination inside the source passed over), the
 // sub-album cells in the grid, covers and counts, and a flat folder that
-// comes out as it always did.
+// comes out as it always did; folder links out of the source, and trees
+// deeper than a run holds, named and counted.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "file/directory_scan.h"
+#include "gallery/album_tree.h"
+#include "gallery/skip_reason.h"
 #include "gallery_test_support.h"
 
 namespace fs = std::filesystem;
@@ -205,4 +208,138 @@ TEST(Albums, ModernPagesShowAlbumsAsCardsWithAnUpLink) {
                          "data-key=\"Escape\">Up</a></nav>"))
         << sub;
     EXPECT_TRUE(fs::exists(destination + "/Sub/style.css"));
+}
+
+namespace {
+
+bool named_skipped(const gallery_test::RunReport &report, const std::string &path, SkipReason why) {
+    for (const auto &[skippedPath, reason] : report.skipped) {
+        if (skippedPath == path && reason == why) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool holds_a_name_with(const fs::path &root, const std::string &part) {
+    for (const auto &[path, bytes] : tree_of(root)) {
+        if (contains(path, part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A link planted in the source, to a folder outside it, must not publish
+// that folder: it is named and counted instead, unless links are to be
+// followed. Links within the source, loops and second ways to a folder are
+// passed over as ever, either way.
+TEST(Albums, AFolderLinkOutOfTheSourceIsFollowedOnlyWhenAsked) {
+    SourceTree tree({"a.pic", "Trip/b.pic"});
+    const std::string outside = tree.dir / "private";
+    fs::create_directories(outside + "/deeper");
+    write_fake_picture(outside + "/secret.pic", 20, 20);
+    write_fake_picture(outside + "/deeper/secret2.pic", 20, 20);
+    fs::create_directory_symlink(outside, tree.source + "/holiday");
+    fs::create_directory_symlink("../../private/deeper", tree.source + "/Trip/relative");
+    fs::create_directory_symlink("Trip", tree.source + "/within");
+    fs::create_directory_symlink("..", tree.source + "/Trip/up");
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "links followed" : "links not followed");
+        GallerySettings settings;
+        settings.followLinks = follow;
+        const std::string destination = tree.dir / (follow ? "followed" : "kept");
+        const auto report = tree.run(destination, settings);
+        ASSERT_EQ(report.error, nullptr) << report.ending;
+        // "Trip" and "within" are one folder: only the first in name order.
+        EXPECT_TRUE(fs::exists(destination + "/Trip/pic/b.pic"));
+        EXPECT_FALSE(fs::exists(destination + "/within"));
+        EXPECT_FALSE(fs::exists(destination + "/Trip/up"));
+        if (follow) {
+            EXPECT_EQ(report.foldersSkipped, 0);
+            EXPECT_TRUE(report.skipped.empty());
+            EXPECT_EQ(report.picturesWritten, 4);
+            EXPECT_TRUE(fs::exists(destination + "/holiday/pic/secret.pic"));
+            // The second way into "deeper" is passed over.
+            EXPECT_TRUE(fs::exists(destination + "/holiday/deeper/pic/secret2.pic"));
+            EXPECT_FALSE(fs::exists(destination + "/Trip/relative"));
+        } else {
+            EXPECT_EQ(report.foldersSkipped, 2);
+            ASSERT_EQ(report.skipped.size(), 2u);
+            EXPECT_TRUE(
+                named_skipped(report, tree.source + "/holiday", SkipReason::link_out_of_source));
+            EXPECT_TRUE(named_skipped(report, tree.source + "/Trip/relative",
+                                      SkipReason::link_out_of_source));
+            EXPECT_EQ(report.picturesWritten, 2);
+            EXPECT_FALSE(holds_a_name_with(destination, "secret"));
+            EXPECT_FALSE(fs::exists(destination + "/holiday"));
+            EXPECT_FALSE(contains(read_text(destination + "/index.html"), "holiday"));
+        }
+    }
+}
+
+// A tree deeper than the album path allows: every folder within the limit
+// is an album with its picture, the first past it is named and counted,
+// and the walk and the runs neither recurse on the stack per folder nor
+// keep more open than a level needs (the tests run under ASan too).
+TEST(Albums, FoldersPastThePathLimitAreNamedAndCounted) {
+    SourceTree tree({"top.pic"});
+    std::string folder = tree.source;
+    int levelsWithin = 0;
+    std::string firstPast;
+    for (int level = 1; level <= 400; ++level) {
+        folder += "/dd";
+        fs::create_directory(folder);
+        write_fake_picture(folder + "/p.pic", 20, 20);
+        if (folder.size() <= kMaxAlbumPath) {
+            levelsWithin = level;
+        } else if (firstPast.empty()) {
+            firstPast = folder;
+        }
+    }
+    ASSERT_FALSE(firstPast.empty());
+    ASSERT_GT(levelsWithin, 250);
+    const std::string destination = tree.dir / "dst";
+    const auto report = tree.run(destination);
+    ASSERT_EQ(report.error, nullptr) << report.ending;
+    EXPECT_EQ(report.unwritten, 0);
+    EXPECT_EQ(report.foldersSkipped, 1);
+    // The folder first, before any picture; then the deepest albums'
+    // pictures whose page paths are too long, each named too.
+    ASSERT_FALSE(report.skipped.empty());
+    EXPECT_EQ(report.skipped[0].first, firstPast);
+    EXPECT_EQ(report.skipped[0].second, SkipReason::path_too_long);
+    int picturesSkipped = 0;
+    for (size_t i = 1; i < report.skipped.size(); ++i) {
+        EXPECT_TRUE(report.skipped[i].first.ends_with("/dd/p.pic")) << report.skipped[i].first;
+        EXPECT_EQ(report.skipped[i].second, SkipReason::path_too_long);
+        ++picturesSkipped;
+    }
+    EXPECT_EQ(report.picturesWritten + picturesSkipped, 1 + levelsWithin);
+    EXPECT_GT(report.picturesWritten, 250);
+    std::string deepest = destination;
+    for (int level = 1; level <= levelsWithin; ++level) {
+        deepest += "/dd";
+    }
+    EXPECT_TRUE(fs::exists(deepest + "/index.html"));
+    EXPECT_FALSE(fs::exists(deepest + "/dd"));
+}
+
+TEST(AlbumTree, FoldersBelowTheDepthLimitAreNamedNotWalked) {
+    SourceTree tree({"a/b/c/d/p.pic", "a/x/p.pic"});
+    AlbumWalkRules rules;
+    rules.maxDepth = 2;
+    const AlbumTree walked = album_tree(tree.source, rules);
+    ASSERT_EQ(walked.skipped.size(), 1u);
+    EXPECT_EQ(walked.skipped[0].path, tree.source + "/a/b/c");
+    EXPECT_EQ(walked.skipped[0].why, SkipReason::too_deep);
+    ASSERT_EQ(walked.root.albums.size(), 1u);
+    const AlbumNode &a = walked.root.albums[0];
+    ASSERT_EQ(a.albums.size(), 2u);
+    EXPECT_EQ(a.albums[0].folderName, "b");
+    EXPECT_TRUE(a.albums[0].albums.empty());
+    EXPECT_EQ(a.albums[1].folderName, "x");
+    EXPECT_EQ(files_below(walked.root), 1);
 }

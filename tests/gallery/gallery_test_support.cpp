@@ -126,7 +126,12 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
         report.shown.emplace_back(message.text);
         report.messages.push_back(message);
     };
+    state.noteSkipped = [&](const std::string &path, SkipReason why) {
+        report.skipped.emplace_back(path, why);
+    };
     Generate(settings, list, state, fake_pipeline());
+    report.picturesWritten = state.picturesWritten;
+    report.foldersSkipped = state.foldersSkipped;
     report.error = state.errorString;
     report.unwritten = state.unwrittenOutputs;
     report.ending = message_line(ending_message(state));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gallery/file_list.h"
@@ -61,6 +62,10 @@ struct RunReport {
     const char *error = nullptr;
     int signals = 0;
     int isWorkingAtEnd = -1;
+    int picturesWritten = 0;
+    int foldersSkipped = 0;
+    // Every skipped entry and folder told to noteSkipped, in order.
+    std::vector<std::pair<std::string, SkipReason>> skipped;
 };
 
 // Runs Generate with the stand-in pipeline and `pages` from the list;

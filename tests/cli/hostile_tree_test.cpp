@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tessarine-cli --recursive over hostile trees: a folder link planted in
+// the source that leads out of it, with and without --follow-links, and
+// trees deeper than a run can hold, by the album path limit and by the
+// open files the run may have. Each folder left out is named and counted.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../settings/temp_folder.h"
+#include "cli_child.h"
+#include "picture/jpeg_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+std::string read_all(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CliHostileTree : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(src_);
+        std::vector<unsigned char> rgb(32 * 24 * 3, 90);
+        ASSERT_EQ(write_JPEG_file(rgb.data(), picture_.c_str(), 90, 32, 24), 0);
+        fs::copy_file(picture_, src_ + "/top.jpg");
+    }
+    Outcome run(const std::vector<std::string> &arguments, rlim_t openFilesLimit = 0) {
+        const fs::path errFile = folder_.path() / "stderr.txt";
+        const pid_t child = cli_test::start_cli(arguments, errFile, 0, openFilesLimit);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(errFile)};
+    }
+    // A chain of `levels` folders named `name` below the source, a picture
+    // in each; returns the path of each level, the first first.
+    std::vector<std::string> make_chain(int levels, const std::string &name) {
+        std::vector<std::string> chain;
+        std::string folder = src_;
+        for (int level = 1; level <= levels; ++level) {
+            folder += "/" + name;
+            fs::create_directory(folder);
+            fs::copy_file(picture_, folder + "/p.jpg");
+            chain.push_back(folder);
+        }
+        return chain;
+    }
+    TempFolder folder_;
+    std::string picture_ = (folder_.path() / "picture.jpg").string();
+    std::string src_ = (folder_.path() / "src").string();
+    std::string dst_ = (folder_.path() / "dst").string();
+};
+
+}  // namespace
+
+TEST_F(CliHostileTree, AFolderLinkOutOfTheSourceIsNamedUnlessFollowLinksIsGiven) {
+    const fs::path secret = folder_.path() / "private";
+    fs::create_directory(secret);
+    fs::copy_file(picture_, secret / "secret.jpg");
+    fs::create_directory_symlink(secret, src_ + "/holiday");
+    fs::create_directory_symlink("/etc", src_ + "/etc_link");
+    const Outcome kept = run({"--recursive", "--verbose", src_, dst_});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_TRUE(contains(kept.err, "tessarine-cli: skipped " + src_ +
+                                       "/holiday: a link out of the source, not followed\n"))
+        << kept.err;
+    EXPECT_TRUE(contains(kept.err, "skipped " + src_ + "/etc_link: a link out of the source"))
+        << kept.err;
+    EXPECT_TRUE(contains(kept.err, "1 picture written, 0 files skipped, 2 folders skipped; "))
+        << kept.err;
+    EXPECT_FALSE(fs::exists(dst_ + "/holiday"));
+    EXPECT_FALSE(fs::exists(dst_ + "/etc_link"));
+    // Without --verbose the count still says it.
+    fs::remove_all(dst_);
+    const Outcome quiet = run({"--recursive", src_, dst_});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_FALSE(contains(quiet.err, "skipped " + src_)) << quiet.err;
+    EXPECT_TRUE(contains(quiet.err, ", 2 folders skipped; ")) << quiet.err;
+
+    fs::remove_all(dst_);
+    fs::remove(src_ + "/etc_link");
+    const Outcome followed = run({"--recursive", "--follow-links", "--verbose", src_, dst_});
+    ASSERT_EQ(followed.status, 0) << followed.err;
+    EXPECT_TRUE(contains(followed.err, "2 pictures written, 0 files skipped; ")) << followed.err;
+    EXPECT_EQ(read_all(dst_ + "/holiday/pic/secret.jpg"), read_all(secret / "secret.jpg"));
+}
+
+// About 330 levels were the end of a deep tree, without a word: now every
+// level within the album path limit is an album, and the first past it is
+// named and counted.
+TEST_F(CliHostileTree, ADeepTreeIsWalkedToThePathLimitAndTheRestIsCounted) {
+    const std::vector<std::string> chain = make_chain(400, "dd");
+    const auto firstPast = std::find_if(chain.begin(), chain.end(),
+                                        [](const std::string &path) { return path.size() > 999; });
+    ASSERT_NE(firstPast, chain.end());
+    ASSERT_GT(firstPast - chain.begin(), 250);
+    const Outcome outcome = run({"--recursive", "--verbose", src_, dst_});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(contains(outcome.err, "skipped " + *firstPast + ": path too long\n"))
+        << outcome.err.substr(0, 2000);
+    EXPECT_TRUE(contains(outcome.err, ", 1 folder skipped; ")) << outcome.err;
+    EXPECT_FALSE(contains(outcome.err, "could not")) << outcome.err;
+    // Every level within the limit is an album with its index page.
+    const std::string deepest = dst_ + (firstPast - 1)->substr(src_.size());
+    EXPECT_TRUE(fs::exists(deepest + "/index.html")) << deepest;
+    EXPECT_FALSE(fs::exists(dst_ + firstPast->substr(src_.size())));
+}
+
+// With few descriptors the run goes as deep as they allow and names the
+// first folder below: no output of a level fails for want of one.
+TEST_F(CliHostileTree, ATreeDeeperThanTheOpenFilesAllowIsCutWithAWord) {
+    const std::vector<std::string> chain = make_chain(120, "d");
+    const Outcome outcome = run({"--recursive", "--verbose", "--jobs", "2", src_, dst_}, 400);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_FALSE(contains(outcome.err, "could not")) << outcome.err;
+    int albums = 0;
+    while (
+        albums < static_cast<int>(chain.size()) &&
+        fs::exists(dst_ + chain[static_cast<size_t>(albums)].substr(src_.size()) + "/pic/p.jpg")) {
+        ++albums;
+    }
+    ASSERT_GT(albums, 10);
+    ASSERT_LT(albums, static_cast<int>(chain.size()));
+    EXPECT_TRUE(contains(outcome.err, "skipped " + chain[static_cast<size_t>(albums)] +
+                                          ": too deep below the source\n"))
+        << outcome.err;
+    EXPECT_TRUE(contains(outcome.err, std::to_string(albums + 1) +
+                                          " pictures written, 0 files skipped, 1 folder skipped"))
+        << outcome.err;
+}
