@@ -56,6 +56,7 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     s.modernPictureBox = box_of(w.OB_MODERNPICTURE, kDefaultModernPictureBox);
     s.jpegQuality = quality_of(w.OB_QUALITY);
     s.includeSubfolders = w.OB_SUBFOLDERS->isChecked();
+    s.followLinks = w.OB_FOLLOWLINKS->isChecked();
     s.pictureOrder = w.OB_SORT->currentIndex();
     s.update = w.OB_UPDATE->isChecked();
     s.tPictures = w.OB_PICTURES->currentIndex();

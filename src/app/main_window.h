@@ -50,10 +50,11 @@ class MainWindow : public QMainWindow {
     QLineEdit *OB_PICTUREDIR = nullptr;
     QLineEdit *OB_PREVIEWDIR = nullptr;
     QCheckBox *OB_InternalPicshow = nullptr;
-    // Ours: each sub-folder of the source as an album of its own, and the
-    // order of the pictures (Output page); preferences of the state store,
-    // not of project files.
+    // Ours: each sub-folder of the source as an album of its own, folder
+    // links out of the source followed too, and the order of the pictures
+    // (Output page); preferences of the state store, not of project files.
     QCheckBox *OB_SUBFOLDERS = nullptr;
+    QCheckBox *OB_FOLLOWLINKS = nullptr;
     QComboBox *OB_SORT = nullptr;
 
     // Files page

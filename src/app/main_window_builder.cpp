@@ -103,6 +103,12 @@ QWidget *build_main_page(MainWindow &w) {
         "the destination. The selection of files applies to the source folder itself; "
         "sub-folders take all their files."));
     sourceLayout->addWidget(w.OB_SUBFOLDERS);
+    w.OB_FOLLOWLINKS = check_box("OB_FOLLOWLINKS", Text::kFollowFolderLinks, false, source);
+    w.OB_FOLLOWLINKS->setToolTip(QStringLiteral(
+        "With sub-folders: a link to a folder outside the source becomes an album too. Off, "
+        "such links are not followed, so a link planted in the source cannot publish the "
+        "folder it leads to."));
+    sourceLayout->addWidget(w.OB_FOLLOWLINKS);
 
     auto *destination = new QGroupBox(ui_text(Text::kDestination), page);
     auto *destinationLayout = new QVBoxLayout(destination);
@@ -424,6 +430,7 @@ void WindowBuilder::setKeyboardCycleChain(MainWindow &w) {
         w.OB_SRCDIR->lineEdit(),
         w.OB_SRCDIR->requesterButton(),
         w.OB_SUBFOLDERS,
+        w.OB_FOLLOWLINKS,
         w.OB_DSTDIR->lineEdit(),
         w.OB_DSTDIR->requesterButton(),
         w.OB_FILENAME,

@@ -59,6 +59,7 @@ std::vector<std::pair<int, Gadget>> persisted_gadgets(const MainWindow &w) {
         {32, w.OB_SUBFOLDERS},
         {33, w.OB_SORT},
         {34, w.OB_UPDATE},
+        {35, w.OB_FOLLOWLINKS},
     };
 }
 

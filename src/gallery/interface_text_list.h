@@ -119,6 +119,7 @@
     X(kIncludeSubfolders, 108, "Include sub-folders") \
     X(kOnlyChangedPictures, 109, "Only changed pictures") \
     X(kUpdateRecordDamaged, 110, "Update record damaged; every picture is made again:") \
-    X(kFilesNotWritten, 111, "%1 files in the output folders were not written by this run")
+    X(kFilesNotWritten, 111, "%1 files in the output folders were not written by this run") \
+    X(kFollowFolderLinks, 112, "Follow folder links")
 
 // clang-format on

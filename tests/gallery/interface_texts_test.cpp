@@ -25,7 +25,8 @@ static_assert(text_index(Text::kNameNotUtf8) == 92);
 static_assert(text_index(Text::kJpegQuality) == 99);
 static_assert(text_index(Text::kCannotStoreComment) == 103);
 static_assert(text_index(Text::kIncludeSubfolders) == 108);
-static_assert(text_index(Text::kFilesNotWritten) == kAppStringCount - 1);
+static_assert(text_index(Text::kFilesNotWritten) == 111);
+static_assert(text_index(Text::kFollowFolderLinks) == kAppStringCount - 1);
 
 TEST(InterfaceTextTable, NamesGiveTheirEnglishText) {
     reset_interface_texts();

@@ -452,6 +452,10 @@
         <source>%1 files in the output folders were not written by this run</source>
         <translation>%1 Dateien in den Ausgabeordnern stammen nicht aus diesem Lauf</translation>
     </message>
+    <message id="tessarine_112">
+        <source>Follow folder links</source>
+        <translation>Ordnerverknüpfungen folgen</translation>
+    </message>
     <message id="tessarine_window_name_column">
         <source>Name</source>
         <translation>Name</translation>
