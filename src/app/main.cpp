@@ -7,6 +7,7 @@
 #include "app_identity.h"
 #include "app_texts.h"
 #include "command_line.h"
+#include "file/open_files_limit.h"
 #include "file/report.h"
 #include "runtime_dir.h"
 #include "signal_pipe.h"
@@ -45,6 +46,9 @@ int main(int argc, char **argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     ensure_runtime_dir();
+    // Before Qt starts its threads; a deep album tree holds a few files
+    // open a level.
+    raise_open_files_limit();
     QApplication application(argc, argv);
     name_application();
     // No display name: Qt would append it to every window title, and the

@@ -14,6 +14,7 @@
 #include "cli/cli_run.h"
 #include "cli/stop_requests.h"
 #include "file/licence_notice.h"
+#include "file/open_files_limit.h"
 #include "file/report.h"
 #include "gallery/generate.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char **argv) {
         return kExitWritten;
     }
     keep_picture_buffers();
+    raise_open_files_limit();
     install_stop_handlers();
     const bool progress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
     return run_gallery(options, progress, stopTarget);
