@@ -179,9 +179,8 @@ std::vector<FoundFolder> AlbumWalk::sub_folders(const std::string &path, int dep
 // still to be listed on a stack of its own.
 void AlbumWalk::walk() {
     AlbumNode &root = tree_.root;
-    FolderId id;
-    if (folder_id(root.source, id)) {
-        see(id);
+    if (folder_id(root.source, root.id)) {
+        see(root.id);
     }
     std::vector<PendingAlbum> pending{{&root, 0}};
     while (!pending.empty()) {
@@ -195,6 +194,7 @@ void AlbumWalk::walk() {
             AlbumNode child;
             child.folderName = std::move(folder.name);
             child.source = AddPart(album.source, child.folderName);
+            child.id = folder.id;
             album.albums.push_back(std::move(child));
         }
         // The albums are complete now: pointers into them stay valid.

@@ -31,6 +31,7 @@ bool folder_id(const std::string &path, FolderId &id);
 struct AlbumNode {
     std::string folderName;         // its own name in its parent; "" for the source
     std::string source;             // its path
+    FolderId id;                    // the folder the walk found there
     int files = 0;                  // its plain files (the source's: not counted)
     std::vector<AlbumNode> albums;  // in the listing's name order
 };

@@ -1007,8 +1007,24 @@ AlbumSummary GenerationRun::run_album(const AlbumNode &album, const std::string 
     GallerySettings settings = sub_album_settings(settings_, album, folder);
     FileList list;
     initFileList(list);
-    list_album_files(album, settings, list);
-    AlbumPlace place{&album, up_link(settings_), place_.filesDone};
+    // The walk checked the folder it found at this path (not a link out of
+    // the source, say); another one put there since is not read: its album
+    // comes out empty, and the folder is named as skipped.
+    AlbumNode emptied;
+    const AlbumNode *node = &album;
+    if (FolderId now; folder_id(album.source, now) && now == album.id) {
+        list_album_files(album, settings, list);
+    } else {
+        emptied.folderName = album.folderName;
+        emptied.source = album.source;
+        node = &emptied;
+        createFileList(list, settings, FileListSource());
+        ++state_.foldersSkipped;
+        if (state_.noteSkipped) {
+            state_.noteSkipped(album.source, SkipReason::folder_changed);
+        }
+    }
+    AlbumPlace place{node, up_link(settings_), place_.filesDone};
     // On the heap: a tree of albums is as deep as its folders.
     const auto run =
         std::make_unique<GenerationRun>(settings, list, state_, pipeline_, std::move(place));

@@ -24,6 +24,8 @@ const char *skip_reason_text(SkipReason reason) {
             return "a link out of the source, not followed";
         case SkipReason::too_deep:
             return "too deep below the source";
+        case SkipReason::folder_changed:
+            return "replaced since the source was walked, not read";
     }
     return "";
 }

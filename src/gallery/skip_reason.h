@@ -15,6 +15,7 @@ enum class SkipReason {
     // Folders that do not become albums:
     link_out_of_source,  // a link to a folder outside the source
     too_deep,            // more levels below the source than a run holds
+    folder_changed,      // another folder stands at its path than the walk found
 };
 
 // The reason in words for a listing, e.g. "not a picture"; "" for none.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -44,8 +45,9 @@ struct SourceTree {
         }
     }
     // Runs with sub-folders into `destination`, the source's own files
-    // all selected.
-    gallery_test::RunReport run(const std::string &destination, GallerySettings settings = {}) {
+    // all selected; `onSignal` as run_generate's.
+    gallery_test::RunReport run(const std::string &destination, GallerySettings settings = {},
+                                const std::function<void(GenerationState &)> &onSignal = {}) {
         fs::create_directories(destination);
         settings.tSrcName = source;
         settings.tDstName = destination;
@@ -55,7 +57,7 @@ struct SourceTree {
             names.push_back(entry.name);
         }
         FileList list = make_list(settings, names);
-        return run_generate(settings, list);
+        return run_generate(settings, list, onSignal);
     }
 };
 
@@ -325,6 +327,38 @@ TEST(Albums, FoldersPastThePathLimitAreNamedAndCounted) {
     }
     EXPECT_TRUE(fs::exists(deepest + "/index.html"));
     EXPECT_FALSE(fs::exists(deepest + "/dd"));
+}
+
+// A folder the walk took, swapped for a link out of the source once the
+// run is under way (after the first album's picture, before the second
+// album runs): the run does not read what the link leads to, and names
+// the folder as skipped.
+TEST(Albums, AFolderSwappedForALinkOutDuringTheRunIsNotRead) {
+    SourceTree tree({"top.pic", "A/a.pic", "B/b.pic"});
+    const std::string outside = tree.dir / "private";
+    fs::create_directory(outside);
+    write_fake_picture(outside + "/secret.pic", 20, 20);
+    bool swapped = false;
+    const std::string destination = tree.dir / "dst";
+    // The first signal is the first album's picture, made after the walk.
+    const auto report = tree.run(destination, {}, [&](GenerationState &) {
+        if (swapped) {
+            return;
+        }
+        swapped = true;
+        fs::rename(tree.source + "/B", tree.dir / "B-moved");
+        fs::create_directory_symlink(outside, tree.source + "/B");
+    });
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(report.error, nullptr) << report.ending;
+    EXPECT_FALSE(holds_a_name_with(destination, "secret"));
+    EXPECT_FALSE(holds_a_name_with(destination, "b.pic"));
+    EXPECT_TRUE(fs::exists(destination + "/A/pic/a.pic"));
+    EXPECT_EQ(report.picturesWritten, 2);
+    EXPECT_EQ(report.foldersSkipped, 1);
+    const std::vector<std::pair<std::string, SkipReason>> named{
+        {tree.source + "/B", SkipReason::folder_changed}};
+    EXPECT_EQ(report.skipped, named);
 }
 
 TEST(AlbumTree, FoldersBelowTheDepthLimitAreNamedNotWalked) {
