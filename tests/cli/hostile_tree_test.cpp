@@ -45,6 +45,12 @@ class CliHostileTree : public testing::Test {
         ASSERT_EQ(write_JPEG_file(rgb.data(), picture_.c_str(), 90, 32, 24), 0);
         fs::copy_file(picture_, src_ + "/top.jpg");
     }
+    // A chain too deep for one path is taken apart before the folder is.
+    void TearDown() override {
+        if (fs::is_directory(src_ + "/d")) {
+            remove_deep_chain();
+        }
+    }
     Outcome run(const std::vector<std::string> &arguments, rlim_t openFilesLimit = 0) {
         const fs::path errFile = folder_.path() / "stderr.txt";
         const pid_t child = cli_test::start_cli(arguments, errFile, 0, openFilesLimit);
@@ -64,6 +70,34 @@ class CliHostileTree : public testing::Test {
             chain.push_back(folder);
         }
         return chain;
+    }
+    // `levels` folders named "d", one in the other below the source, a
+    // picture in each: made from the bottom up by renames, as no path to
+    // the deepest would be taken whole.
+    void make_deep_chain(int levels) {
+        const fs::path below = folder_.path() / "below";
+        const fs::path level = folder_.path() / "level";
+        fs::create_directory(below);
+        fs::copy_file(picture_, below / "p.jpg");
+        for (int made = 1; made < levels; ++made) {
+            fs::create_directory(level);
+            fs::copy_file(picture_, level / "p.jpg");
+            fs::rename(below, level / "d");
+            fs::rename(level, below);
+        }
+        fs::rename(below, src_ + "/d");
+    }
+    // Takes a chain of "d" folders apart from the top, for the same reason.
+    void remove_deep_chain() {
+        const fs::path top = folder_.path() / "top";
+        const fs::path rest = folder_.path() / "rest";
+        fs::rename(src_ + "/d", top);
+        while (fs::exists(top / "d")) {
+            fs::rename(top / "d", rest);
+            fs::remove_all(top);
+            fs::rename(rest, top);
+        }
+        fs::remove_all(top);
     }
     TempFolder folder_;
     std::string picture_ = (folder_.path() / "picture.jpg").string();
@@ -105,25 +139,39 @@ TEST_F(CliHostileTree, AFolderLinkOutOfTheSourceIsNamedUnlessFollowLinksIsGiven)
     EXPECT_EQ(read_all(dst_ + "/holiday/pic/secret.jpg"), read_all(secret / "secret.jpg"));
 }
 
-// About 330 levels were the end of a deep tree, without a word: now every
-// level within the album path limit is an album, and the first past it is
-// named and counted.
-TEST_F(CliHostileTree, ADeepTreeIsWalkedToThePathLimitAndTheRestIsCounted) {
-    const std::vector<std::string> chain = make_chain(400, "dd");
+// 2,100 nested folders, deeper than any path the system takes whole: the
+// first ~330 levels were the end of such a tree, without a word. Now every
+// level within the album path limit (and the open files) is an album, and
+// the first folder below the deepest one reached is named and counted.
+TEST_F(CliHostileTree, ADeepTreeIsWalkedAsFarAsARunHoldsAndTheRestIsCounted) {
+    constexpr int kLevels = 2100;
+    make_deep_chain(kLevels);
+    std::vector<std::string> chain;
+    for (std::string folder = src_; chain.size() < kLevels;) {
+        folder += "/d";
+        chain.push_back(folder);
+    }
     const auto firstPast = std::find_if(chain.begin(), chain.end(),
                                         [](const std::string &path) { return path.size() > 999; });
-    ASSERT_NE(firstPast, chain.end());
-    ASSERT_GT(firstPast - chain.begin(), 250);
+    ASSERT_GT(firstPast - chain.begin(), 400);
     const Outcome outcome = run({"--recursive", "--verbose", src_, dst_});
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_TRUE(contains(outcome.err, "skipped " + *firstPast + ": path too long\n"))
+    ASSERT_EQ(outcome.status, 0) << outcome.err.substr(0, 2000);
+    EXPECT_FALSE(contains(outcome.err, "could not")) << outcome.err.substr(0, 2000);
+    size_t reached = 0;
+    while (reached < chain.size() &&
+           fs::exists(dst_ + chain[reached].substr(src_.size()) + "/index.html")) {
+        ++reached;
+    }
+    // As deep as the path limit allows, unless the open files end it first.
+    ASSERT_GT(reached, 120u);
+    ASSERT_LE(chain.begin() + static_cast<long>(reached), firstPast);
+    const std::string why = chain.begin() + static_cast<long>(reached) == firstPast
+                                ? "path too long"
+                                : "too deep below the source";
+    EXPECT_TRUE(contains(outcome.err, "skipped " + chain[reached] + ": " + why + "\n"))
+        << why << "\n"
         << outcome.err.substr(0, 2000);
-    EXPECT_TRUE(contains(outcome.err, ", 1 folder skipped; ")) << outcome.err;
-    EXPECT_FALSE(contains(outcome.err, "could not")) << outcome.err;
-    // Every level within the limit is an album with its index page.
-    const std::string deepest = dst_ + (firstPast - 1)->substr(src_.size());
-    EXPECT_TRUE(fs::exists(deepest + "/index.html")) << deepest;
-    EXPECT_FALSE(fs::exists(dst_ + firstPast->substr(src_.size())));
+    EXPECT_TRUE(contains(outcome.err, ", 1 folder skipped; ")) << outcome.err.substr(0, 2000);
 }
 
 // With few descriptors the run goes as deep as they allow and names the
