@@ -16,7 +16,7 @@ export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: all deps build programs test test-plain test-asan fuzz fuzz-smoke fuzz-long \
         run sample bench tsan screenshots clean format install uninstall package \
-        test-package
+        test-package golden-record
 
 all: build
 
@@ -83,6 +83,13 @@ sample: programs
 	    --thumb-scale height --thumb-height 120 --thumb-text both --page-text both \
 	    --columns 4 --rows 1 --menu both $(SAMPLE_ALBUM) $(SAMPLE_GALLERY)
 	@echo "Gallery written: $(abspath $(SAMPLE_GALLERY))/index.html"
+
+# The recorded outputs of tessarine-cli (tests/golden/records) taken anew,
+# after a change meant to change what the program writes: say in the
+# commit what changed and why. make test compares against them.
+golden-record: deps
+	cmake -S . -B $(BUILD) -G Ninja $(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target golden-record
 
 # Opens the window on the sample album, its gallery as the destination.
 # Its settings live in a folder of the build's own, RUN_CONFIG: the user's

@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks that tessarine-cli writes what it wrote when the record was
+taken: makes the input albums (the sample album, the browser checks' album
+and a few hundred pictures drawn by golden_pictures, with sub-folders, EXIF
+dates and orientations, awkward and clashing names, file comments and a
+gallery database), runs the CLI over the table of option sets in cases.py
+and compares, for every run, its exit status, stdout, stderr and every
+file of its destination (path, size, SHA-256; the update record with its
+stamps' volatile fields left out) with tests/golden/records/<case>.txt.
+
+    golden.py --cli CLI --sample SAMPLE --browser-album ALBUM
+              --pictures GOLDEN_PICTURES --work DIR [--record] [--jobs N]
+              [--env NAME=VALUE] [--only CASE]
+
+Without --record it prints a diff per case and file that differs and ends
+with status 1; with --record it writes the records anew (say why in the
+commit). --jobs and --env are added to every run, to show that the
+outputs do not depend on them; they are not part of the record.
+"""
+import argparse
+import difflib
+import hashlib
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+
+# Nothing written into the source tree (its cases and fixtures modules).
+sys.dont_write_bytecode = True
+import cases  # noqa: E402
+import fixtures  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RECORDS = os.path.join(HERE, "records")
+# The update record and journal: their stamps hold inode and change times.
+RECORD_FILES = (".tessarine-manifest", ".tessarine-journal")
+SKIP = 77
+
+
+def shown(raw, lines=False):
+    """A path or text as a record line shows it: UTF-8 where it is, every
+    other byte and every control byte (line ends but in `lines`) as
+    \\xNN."""
+    if isinstance(raw, str):
+        raw = os.fsencode(raw)
+    text = raw.decode("utf-8", "backslashreplace")
+    def escaped(c):
+        control = ord(c) < 0x20 and not (lines and c == "\n") or ord(c) == 0x7F
+        return "\\x%02x" % ord(c) if control else c
+    return "".join(escaped(c) for c in text)
+
+
+def normalised_record(data):
+    """The update record or journal with what changes from machine to
+    machine and run to run (the change time, inode and device of each
+    source's stamp) as "-"."""
+    lines = []
+    for line in data.decode("utf-8", "backslashreplace").split("\n"):
+        fields = line.split(" ")
+        if fields[0] == "source" and len(fields) >= 7:
+            fields[4:7] = ["-", "-", "-"]
+        lines.append(" ".join(fields))
+    return "\n".join(lines)
+
+
+def listing(root):
+    """Every file under `root`, sorted by its bytes: (relative path,
+    size, SHA-256, normalised text or None)."""
+    files = []
+    broot = os.fsencode(root)
+    for folder, folders, names in os.walk(broot):
+        folders.sort()
+        for name in names:
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, broot)
+            if os.path.islink(path) or not os.path.isfile(path):
+                files.append((relative, "not a file", "", None))
+                continue
+            with open(path, "rb") as handle:
+                data = handle.read()
+            normal = None
+            if name.decode("utf-8", "replace") in RECORD_FILES:
+                normal = normalised_record(data)
+                data = normal.encode()
+            files.append((relative, str(len(data)), hashlib.sha256(data).hexdigest(), normal))
+    return sorted(files)
+
+
+def quoted(lines, text):
+    for line in text.split("\n") if text else []:
+        lines.append("  | " + line)
+
+
+def run_step(args, work, step, before):
+    """Runs one step of a case and gives back the lines of its record. What
+    stands as it stood after the case's step before (`before`: its file
+    lines and record texts, updated here) is said in one line."""
+    command = [args.cli] + step.arguments + args.extra
+    environment = fixtures.run_environment(args.env)
+    result = subprocess.run(command, cwd=work, env=environment, capture_output=True,
+                            stdin=subprocess.DEVNULL)
+    lines = ["== " + shown(shlex.join(["tessarine-cli"] + step.arguments)),
+             "exit %d" % result.returncode]
+    for name, stream in (("stdout", result.stdout), ("stderr", result.stderr)):
+        text = shown(stream, lines=True).replace(work, "$WORK")
+        lines.append("%s: %d lines" % (name, text.count("\n")))
+        quoted(lines, text.rstrip("\n"))
+    if step.destination is None:
+        return lines
+    destination = os.path.join(work, step.destination)
+    files = listing(destination) if os.path.isdir(destination) else []
+    heading = "files of %s: %d" % (shown(step.destination), len(files))
+    file_lines = ["  %s %s %s" % (digest or "-", size, shown(relative))
+                  for relative, size, digest, _ in files]
+    if file_lines and file_lines == before.get("files"):
+        lines.append(heading + ", each as after the run before")
+    else:
+        lines += [heading] + file_lines
+    before["files"] = file_lines
+    for relative, _, _, normal in files:
+        if normal is None:
+            continue
+        heading = "%s, volatile stamp fields as -:" % shown(relative)
+        if before.get(relative) == normal:
+            lines.append(heading + " as after the run before")
+        else:
+            lines.append(heading)
+            quoted(lines, normal.rstrip("\n"))
+        before[relative] = normal
+    return lines
+
+
+def run_case(args, work, case):
+    lines = ["# %s: %s" % (case.name, case.what),
+             "# Made by tests/golden/golden.py --record; see tests/README.md."]
+    before = {}
+    for step in case.steps:
+        if step.before is not None:
+            step.before(work)
+        lines += run_step(args, work, step, before)
+    return "\n".join(lines) + "\n"
+
+
+# Lines of a case's diff shown before the rest is only counted.
+DIFF_LINES = 80
+
+
+def compare(name, expected, actual):
+    """A readable account of how `actual` differs from `expected`: the
+    start of a unified diff, each file line by its path."""
+    diff = list(difflib.unified_diff(expected.splitlines(), actual.splitlines(),
+                                     "records/%s.txt (recorded)" % name,
+                                     "%s (this build)" % name, lineterm="", n=2))
+    if len(diff) > DIFF_LINES:
+        diff = diff[:DIFF_LINES] + ["... and %d more lines" % (len(diff) - DIFF_LINES)]
+    return "\n".join(diff)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--sample", required=True)
+    parser.add_argument("--browser-album", required=True)
+    parser.add_argument("--pictures", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--record", action="store_true")
+    parser.add_argument("--jobs", type=int)
+    parser.add_argument("--env", action="append", default=[])
+    parser.add_argument("--only", action="append", default=[])
+    args = parser.parse_args()
+    args.cli = os.path.abspath(args.cli)
+    args.extra = ["--jobs", str(args.jobs)] if args.jobs else []
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    problem = fixtures.make(work, os.path.abspath(args.sample),
+                            os.path.abspath(args.browser_album), os.path.abspath(args.pictures))
+    if problem:
+        print("golden: skipped, %s" % problem)
+        return SKIP
+    results = {"inputs": fixtures.describe(work)}
+    for case in cases.CASES:
+        if not args.only or case.name in args.only:
+            results[case.name] = run_case(args, work, case)
+    if args.record:
+        os.makedirs(RECORDS, exist_ok=True)
+        for name, text in results.items():
+            with open(os.path.join(RECORDS, name + ".txt"), "w") as out:
+                out.write(text)
+        print("golden: recorded %d files in %s" % (len(results), RECORDS))
+        return 0
+    failed = []
+    for name, actual in results.items():
+        path = os.path.join(RECORDS, name + ".txt")
+        expected = open(path).read() if os.path.exists(path) else ""
+        if expected != actual:
+            failed.append(name)
+            with open(os.path.join(work, name + ".actual.txt"), "w") as out:
+                out.write(actual)
+            print("golden: %s differs from its record (this build's whole record: %s; its "
+                  "outputs: %s):\n%s\n" % (name, os.path.join(work, name + ".actual.txt"),
+                                          os.path.join(work, "out", name),
+                                          compare(name, expected, actual)))
+    if not args.only:
+        recorded = {f[:-4] for f in os.listdir(RECORDS) if f.endswith(".txt")}
+        for name in sorted(recorded - set(results)):
+            failed.append(name)
+            print("golden: records/%s.txt is no case of cases.py" % name)
+    if "inputs" in failed:
+        print("golden: the input albums themselves changed (records/inputs.txt): a maker of "
+              "them (tessarine-sample, browser_album, golden_pictures, fixtures.py) or a "
+              "library writes other bytes, and the outputs may differ for that alone.")
+    if failed:
+        print("golden: %d of %d records differ (%s); this build's are in %s. If the change "
+              "is meant, re-record: make golden-record, and say why in the commit."
+              % (len(failed), len(results), ", ".join(failed), work))
+        return 1
+    print("golden: %d records, each the same" % len(results))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
