@@ -90,6 +90,22 @@ def update_case(name, what, options, count=None):
     ])
 
 
+def stopped_update_case(name, what):
+    """An update whose run stops at index page 3 (a folder has its name),
+    leaving its journal; then the folder goes and the next updates run."""
+    destination = "out/" + name
+    arguments = ["--update", "--columns", "2", "--rows", "2", GENERATED, destination]
+    blocked = os.path.join(destination, "1index.html")
+
+    def unblock(work):
+        os.rmdir(os.path.join(work, blocked))
+    return Case(name, what, [
+        Step(arguments, destination, lambda work: os.makedirs(os.path.join(work, blocked))),
+        Step(arguments, destination, unblock),
+        Step(arguments, destination),
+    ])
+
+
 CASES = [
     Case("cli-texts", "help, version and usage errors", [
         Step(["--help"]), Step(["--version"]), Step([]), Step(["only-source"]),
@@ -161,6 +177,8 @@ CASES = [
     run("broken-modern", "the same, modern style", ["--style", "modern"], "fixtures/broken"),
     update_case("update-classic", "a full run, then --update: first over it, unchanged, after a "
                 "touch, an addition, a removal and a replacement, unchanged again", [], 40),
+    stopped_update_case("update-stopped", "an update stopped at index page 3, leaving its "
+                        "journal; the next updates after the way is clear"),
     update_case("update-modern-recursive", "the same, modern, sub-folders, sorted by date",
                 ["--style", "modern", "--recursive", "--sort", "date"], 30),
 ]

@@ -26,6 +26,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import urllib.parse
 
 # Nothing written into the source tree (its cases and fixtures modules).
 sys.dont_write_bytecode = True
@@ -34,8 +35,6 @@ import fixtures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RECORDS = os.path.join(HERE, "records")
-# The update record and journal: their stamps hold inode and change times.
-RECORD_FILES = (".tessarine-manifest", ".tessarine-journal")
 SKIP = 77
 
 
@@ -53,9 +52,9 @@ def shown(raw, lines=False):
 
 
 def normalised_record(data):
-    """The update record or journal with what changes from machine to
-    machine and run to run (the change time, inode and device of each
-    source's stamp) as "-"."""
+    """The update record with what changes from machine to machine and run
+    to run (the change time, inode and device of each source's stamp) as
+    "-"."""
     lines = []
     for line in data.decode("utf-8", "backslashreplace").split("\n"):
         fields = line.split(" ")
@@ -63,6 +62,21 @@ def normalised_record(data):
             fields[4:7] = ["-", "-", "-"]
         lines.append(" ".join(fields))
     return "\n".join(lines)
+
+
+def normalised_journal(data, root):
+    """The journal of a run that stopped, as the files it names that are
+    still there, sorted. Which pictures the threads had started ahead of
+    the stop, and so put in place and then taken back, and the order of
+    the lines, depend on the threads' timing; the files left do not."""
+    lines = data.decode("utf-8", "backslashreplace").split("\n")
+    kept = set()
+    for line in lines[1:]:
+        if line.startswith("put "):
+            path = urllib.parse.unquote_to_bytes(line[4:])
+            if os.path.lexists(os.path.join(root, path)):
+                kept.add(line)
+    return "\n".join(lines[:1] + sorted(kept)) + "\n"
 
 
 def listing(root):
@@ -81,8 +95,11 @@ def listing(root):
             with open(path, "rb") as handle:
                 data = handle.read()
             normal = None
-            if name.decode("utf-8", "replace") in RECORD_FILES:
+            if name == b".tessarine-manifest":
                 normal = normalised_record(data)
+            elif name == b".tessarine-journal":
+                normal = normalised_journal(data, broot)
+            if normal is not None:
                 data = normal.encode()
             files.append((relative, str(len(data)), hashlib.sha256(data).hexdigest(), normal))
     return sorted(files)
@@ -122,7 +139,7 @@ def run_step(args, work, step, before):
     for relative, _, _, normal in files:
         if normal is None:
             continue
-        heading = "%s, volatile stamp fields as -:" % shown(relative)
+        heading = "%s, normalised:" % shown(relative)
         if before.get(relative) == normal:
             lines.append(heading + " as after the run before")
         else:
