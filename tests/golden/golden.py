@@ -175,6 +175,55 @@ def compare(name, expected, actual):
     return "\n".join(diff)
 
 
+def record(results, whole):
+    """Writes the records; with `whole` (every case run), removes those of
+    cases no longer in the table."""
+    os.makedirs(RECORDS, exist_ok=True)
+    if whole:
+        for name in os.listdir(RECORDS):
+            if name.endswith(".txt") and name[:-4] not in results:
+                os.remove(os.path.join(RECORDS, name))
+    for name, text in results.items():
+        with open(os.path.join(RECORDS, name + ".txt"), "w", encoding="utf-8") as out:
+            out.write(text)
+    print("golden: recorded %d files in %s" % (len(results), RECORDS))
+    return 0
+
+
+def check(results, whole, work):
+    """Compares the results with the records, printing each difference;
+    with `whole`, a record of no case is one too. The exit status."""
+    failed = []
+    for name, actual in results.items():
+        path = os.path.join(RECORDS, name + ".txt")
+        expected = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+        if expected == actual:
+            continue
+        failed.append(name)
+        mine = os.path.join(work, name + ".actual.txt")
+        with open(mine, "w", encoding="utf-8") as out:
+            out.write(actual)
+        print("golden: %s differs from its record (this build's whole record: %s; its "
+              "outputs: %s):\n%s\n" % (name, mine, os.path.join(work, "out", name),
+                                      compare(name, expected, actual)))
+    if whole:
+        recorded = {f[:-4] for f in os.listdir(RECORDS) if f.endswith(".txt")}
+        for name in sorted(recorded - set(results)):
+            failed.append(name)
+            print("golden: records/%s.txt is no case of cases.py" % name)
+    if "inputs" in failed:
+        print("golden: the input albums themselves changed (records/inputs.txt): a maker of "
+              "them (tessarine-sample, browser_album, golden_pictures, fixtures.py) or a "
+              "library writes other bytes, and the outputs may differ for that alone.")
+    if failed:
+        print("golden: %d of %d records differ (%s); this build's are in %s. If the change "
+              "is meant, re-record: make golden-record, and say why in the commit."
+              % (len(failed), len(results), ", ".join(failed), work))
+        return 1
+    print("golden: %d records, each the same" % len(results))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
@@ -201,41 +250,8 @@ def main():
     for case in cases.CASES:
         if not args.only or case.name in args.only:
             results[case.name] = run_case(args, work, case)
-    if args.record:
-        os.makedirs(RECORDS, exist_ok=True)
-        for name, text in results.items():
-            with open(os.path.join(RECORDS, name + ".txt"), "w") as out:
-                out.write(text)
-        print("golden: recorded %d files in %s" % (len(results), RECORDS))
-        return 0
-    failed = []
-    for name, actual in results.items():
-        path = os.path.join(RECORDS, name + ".txt")
-        expected = open(path).read() if os.path.exists(path) else ""
-        if expected != actual:
-            failed.append(name)
-            with open(os.path.join(work, name + ".actual.txt"), "w") as out:
-                out.write(actual)
-            print("golden: %s differs from its record (this build's whole record: %s; its "
-                  "outputs: %s):\n%s\n" % (name, os.path.join(work, name + ".actual.txt"),
-                                          os.path.join(work, "out", name),
-                                          compare(name, expected, actual)))
-    if not args.only:
-        recorded = {f[:-4] for f in os.listdir(RECORDS) if f.endswith(".txt")}
-        for name in sorted(recorded - set(results)):
-            failed.append(name)
-            print("golden: records/%s.txt is no case of cases.py" % name)
-    if "inputs" in failed:
-        print("golden: the input albums themselves changed (records/inputs.txt): a maker of "
-              "them (tessarine-sample, browser_album, golden_pictures, fixtures.py) or a "
-              "library writes other bytes, and the outputs may differ for that alone.")
-    if failed:
-        print("golden: %d of %d records differ (%s); this build's are in %s. If the change "
-              "is meant, re-record: make golden-record, and say why in the commit."
-              % (len(failed), len(results), ", ".join(failed), work))
-        return 1
-    print("golden: %d records, each the same" % len(results))
-    return 0
+    whole = not args.only
+    return record(results, whole) if args.record else check(results, whole, work)
 
 
 if __name__ == "__main__":
