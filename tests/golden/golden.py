@@ -14,9 +14,11 @@ stamps' volatile fields left out) with tests/golden/records/<case>.txt.
               [--env NAME=VALUE] [--only CASE]
 
 Without --record it prints a diff per case and file that differs and ends
-with status 1; with --record it writes the records anew (say why in the
-commit). --jobs and --env are added to every run, to show that the
-outputs do not depend on them; they are not part of the record.
+with status 1; with --record it runs every case twice from fresh albums
+and, only when the two runs agree, writes the records anew and names
+those that changed (say in the commit what changed and why). --jobs and
+--env are added to every run, to show that the outputs do not depend on
+them; they are not part of the record.
 """
 import argparse
 import difflib
@@ -164,29 +166,66 @@ def run_case(args, work, case):
 DIFF_LINES = 80
 
 
-def compare(name, expected, actual):
+def compare(name, expected, actual, labels=None):
     """A readable account of how `actual` differs from `expected`: the
     start of a unified diff, each file line by its path."""
+    labels = labels or ("records/%s.txt (recorded)" % name, "%s (this build)" % name)
     diff = list(difflib.unified_diff(expected.splitlines(), actual.splitlines(),
-                                     "records/%s.txt (recorded)" % name,
-                                     "%s (this build)" % name, lineterm="", n=2))
+                                     labels[0], labels[1], lineterm="", n=2))
     if len(diff) > DIFF_LINES:
         diff = diff[:DIFF_LINES] + ["... and %d more lines" % (len(diff) - DIFF_LINES)]
     return "\n".join(diff)
 
 
 def record(results, whole):
-    """Writes the records; with `whole` (every case run), removes those of
-    cases no longer in the table."""
+    """Writes the records and says which of them changed; with `whole`
+    (every case run), removes those of cases no longer in the table."""
     os.makedirs(RECORDS, exist_ok=True)
+    changed, added, removed = [], [], []
     if whole:
-        for name in os.listdir(RECORDS):
+        for name in sorted(os.listdir(RECORDS)):
             if name.endswith(".txt") and name[:-4] not in results:
                 os.remove(os.path.join(RECORDS, name))
+                removed.append(name[:-4])
     for name, text in results.items():
-        with open(os.path.join(RECORDS, name + ".txt"), "w", encoding="utf-8") as out:
+        path = os.path.join(RECORDS, name + ".txt")
+        if not os.path.exists(path):
+            added.append(name)
+        elif open(path, encoding="utf-8").read() != text:
+            changed.append(name)
+        with open(path, "w", encoding="utf-8") as out:
             out.write(text)
-    print("golden: recorded %d files in %s" % (len(results), RECORDS))
+    print("golden: recorded %d files in %s, each the same in two runs"
+          % (len(results), RECORDS))
+    for what, names in (("changed", changed), ("new", added), ("removed", removed)):
+        if names:
+            print("golden: %s: %s" % (what, ", ".join(names)))
+    if not changed and not added and not removed:
+        print("golden: no record changed")
+    else:
+        print("golden: say in the commit what changed in the outputs and why "
+              "(git diff tests/golden/records shows the files)")
+    return 0
+
+
+def unsteady(first, second, work):
+    """Where two runs of the same build differ, as the exit status: 0 when
+    they agree, else 1 after a diff per case (nothing is recorded then)."""
+    differ = [name for name in first if first[name] != second.get(name)]
+    for name in differ:
+        mine = os.path.join(work, name + ".first.txt")
+        with open(mine, "w", encoding="utf-8") as out:
+            out.write(first[name])
+        print("golden: two runs of %s differ (the first's record: %s; the second's "
+              "outputs: %s):\n%s\n" % (name, mine, os.path.join(work, "out", name),
+                                        compare(name, first[name], second[name],
+                                                (name + " (first run)",
+                                                 name + " (second run)"))))
+    if differ:
+        print("golden: nothing recorded: %s do not give the same outputs twice, so their "
+              "record would fail by chance; find what depends on time, order or threads "
+              "first." % ", ".join(differ))
+        return 1
     return 0
 
 
@@ -224,6 +263,24 @@ def check(results, whole, work):
     return 0
 
 
+def take(args, work):
+    """Makes the input albums anew in `work` and runs the cases there: the
+    record text of each case by name, "inputs" for the albums; None when
+    the albums cannot be made here."""
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    problem = fixtures.make(work, os.path.abspath(args.sample),
+                            os.path.abspath(args.browser_album), os.path.abspath(args.pictures))
+    if problem:
+        print("golden: skipped, %s%s" % (problem, " (nothing recorded)" if args.record else ""))
+        return None
+    results = {"inputs": fixtures.describe(work)}
+    for case in cases.CASES:
+        if not args.only or case.name in args.only:
+            results[case.name] = run_case(args, work, case)
+    return results
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
@@ -239,19 +296,18 @@ def main():
     args.cli = os.path.abspath(args.cli)
     args.extra = ["--jobs", str(args.jobs)] if args.jobs else []
     work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    problem = fixtures.make(work, os.path.abspath(args.sample),
-                            os.path.abspath(args.browser_album), os.path.abspath(args.pictures))
-    if problem:
-        print("golden: skipped, %s" % problem)
+    first = take(args, work)
+    if first is None:
         return SKIP
-    results = {"inputs": fixtures.describe(work)}
-    for case in cases.CASES:
-        if not args.only or case.name in args.only:
-            results[case.name] = run_case(args, work, case)
     whole = not args.only
-    return record(results, whole) if args.record else check(results, whole, work)
+    if not args.record:
+        return check(first, whole, work)
+    # A record is taken only from outputs that two runs from fresh albums
+    # agree on, so that it cannot hold a chance result.
+    second = take(args, work)
+    if second is None:
+        return SKIP
+    return unsteady(first, second, work) or record(second, whole)
 
 
 if __name__ == "__main__":
