@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 
 ColorAdjuster::ColorAdjuster(const std::array<QString, 3> &channelNames, QWidget *parent)
     : QWidget(parent), swatch_(new QFrame(this)), dialogButton_(new QToolButton(this)) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app_identity.h"
+#include "app/texts/app_identity.h"
 #include "file/licence_notice.h"
 
 bool asks_for_information(int argc, char **argv) {

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "field_bytes.h"
 
 DirectoryModel::DirectoryModel(QObject *parent) : QAbstractTableModel(parent) {}

@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "file/path_join.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "color_menu.h"
 #include "comment_hooks.h"
 #include "configuration.h"

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "caption_bar.h"
 #include "gallery/interface_texts.h"
 #include "key_filter.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "file/file_comment.h"
 #include "main_window.h"
 #include "runtime_dir.h"

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app_identity.h"
-#include "app_texts.h"
+#include "app/texts/app_identity.h"
+#include "app/texts/app_texts.h"
 #include "main_window.h"
 #include "menu_mnemonics.h"
 #include "side_windows.h"

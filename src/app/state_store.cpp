@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "app_identity.h"
+#include "app/texts/app_identity.h"
 #include "field_bytes.h"
 #include "key_filter.h"
 #include "main_window.h"

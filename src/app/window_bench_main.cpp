@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "hooks.h"
 #include "main_window.h"
 #include "picture/jpeg_writer.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "field_bytes.h"
 #include "file/report.h"
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "file/file_comment.h"
 #include "main_window.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
+#include "app/texts/toolkit_texts.h"
 #include "gallery/interface_texts.h"
-#include "toolkit_texts.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ std::vector<std::string> catalog_problems(const QString &path) {
 }
 
 QStringList shipped_catalogs() {
-    const QDir folder(QStringLiteral(TESSARINE_SOURCE_DIR "/src/app/translations"));
+    const QDir folder(QStringLiteral(TESSARINE_SOURCE_DIR "/src/app/texts/translations"));
     QStringList paths;
     for (const QString &name : folder.entryList({QStringLiteral("tessarine_*.ts")}, QDir::Files)) {
         paths << folder.filePath(name);

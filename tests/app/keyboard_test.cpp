@@ -15,8 +15,8 @@
 #include <set>
 #include <thread>
 
+#include "app/texts/app_texts.h"
 #include "app_fixture.h"
-#include "app_texts.h"
 #include "directory_model.h"
 #include "menu_mnemonics.h"
 

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 #include "runtime_dir.h"
 
 int main(int argc, char **argv) {

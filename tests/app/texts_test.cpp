@@ -8,8 +8,8 @@
 #include <set>
 #include <type_traits>
 
+#include "app/texts/app_texts.h"
 #include "app_fixture.h"
-#include "app_texts.h"
 #include "gallery/interface_texts.h"
 #include "signal_pipe.h"
 

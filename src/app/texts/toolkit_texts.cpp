@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loads Qt's own translations (Debian's qt6-translations-l10n) for one language.
-#include "toolkit_texts.h"
+#include "app/texts/toolkit_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

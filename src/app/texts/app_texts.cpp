@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the interface texts from Qt's id-based catalogs, English as the fallback per ID.
-#include "app_texts.h"
+#include "app/texts/app_texts.h"
 
 #include <QTranslator>
 #include <deque>
