@@ -5,11 +5,11 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "field_bytes.h"
+#include "app/widgets/field_bytes.h"
+#include "app/widgets/silent.h"
 #include "main_window.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
-#include "silent.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QLocale>
 
 #include "app/texts/app_texts.h"
-#include "field_bytes.h"
+#include "app/widgets/field_bytes.h"
 
 DirectoryModel::DirectoryModel(QObject *parent) : QAbstractTableModel(parent) {}
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <system_error>
 
-#include "field_bytes.h"
+#include "app/widgets/field_bytes.h"
 #include "file/report.h"
 #include "file/terminal_text.h"
 

@@ -18,10 +18,11 @@
 #include <system_error>
 
 #include "app/texts/app_texts.h"
+#include "app/widgets/field_bytes.h"
+#include "app/widgets/silent.h"
 #include "color_menu.h"
 #include "comment_hooks.h"
 #include "configuration.h"
-#include "field_bytes.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "gallery/output_plan.h"
@@ -33,7 +34,6 @@
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
 #include "side_windows.h"
-#include "silent.h"
 #include "state_store.h"
 #include "window_session.h"
 

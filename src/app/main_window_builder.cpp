@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "app/texts/app_texts.h"
-#include "caption_bar.h"
+#include "app/widgets/caption_bar.h"
+#include "app/widgets/key_filter.h"
 #include "gallery/interface_texts.h"
-#include "key_filter.h"
 #include "main_window.h"
 #include "window_builder.h"
 #include "window_fit.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/widgets/field_bytes.h"
 #include "color_menu.h"
-#include "field_bytes.h"
 #include "held_selection.h"
 #include "main_window.h"
 #include "settings/gadget_values.h"

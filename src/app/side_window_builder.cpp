@@ -9,8 +9,8 @@
 
 #include "app/texts/app_identity.h"
 #include "app/texts/app_texts.h"
+#include "app/widgets/menu_mnemonics.h"
 #include "main_window.h"
-#include "menu_mnemonics.h"
 #include "side_windows.h"
 #include "window_builder.h"
 

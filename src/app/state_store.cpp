@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "app/texts/app_identity.h"
-#include "field_bytes.h"
-#include "key_filter.h"
+#include "app/widgets/field_bytes.h"
+#include "app/widgets/key_filter.h"
 #include "main_window.h"
 #include "picture/decode_limits.h"
 

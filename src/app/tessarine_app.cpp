@@ -7,10 +7,10 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "app/widgets/menu_keyboard.h"
 #include "gallery/generate.h"
 #include "hooks.h"
 #include "main_window.h"
-#include "menu_keyboard.h"
 #include "preferences.h"
 #include "side_windows.h"
 #include "state_store.h"

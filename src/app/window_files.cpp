@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "app/texts/app_texts.h"
-#include "field_bytes.h"
+#include "app/widgets/field_bytes.h"
 #include "file/report.h"
 
 int ask_settings_file(SettingsFiles &files, QString &path, RequesterPurpose purpose) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "file_requester.h"
+#include "app/widgets/file_requester.h"
 #include "settings/safe_write.h"
 
 // What the project, colour and preference menus need besides the window.

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/widgets/field_bytes.h"
+#include "app/widgets/file_requester.h"
 #include "app_fixture.h"
 #include "configuration.h"
 #include "directory_model.h"
-#include "field_bytes.h"
 #include "file/file_comment.h"
-#include "file_requester.h"
 #include "hooks.h"
 #include "window_files.h"
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/widgets/field_bytes.h"
+#include "app/widgets/file_requester.h"
 #include "app_fixture.h"
-#include "field_bytes.h"
-#include "file_requester.h"
 #include "hooks.h"
 #include "settings/gadget_values.h"
 

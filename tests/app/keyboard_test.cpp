@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "app/texts/app_texts.h"
+#include "app/widgets/menu_mnemonics.h"
 #include "app_fixture.h"
 #include "directory_model.h"
-#include "menu_mnemonics.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // rest applies, and "Generate" refuses such names before any worker starts.
 #include <QDir>
 
+#include "app/widgets/file_requester.h"
 #include "app_fixture.h"
-#include "file_requester.h"
 #include "hooks.h"
 #include "settings/project_file.h"
 

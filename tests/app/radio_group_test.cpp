@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "radio_group.h"
+#include "app/widgets/radio_group.h"
 
 namespace {
 

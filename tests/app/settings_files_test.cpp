@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/widgets/file_requester.h"
 #include "app_fixture.h"
 #include "color_menu.h"
-#include "file_requester.h"
 #include "held_selection.h"
 #include "hooks.h"
 #include "preferences.h"

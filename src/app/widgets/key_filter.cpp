@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Accepted-character filtering for text fields.
-#include "key_filter.h"
+#include "app/widgets/key_filter.h"
 
 #include <QLineEdit>
 

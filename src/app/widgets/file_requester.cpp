@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file requester over QFileDialog, and its path and drawer rules.
-#include "file_requester.h"
+#include "app/widgets/file_requester.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A menu-bar style with Alt navigation on, and the F10 shortcut.
-#include "menu_keyboard.h"
+#include "app/widgets/menu_keyboard.h"
 
 #include <QApplication>
 #include <QMenuBar>

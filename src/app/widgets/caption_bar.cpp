@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A caption followed by a sunken line.
-#include "caption_bar.h"
+#include "app/widgets/caption_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

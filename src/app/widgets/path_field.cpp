@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Path fields: a line edit, a requester button and their notifications.
-#include "path_field.h"
+#include "app/widgets/path_field.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "field_bytes.h"
+#include "app/widgets/field_bytes.h"
 
 PathField::PathField(Kind kind, const QString &title, int maxLength, QWidget *parent)
     : QWidget(parent),

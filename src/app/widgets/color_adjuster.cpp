@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjuster: keeps the exact 32-bit components and shows them as 8-bit sliders.
-#include "color_adjuster.h"
+#include "app/widgets/color_adjuster.h"
 
 #include <QColorDialog>
 #include <QFrame>

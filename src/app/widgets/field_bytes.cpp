@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fields that keep the bytes they were filled with beside the text shown.
-#include "field_bytes.h"
+#include "app/widgets/field_bytes.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/widgets/silent.h"
 #include "file/utf8_text.h"
 #include "settings/gadget_values.h"
-#include "silent.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing and marking each menu entry's mnemonic, distinct within its menu.
-#include "menu_mnemonics.h"
+#include "app/widgets/menu_mnemonics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Radio groups built from a label list.
-#include "radio_group.h"
+#include "app/widgets/radio_group.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
-#include "key_filter.h"
+#include "app/widgets/key_filter.h"
 
 // Sets the text of `field` without notifying anyone of the change.
 inline void set_text_silently(QLineEdit *field, const QString &text) {
