@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 #include <filesystem>
 
+#include "app/directory_list/directory_model.h"
 #include "app/widgets/field_bytes.h"
-#include "directory_model.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
 #include "gallery/worker_message.h"

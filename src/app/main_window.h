@@ -14,10 +14,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/directory_list/directory_list.h"
 #include "app/widgets/color_adjuster.h"
 #include "app/widgets/path_field.h"
 #include "app/widgets/radio_group.h"
-#include "directory_list.h"
 
 // The menu's items, by their action numbers.
 struct MainMenu {

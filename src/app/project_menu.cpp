@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/directory_list/held_selection.h"
 #include "app/widgets/field_bytes.h"
 #include "color_menu.h"
-#include "held_selection.h"
 #include "main_window.h"
 #include "settings/gadget_values.h"
 #include "settings/project_settings.h"

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/directory_list/directory_model.h"
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
 #include "configuration.h"
-#include "directory_model.h"
 #include "file/file_comment.h"
 #include "hooks.h"
 #include "window_files.h"

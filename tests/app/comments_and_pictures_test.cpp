@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <cerrno>
 
+#include "app/directory_list/directory_model.h"
 #include "app_fixture.h"
 #include "comment_hooks.h"
-#include "directory_model.h"
 #include "file/file_comment.h"
 #include "hooks.h"
 #include "picture_loader.h"

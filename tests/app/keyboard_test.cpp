@@ -15,10 +15,10 @@
 #include <set>
 #include <thread>
 
+#include "app/directory_list/directory_model.h"
 #include "app/texts/app_texts.h"
 #include "app/widgets/menu_mnemonics.h"
 #include "app_fixture.h"
-#include "directory_model.h"
 
 namespace {
 

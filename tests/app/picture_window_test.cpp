@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/directory_list/directory_model.h"
 #include "app_fixture.h"
-#include "directory_model.h"
 #include "hooks.h"
 #include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/directory_list/held_selection.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
 #include "color_menu.h"
-#include "held_selection.h"
 #include "hooks.h"
 #include "preferences.h"
 #include "project_menu.h"

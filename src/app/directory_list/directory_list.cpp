@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Background directory reading for the directory list, newest request wins.
-#include "directory_list.h"
+#include "app/directory_list/directory_list.h"
 
 #include <QFutureWatcher>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 
-#include "directory_model.h"
+#include "app/directory_list/directory_model.h"
 
 DirectoryList::DirectoryList(QWidget *parent)
     : QTreeView(parent), model_(new DirectoryModel(this)) {

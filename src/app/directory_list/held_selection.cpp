@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting directory-list entries by position, now or once the listing is in.
-#include "held_selection.h"
+#include "app/directory_list/held_selection.h"
 
 #include <QItemSelection>
 #include <algorithm>
 
-#include "directory_list.h"
-#include "directory_model.h"
+#include "app/directory_list/directory_list.h"
+#include "app/directory_list/directory_model.h"
 #include "settings/project_settings.h"
 
 std::vector<int32_t> selected_positions_of(const DirectoryList &list) {

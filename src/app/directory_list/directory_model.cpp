@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Directory list rows, shown the way a file manager shows them.
-#include "directory_model.h"
+#include "app/directory_list/directory_model.h"
 
 #include <QDateTime>
 #include <QLocale>
