@@ -2,7 +2,7 @@
 // Colour files read into and written from the four colour adjusters.
 #include "color_menu.h"
 
-#include "main_window.h"
+#include "app/windows/main_window.h"
 #include "window_files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/silent.h"
-#include "main_window.h"
+#include "app/windows/main_window.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
 

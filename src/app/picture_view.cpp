@@ -9,8 +9,8 @@
 #include <QThreadPool>
 #include <utility>
 
+#include "app/windows/side_windows.h"
 #include "picture_loader.h"
-#include "side_windows.h"
 
 void show_picture_file(PictureWindow &window, const std::string &path, const QString &name) {
     window.loader->request(path, name);

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "main_window.h"
+#include "app/windows/main_window.h"
 #include "window_files.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/directory_list/held_selection.h"
 #include "app/widgets/field_bytes.h"
+#include "app/windows/main_window.h"
 #include "color_menu.h"
-#include "main_window.h"
 #include "settings/gadget_values.h"
 #include "settings/project_settings.h"
 #include "window_files.h"

@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "app/texts/app_texts.h"
+#include "app/windows/main_window.h"
+#include "app/windows/side_windows.h"
 #include "file/file_comment.h"
-#include "main_window.h"
 #include "runtime_dir.h"
-#include "side_windows.h"
 #include "tessarine_app.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/texts/app_identity.h"
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/key_filter.h"
-#include "main_window.h"
+#include "app/windows/main_window.h"
 #include "picture/decode_limits.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <QUrl>
 
 #include "app/widgets/menu_keyboard.h"
+#include "app/windows/main_window.h"
+#include "app/windows/side_windows.h"
+#include "app/windows/window_builder.h"
 #include "gallery/generate.h"
 #include "hooks.h"
-#include "main_window.h"
 #include "preferences.h"
-#include "side_windows.h"
 #include "state_store.h"
-#include "window_builder.h"
 #include "window_files.h"
 
 namespace {

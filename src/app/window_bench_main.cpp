@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/texts/app_texts.h"
+#include "app/windows/main_window.h"
+#include "app/windows/side_windows.h"
 #include "hooks.h"
-#include "main_window.h"
 #include "picture/jpeg_writer.h"
 #include "picture_loader.h"
 #include "runtime_dir.h"
-#include "side_windows.h"
 #include "tessarine_app.h"
 
 namespace {

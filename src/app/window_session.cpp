@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/texts/app_texts.h"
+#include "app/windows/main_window.h"
 #include "file/file_comment.h"
-#include "main_window.h"
 
 WindowSession::WindowSession(GenerationBridge::WorkerBody worker)
     : worker_(std::move(worker)), bridge_(std::make_unique<GenerationBridge>()) {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "main_window.h"
+#include "app/windows/main_window.h"
+#include "app/windows/side_windows.h"
 #include "preferences.h"
-#include "side_windows.h"
 #include "state_store.h"
 #include "tessarine_app.h"
 

@@ -5,8 +5,8 @@
 // manager and a panel (see tests/app/CMakeLists.txt).
 #include <QScreen>
 
+#include "app/windows/window_fit.h"
 #include "app_fixture.h"
-#include "window_fit.h"
 
 namespace {
 

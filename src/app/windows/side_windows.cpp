@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Close-gadget behaviour of the progress, picture and about windows.
-#include "side_windows.h"
+#include "app/windows/side_windows.h"
 
 #include <QCloseEvent>
 

@@ -12,10 +12,10 @@
 #include "app/texts/app_texts.h"
 #include "app/widgets/caption_bar.h"
 #include "app/widgets/key_filter.h"
+#include "app/windows/main_window.h"
+#include "app/windows/window_builder.h"
+#include "app/windows/window_fit.h"
 #include "gallery/interface_texts.h"
-#include "main_window.h"
-#include "window_builder.h"
-#include "window_fit.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sizing a window so that its frame, title bar included, lies within the screen's free area.
-#include "window_fit.h"
+#include "app/windows/window_fit.h"
 
 #include <QWidget>
 #include <algorithm>
 
-#include "picture_placement.h"
+#include "app/windows/picture_placement.h"
 
 namespace {
 

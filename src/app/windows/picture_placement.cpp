@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the picture window's place from the screen and the main window.
-#include "picture_placement.h"
+#include "app/windows/picture_placement.h"
 
 #include <algorithm>
 #include <array>

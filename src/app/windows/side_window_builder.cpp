@@ -10,9 +10,9 @@
 #include "app/texts/app_identity.h"
 #include "app/texts/app_texts.h"
 #include "app/widgets/menu_mnemonics.h"
-#include "main_window.h"
-#include "side_windows.h"
-#include "window_builder.h"
+#include "app/windows/main_window.h"
+#include "app/windows/side_windows.h"
+#include "app/windows/window_builder.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own behaviour: its close gadget asks to quit, and it
 // fits the screen with its frame.
-#include "main_window.h"
+#include "app/windows/main_window.h"
 
 #include <QCloseEvent>
 #include <QScreen>
 #include <QShowEvent>
 
-#include "side_windows.h"
-#include "window_fit.h"
+#include "app/windows/side_windows.h"
+#include "app/windows/window_fit.h"
 
 namespace {
 
