@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/directory_list/directory_model.h"
+#include "app/picture_viewer/picture_view.h"
 #include "app/widgets/field_bytes.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
@@ -13,7 +14,6 @@
 #include "file/path_join.h"
 #include "gallery/worker_message.h"
 #include "generation_bridge.h"
-#include "picture_view.h"
 
 namespace {
 

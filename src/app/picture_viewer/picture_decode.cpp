@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A row sink that fills an RGB32 image, and the decode of a file into it.
-#include "picture_decode.h"
+#include "app/picture_viewer/picture_decode.h"
 
 #include "picture/decode_limits.h"
 #include "picture/loader.h"

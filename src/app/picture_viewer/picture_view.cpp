@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a decoded picture into the picture window.
-#include "picture_view.h"
+#include "app/picture_viewer/picture_view.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -9,8 +9,8 @@
 #include <QThreadPool>
 #include <utility>
 
+#include "app/picture_viewer/picture_loader.h"
 #include "app/windows/side_windows.h"
-#include "picture_loader.h"
 
 void show_picture_file(PictureWindow &window, const std::string &path, const QString &name) {
     window.loader->request(path, name);

@@ -3,10 +3,10 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "app/picture_viewer/picture_loader.h"
+#include "app/picture_viewer/picture_view.h"
 #include "app/windows/picture_placement.h"
 #include "app/windows/side_windows.h"
-#include "picture_loader.h"
-#include "picture_view.h"
 
 namespace {
 

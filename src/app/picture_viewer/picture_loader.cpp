@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Queuing a decode on the loader's thread and handing the newest result to the window's thread.
-#include "picture_loader.h"
+#include "app/picture_viewer/picture_loader.h"
 
 #include <QMetaObject>
 
-#include "picture_decode.h"
+#include "app/picture_viewer/picture_decode.h"
 
 PictureLoader::PictureLoader(QObject *parent) : QObject(parent) {
     pool_.setMaxThreadCount(1);
