@@ -7,13 +7,13 @@
 
 #include "app/directory_list/directory_model.h"
 #include "app/picture_viewer/picture_view.h"
+#include "app/run_bridge/generation_bridge.h"
 #include "app/widgets/field_bytes.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
 #include "gallery/worker_message.h"
-#include "generation_bridge.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/run_bridge/configuration.h"
+#include "app/run_bridge/progress_display.h"
 #include "app/texts/app_texts.h"
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/silent.h"
@@ -24,13 +26,11 @@
 #include "app/windows/side_windows.h"
 #include "color_menu.h"
 #include "comment_hooks.h"
-#include "configuration.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "gallery/output_plan.h"
 #include "gallery/settings.h"
 #include "gallery/worker_message.h"
-#include "progress_display.h"
 #include "project_menu.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"

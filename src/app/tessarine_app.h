@@ -5,7 +5,7 @@
 #include <QObject>
 #include <memory>
 
-#include "generation_bridge.h"
+#include "app/run_bridge/generation_bridge.h"
 #include "window_session.h"
 
 class AboutWindow;

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/directory_list/held_selection.h"
+#include "app/run_bridge/generation_bridge.h"
 #include "comment_hooks.h"
 #include "gallery/file_list.h"
 #include "gallery/settings.h"
-#include "generation_bridge.h"
 #include "window_files.h"
 
 class AboutWindow;

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
-#include "configuration.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "app/directory_list/directory_model.h"
+#include "app/run_bridge/configuration.h"
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
-#include "configuration.h"
 #include "file/file_comment.h"
 #include "hooks.h"
 #include "window_files.h"

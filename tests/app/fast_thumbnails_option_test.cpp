@@ -3,8 +3,8 @@
 // kept in the state store.
 #include <QCheckBox>
 
+#include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
-#include "configuration.h"
 
 namespace {
 

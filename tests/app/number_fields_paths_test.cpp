@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
 #include "cli/cli_options.h"
-#include "configuration.h"
 #include "settings/project_file.h"
 #include "settings/project_settings.h"
 

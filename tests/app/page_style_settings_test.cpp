@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
-#include "configuration.h"
 
 namespace {
 

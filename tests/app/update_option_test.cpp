@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
-#include "configuration.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
-#include "configuration.h"
 #include "hooks.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "app/run_bridge/run_messages.h"
 #include "gallery/generate.h"
-#include "run_messages.h"
 
 // The user's answer to a message of the worker shown during a run.
 enum class MessageAnswer {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Gauge value and text of the progress window.
-#include "progress_display.h"
+#include "app/run_bridge/progress_display.h"
 
 int gauge_value(int fileNr, int files) {
     if (files <= 1) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worker thread, its coalesced signal and its blocking message handover.
-#include "generation_bridge.h"
+#include "app/run_bridge/generation_bridge.h"
 
 #include <pthread.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // getConfiguration: gadgets to GallerySettings, with the corrections generation relies on.
-#include "configuration.h"
+#include "app/run_bridge/configuration.h"
 
 #include <QProgressBar>
 #include <algorithm>

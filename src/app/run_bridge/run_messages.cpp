@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run's message log: repeats merged, boxes switched off on request.
-#include "run_messages.h"
+#include "app/run_bridge/run_messages.h"
 
 namespace {
 
