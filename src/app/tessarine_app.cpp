@@ -7,15 +7,15 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "app/settings_files/preferences.h"
+#include "app/settings_files/state_store.h"
+#include "app/settings_files/window_files.h"
 #include "app/widgets/menu_keyboard.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
 #include "app/windows/window_builder.h"
 #include "gallery/generate.h"
 #include "hooks.h"
-#include "preferences.h"
-#include "state_store.h"
-#include "window_files.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "app/directory_list/held_selection.h"
 #include "app/run_bridge/generation_bridge.h"
+#include "app/settings_files/window_files.h"
 #include "comment_hooks.h"
 #include "gallery/file_list.h"
 #include "gallery/settings.h"
-#include "window_files.h"
 
 class AboutWindow;
 class MainWindow;

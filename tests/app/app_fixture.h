@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_files/preferences.h"
+#include "app/settings_files/state_store.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
-#include "preferences.h"
-#include "state_store.h"
 #include "tessarine_app.h"
 
 // Processes events until `done` holds or `milliseconds` pass. The limit is

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the colours to the preferences file and loading them at start-up.
-#include "preferences.h"
+#include "app/settings_files/preferences.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
+#include "app/settings_files/window_files.h"
 #include "app/windows/main_window.h"
-#include "window_files.h"
 
 namespace {
 

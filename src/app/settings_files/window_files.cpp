@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings requester over the shared drawer, and local file names.
-#include "window_files.h"
+#include "app/settings_files/window_files.h"
 
 #include <QDir>
 #include <QFile>

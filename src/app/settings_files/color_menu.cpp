@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Colour files read into and written from the four colour adjusters.
-#include "color_menu.h"
+#include "app/settings_files/color_menu.h"
 
+#include "app/settings_files/window_files.h"
 #include "app/windows/main_window.h"
-#include "window_files.h"
 
 namespace {
 

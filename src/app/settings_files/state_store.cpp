@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and restoring the persisted gadgets by their persistence IDs.
-#include "state_store.h"
+#include "app/settings_files/state_store.h"
 
 #include <QStringList>
 #include <algorithm>

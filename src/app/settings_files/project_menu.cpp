@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Project files read into and written from the main window's gadgets.
-#include "project_menu.h"
+#include "app/settings_files/project_menu.h"
 
 #include <QSignalBlocker>
 #include <optional>
 #include <string>
 
 #include "app/directory_list/held_selection.h"
+#include "app/settings_files/color_menu.h"
+#include "app/settings_files/window_files.h"
 #include "app/widgets/field_bytes.h"
 #include "app/windows/main_window.h"
-#include "color_menu.h"
 #include "settings/gadget_values.h"
 #include "settings/project_settings.h"
-#include "window_files.h"
 
 namespace {
 
