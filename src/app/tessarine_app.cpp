@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "app/hooks/hooks.h"
 #include "app/settings_files/preferences.h"
 #include "app/settings_files/state_store.h"
 #include "app/settings_files/window_files.h"
@@ -15,7 +16,6 @@
 #include "app/windows/side_windows.h"
 #include "app/windows/window_builder.h"
 #include "gallery/generate.h"
-#include "hooks.h"
 
 namespace {
 

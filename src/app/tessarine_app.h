@@ -5,8 +5,8 @@
 #include <QObject>
 #include <memory>
 
+#include "app/hooks/window_session.h"
 #include "app/run_bridge/generation_bridge.h"
-#include "window_session.h"
 
 class AboutWindow;
 class Hooks;

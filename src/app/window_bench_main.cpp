@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/hooks/hooks.h"
 #include "app/picture_viewer/picture_loader.h"
 #include "app/texts/app_texts.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
-#include "hooks.h"
 #include "picture/jpeg_writer.h"
 #include "runtime_dir.h"
 #include "tessarine_app.h"

@@ -8,13 +8,13 @@
 #include <sstream>
 
 #include "app/directory_list/directory_model.h"
+#include "app/hooks/hooks.h"
 #include "app/run_bridge/configuration.h"
 #include "app/settings_files/window_files.h"
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
 #include "file/file_comment.h"
-#include "hooks.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cerrno>
 
 #include "app/directory_list/directory_model.h"
+#include "app/hooks/comment_hooks.h"
+#include "app/hooks/hooks.h"
 #include "app/picture_viewer/picture_loader.h"
 #include "app_fixture.h"
-#include "comment_hooks.h"
 #include "file/file_comment.h"
-#include "hooks.h"
 
 namespace {
 

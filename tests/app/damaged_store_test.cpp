@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/hooks/hooks.h"
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
-#include "hooks.h"
 #include "settings/gadget_values.h"
 
 namespace {

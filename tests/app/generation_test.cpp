@@ -9,10 +9,10 @@
 #include <chrono>
 #include <thread>
 
+#include "app/hooks/hooks.h"
 #include "app/run_bridge/progress_display.h"
 #include "app_fixture.h"
 #include "gallery/interface_texts.h"
-#include "hooks.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <set>
 
+#include "app/hooks/hooks.h"
 #include "app/run_bridge/run_messages.h"
 #include "app_fixture.h"
-#include "hooks.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // rest applies, and "Generate" refuses such names before any worker starts.
 #include <QDir>
 
+#include "app/hooks/hooks.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
-#include "hooks.h"
 #include "settings/project_file.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/directory_list/directory_model.h"
+#include "app/hooks/hooks.h"
 #include "app/picture_viewer/picture_loader.h"
 #include "app/windows/picture_placement.h"
 #include "app_fixture.h"
-#include "hooks.h"
 #include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
 

@@ -17,8 +17,8 @@
 #include <cstring>
 #include <thread>
 
+#include "app/hooks/hooks.h"
 #include "app_fixture.h"
-#include "hooks.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/hooks/hooks.h"
 #include "app_fixture.h"
-#include "hooks.h"
 #include "picture/decode_limits.h"
 #include "signal_pipe.h"
 

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "app/directory_list/held_selection.h"
+#include "app/hooks/hooks.h"
 #include "app/settings_files/color_menu.h"
 #include "app/settings_files/preferences.h"
 #include "app/settings_files/project_menu.h"
 #include "app/widgets/file_requester.h"
 #include "app_fixture.h"
-#include "hooks.h"
 
 namespace {
 

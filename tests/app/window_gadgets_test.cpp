@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/hooks/hooks.h"
 #include "app/run_bridge/configuration.h"
 #include "app_fixture.h"
-#include "hooks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing file comments from the comment field, and showing the active picture.
-#include "comment_hooks.h"
+#include "app/hooks/comment_hooks.h"
 
 #include <QSignalBlocker>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hooks behind the gadgets of the main window, the menu and the progress window.
-#include "hooks.h"
+#include "app/hooks/hooks.h"
 
 #include <sys/stat.h>
 #include <QGuiApplication>
@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/hooks/comment_hooks.h"
+#include "app/hooks/window_session.h"
 #include "app/run_bridge/configuration.h"
 #include "app/run_bridge/progress_display.h"
 #include "app/settings_files/color_menu.h"
@@ -27,7 +29,6 @@
 #include "app/widgets/silent.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
-#include "comment_hooks.h"
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "gallery/output_plan.h"
@@ -35,7 +36,6 @@
 #include "gallery/worker_message.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
-#include "window_session.h"
 
 namespace {
 

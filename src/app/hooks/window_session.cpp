@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's shared state and its message box.
-#include "window_session.h"
+#include "app/hooks/window_session.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

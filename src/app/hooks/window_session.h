@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/directory_list/held_selection.h"
+#include "app/hooks/comment_hooks.h"
 #include "app/run_bridge/generation_bridge.h"
 #include "app/settings_files/window_files.h"
-#include "comment_hooks.h"
 #include "gallery/file_list.h"
 #include "gallery/settings.h"
 
