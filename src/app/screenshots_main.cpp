@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/shell/runtime_dir.h"
+#include "app/shell/tessarine_app.h"
 #include "app/texts/app_texts.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
 #include "file/file_comment.h"
-#include "runtime_dir.h"
-#include "tessarine_app.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include "app/hooks/hooks.h"
 #include "app/picture_viewer/picture_loader.h"
+#include "app/shell/runtime_dir.h"
+#include "app/shell/tessarine_app.h"
 #include "app/texts/app_texts.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
 #include "picture/jpeg_writer.h"
-#include "runtime_dir.h"
-#include "tessarine_app.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include "app/settings_files/preferences.h"
 #include "app/settings_files/state_store.h"
+#include "app/shell/tessarine_app.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
-#include "tessarine_app.h"
 
 // Processes events until `done` holds or `milliseconds` pass. The limit is
 // generous: it only matters when something hangs, and a sanitizer build on

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "app/hooks/hooks.h"
+#include "app/shell/signal_pipe.h"
 #include "app_fixture.h"
 #include "picture/decode_limits.h"
-#include "signal_pipe.h"
 
 namespace {
 

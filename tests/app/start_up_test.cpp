@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime_dir.h"
+#include "app/shell/runtime_dir.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/shell/runtime_dir.h"
 #include "app/texts/app_texts.h"
-#include "runtime_dir.h"
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -8,10 +8,10 @@
 #include <set>
 #include <type_traits>
 
+#include "app/shell/signal_pipe.h"
 #include "app/texts/app_texts.h"
 #include "app_fixture.h"
 #include "gallery/interface_texts.h"
-#include "signal_pipe.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/runtime_dir.h"
+#include "app/shell/runtime_dir.h"
 
 namespace {
 

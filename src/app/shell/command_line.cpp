@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parses the window program's options with Qt's parser (its texts come from Qt's catalog).
-#include "command_line.h"
+#include "app/shell/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

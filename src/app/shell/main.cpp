@@ -4,15 +4,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "app/shell/command_line.h"
+#include "app/shell/runtime_dir.h"
+#include "app/shell/signal_pipe.h"
+#include "app/shell/tessarine_app.h"
 #include "app/texts/app_identity.h"
 #include "app/texts/app_texts.h"
 #include "app/texts/toolkit_texts.h"
-#include "command_line.h"
 #include "file/open_files_limit.h"
 #include "file/report.h"
-#include "runtime_dir.h"
-#include "signal_pipe.h"
-#include "tessarine_app.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sets XDG_RUNTIME_DIR to a private directory where the session gave none.
-#include "runtime_dir.h"
+#include "app/shell/runtime_dir.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

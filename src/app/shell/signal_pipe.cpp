@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The self-pipe: the signal handler writes one byte, the event loop reads it.
-#include "signal_pipe.h"
+#include "app/shell/signal_pipe.h"
 
 #include <fcntl.h>
 #include <signal.h>

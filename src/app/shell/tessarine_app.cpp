@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, wiring and quit of the window side.
-#include "tessarine_app.h"
+#include "app/shell/tessarine_app.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
