@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A plain RGB PNG writer over libpng.
-#include "cli/sample/png_picture.h"
+#include "sample/png_picture.h"
 
 #include <png.h>
 

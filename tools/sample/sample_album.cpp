@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/sample/png_picture.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
 #include "picture/jpeg_writer.h"
+#include "sample/png_picture.h"
 
 namespace {
 
