@@ -21,7 +21,8 @@ if(TARGET tessarine)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${TESSARINE_DATA}/org.tessarine.Tessarine.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    # Drawn at build time by tessarine_logo_gen (src/app/CMakeLists.txt).
+    # Drawn at build time by tessarine_logo_gen (tools/logo/, run from
+    # src/app/CMakeLists.txt).
     install(DIRECTORY ${CMAKE_BINARY_DIR}/src/app/icons/
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
