@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Entry points of the project; the README names the two that matter most.
-# Every target installs what is missing first, so a fresh Debian 12 works.
+# Every target installs what is missing first, so a fresh Debian 12 works:
+# make run, make sample and make programs what running needs (deps-run),
+# the others also the test tools (deps).
 JOBS        ?= $(shell nproc)
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
@@ -14,22 +16,26 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build programs test test-plain test-asan fuzz fuzz-smoke fuzz-long \
+.PHONY: all deps deps-run build programs test test-plain test-asan fuzz fuzz-smoke fuzz-long \
         run sample bench tsan screenshots clean format install uninstall package \
         test-package golden-record
 
 all: build
 
 deps:
-	@./scripts/deps.sh
+	@./scripts/deps.sh test
+
+deps-run:
+	@./scripts/deps.sh run
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja $(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DTESSARINE_TESTS=ON $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what make run and make sample use: the window, the CLI and the
-# sample maker (the tests, fuzz replays and benchmarks wait for make test).
-programs: deps
+# sample maker (the tests, fuzz replays and benchmarks wait for make test,
+# which installs what they need).
+programs: deps-run
 	cmake -S . -B $(BUILD) -G Ninja $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target tessarine tessarine-cli tessarine-sample
 
@@ -47,7 +53,7 @@ test-package: package
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTESSARINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-	    -DCMAKE_CXX_FLAGS=-O1 $(WERROR) $(CMAKE_FLAGS)
+	    -DCMAKE_CXX_FLAGS=-O1 -DTESSARINE_TESTS=ON $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
 
@@ -66,7 +72,7 @@ fuzz-long: fuzz
 
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TESTS=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:suppressions=$(CURDIR)/tests/tsan.supp ctest --test-dir $(TSAN_BUILD) --output-on-failure \
 	    -j $(JOBS) -R '$(or $(TSAN_TESTS),.)'
