@@ -170,7 +170,9 @@ int keep_metadata(int descriptor, const std::string &old, const struct stat &inf
     struct stat created {};
     if (::fstat(descriptor, &created) == 0 &&
         (created.st_uid != info.st_uid || created.st_gid != info.st_gid)) {
-        (void)::fchown(descriptor, info.st_uid, info.st_gid);
+        if (::fchown(descriptor, info.st_uid, info.st_gid) != 0) {
+            // An ordinary user cannot give a file away: it stays theirs.
+        }
     }
     if (::fchmod(descriptor, info.st_mode & 07777) != 0) {
         return errno;
