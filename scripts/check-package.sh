@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package of a build directory (make package): its file
-# list against the install list, the validators over the installed desktop
-# and AppStream files, and the installed programs run from a scratch root
+# list against the install list, lintian (no error, no warning), the
+# changelog's version, the validators over the installed desktop and
+# AppStream files, and the installed programs run from a scratch root
 # unpacked with dpkg -x: tessarine-cli --version, a small gallery, and the
 # window's --version and a short offscreen start.
 set -eu
@@ -21,26 +22,39 @@ bin/tessarine
 bin/tessarine-cli
 share/applications/tessarine.desktop
 share/bash-completion/completions/tessarine-cli
+share/doc/tessarine/changelog.gz
+share/doc/tessarine/copyright
 share/icons/hicolor/128x128/apps/tessarine.png
 share/icons/hicolor/256x256/apps/tessarine.png
 share/icons/hicolor/48x48/apps/tessarine.png
 share/icons/hicolor/scalable/apps/tessarine.svg
-share/man/man1/tessarine-cli.1
-share/man/man1/tessarine.1
+share/man/man1/tessarine-cli.1.gz
+share/man/man1/tessarine.1.gz
 share/metainfo/org.tessarine.Tessarine.metainfo.xml
 LIST
 
 # The package's files, and those cmake --install puts into a prefix.
-dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort \
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort \
     > "$scratch/packaged"
 diff -u "$scratch/expected" "$scratch/packaged" || fail "the package's files differ from the list"
-# The build's install manifest belongs to the user's own make install.
-manifest="$build/install_manifest.txt"
-[ ! -f "$manifest" ] || cp "$manifest" "$scratch/manifest"
+# (make install keeps a list of its own, which this install leaves alone.)
 cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
-if [ -f "$scratch/manifest" ]; then mv "$scratch/manifest" "$manifest"; else rm -f "$manifest"; fi
-(cd "$scratch/prefix" && find . -type f | sed 's|^\./||' | sort) > "$scratch/installed"
+(cd "$scratch/prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) > "$scratch/installed"
 diff -u "$scratch/expected" "$scratch/installed" || fail "cmake --install's files differ from the list"
+
+# Debian's own checks of a package, with no local configuration.
+command -v lintian > /dev/null 2>&1 || fail "lintian is not installed (scripts/deps.sh installs it)"
+lintian --no-cfg --fail-on error,warning "$deb" > "$scratch/lintian" 2>&1 ||
+    { cat "$scratch/lintian"; fail "lintian finds errors or warnings"; }
+grep -v '^running with root privileges' "$scratch/lintian" || true
+echo "lintian: no error, no warning"
+
+version=$(dpkg-deb -f "$deb" Version)
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tessarine/changelog.gz | gzip -dc |
+    head -n 1 | grep -q "^tessarine ($version) " ||
+    fail "the changelog's latest entry is not version $version"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$recommends" | grep -q "bash-completion" || fail "Recommends lacks bash-completion"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
