@@ -144,17 +144,18 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 # The programs, their desktop entry, icons, metainfo, manuals and completion
-# into PREFIX (DESTDIR for a staging root); uninstall removes what the last
-# install wrote.
+# into PREFIX (DESTDIR for a staging root); uninstall removes the files the
+# last install wrote, as its own list names them (with its DESTDIR), and
+# nothing else: not a package's files, not another build's.
 PREFIX  ?= /usr/local
 DESTDIR ?=
+INSTALL_MANIFEST ?= $(BUILD)/installed-files.txt
 install:
 	cmake --build $(BUILD) -j $(JOBS) --target tessarine tessarine-cli
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	./scripts/install.sh install $(BUILD) "$(PREFIX)" "$(DESTDIR)" "$(INSTALL_MANIFEST)"
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -fv -- < $(BUILD)/install_manifest.txt
+	./scripts/install.sh uninstall "$(INSTALL_MANIFEST)"
 
 # A Debian package of the build (CPack; dependencies from dpkg-shlibdeps).
 package: build
