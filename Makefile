@@ -42,10 +42,14 @@ programs: deps-run
 # The project's own runs know their compilers: a warning is an error there.
 test test-plain test-asan fuzz-smoke test-package: WERROR := -DTESSARINE_WERROR=ON
 
+# Ends with what was skipped in both runs and why, and the totals; fails
+# when a test skipped for want of something make test installs.
 test: deps test-plain test-package test-asan fuzz-smoke
+	@echo "== Summary of the plain and the sanitizer runs"
+	@./scripts/test_summary.py $(BUILD) $(ASAN_BUILD)
 
 test-plain: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 900
+	./scripts/run-ctest.sh $(BUILD) -j $(JOBS) --timeout 900
 
 # The Debian package of the Release build, unpacked and run from a scratch root.
 test-package: package
@@ -55,7 +59,7 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTESSARINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_CXX_FLAGS=-O1 -DTESSARINE_TESTS=ON $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
+	./scripts/run-ctest.sh $(ASAN_BUILD) -j $(JOBS) --timeout 1800
 
 fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DTESSARINE_FUZZ=ON \

@@ -242,7 +242,8 @@ TEST_F(X11Test, TheWindowManagerKeepsTheProgressWindowAboveTheMainWindow) {
         EXPECT_TRUE(wait_for([&] { return !x.mapped(progress); }, 5000));
     }
     if (!managed) {
-        GTEST_SKIP() << "no window manager on the display: stacking not checked";
+        GTEST_SKIP() << "no window manager on the display: stacking not checked "
+                        "(Debian package openbox)";
     }
 }
 

@@ -32,11 +32,14 @@ class LoaderFixtures : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = fs::path(TESSARINE_BINARY_DIR) / "loader_fixtures" / name;
+        // In the temporary folder, which an ordinary user's run (as root's
+        // twin, scripts/run-unprivileged.sh) can write as well.
+        folder_ =
+            fs::temp_directory_path() / ("tessarine-loader-" + std::to_string(::getpid())) / name;
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { fs::remove_all(folder_.parent_path()); }
     std::string at(const std::string &name) const { return (folder_ / name).string(); }
 
     fs::path folder_;
