@@ -14,6 +14,7 @@
 
 #include "file/regular_file.h"
 #include "gallery/index_page.h"
+#include "gallery/modern_names.h"
 #include "gallery/update_manifest.h"
 
 namespace {
@@ -105,6 +106,33 @@ bool is_index_page_path(const std::string &relative, const std::string &htmlName
     return false;
 }
 
+bool is_shared_file_path(const std::string &relative) {
+    const ModernSharedFiles names;
+    for (const std::string &shared : {names.stylesheet, names.script}) {
+        if (relative == shared) {
+            return true;
+        }
+        // Or numbered past a source of the same name: "style_2.css".
+        const size_t dot = shared.rfind('.');
+        const std::string stem = shared.substr(0, dot) + "_";
+        const std::string extension = shared.substr(dot);
+        if (relative.size() <= stem.size() + extension.size() || relative.rfind(stem, 0) != 0 ||
+            !relative.ends_with(extension)) {
+            continue;
+        }
+        const std::string number =
+            relative.substr(stem.size(), relative.size() - stem.size() - extension.size());
+        int value = 0;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), value);
+        if (error == std::errc() && end == number.data() + number.size() && value >= 2 &&
+            std::to_string(value) == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool may_remove_name(const std::string &relative, const OutputPlaces &places) {
     if (!is_plain_relative(relative)) {
         return false;
@@ -114,7 +142,7 @@ bool may_remove_name(const std::string &relative, const OutputPlaces &places) {
         return false;
     }
     return in_folder(places.thumbnails, folder) || in_folder(places.pictures, folder) ||
-           is_index_page_path(relative, places.htmlName);
+           is_index_page_path(relative, places.htmlName) || is_shared_file_path(relative);
 }
 
 bool remove_earlier_output(const std::string &relative, const OutputPlaces &places) {
