@@ -77,11 +77,12 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 // A picture with detail at every scale: fine stripes of a 12-pixel period
 // over a slow gradient, so that the filter, the quality and the size of a
 // decode each change the pixels written.
-std::vector<unsigned char> detailed(int width, int height, int seed) {
+std::vector<unsigned char> detailed(int width, int height, int seed, double period = 12) {
     std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const double stripes = std::sin((x + seed) * 0.5236) * std::cos(y * 0.5236);
+            const double stripes =
+                std::sin((x + seed) * 6.2832 / period) * std::cos(y * 6.2832 / period);
             for (int c = 0; c < 3; ++c) {
                 const double base = 60.0 + 120.0 * (x + c * y) / (width + 2.0 * height);
                 const double value = base + 60.0 * stripes * (c == 1 ? -1 : 1);
@@ -93,8 +94,8 @@ std::vector<unsigned char> detailed(int width, int height, int seed) {
     return rgb;
 }
 
-void write_picture(const fs::path &path, int width, int height, int seed = 0) {
-    const std::vector<unsigned char> rgb = detailed(width, height, seed);
+void write_picture(const fs::path &path, int width, int height, int seed = 0, double period = 12) {
+    const std::vector<unsigned char> rgb = detailed(width, height, seed, period);
     ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 95, width, height), 0);
 }
 
@@ -329,7 +330,10 @@ TEST(SettingsInOutputs, FastThumbnailsKeepTheWebVersionsDetail) {
     Scratch scratch;
     const fs::path src = scratch.path / "src";
     fs::create_directory(src);
-    write_picture(src / "photo.jpg", 1200, 800);
+    // Stripes of a 36-pixel period: 6 pixels in the web version, which the
+    // half-size decode that the web version allows keeps, and a decode of
+    // an eighth (enough for the thumbnails alone) blurs.
+    write_picture(src / "photo.jpg", 2400, 1600, 0, 36);
     std::map<bool, Decoded> webVersions;
     for (const bool fast : {false, true}) {
         const fs::path dst = scratch.path / (fast ? "fast" : "exact");
@@ -343,11 +347,11 @@ TEST(SettingsInOutputs, FastThumbnailsKeepTheWebVersionsDetail) {
         EXPECT_EQ(webVersions[fast].width, 400);
         EXPECT_EQ(webVersions[fast].height, 267);
     }
-    // A decode of half the size keeps the stripes (about 3 levels apart
-    // on average); one of an eighth loses them (more than 15).
+    // From the half-size decode the web version is about 2.4 levels from
+    // the exact one on average; blown up from the eighth, about 5.2.
     const double difference = mean_difference(webVersions[false], webVersions[true]);
     EXPECT_GE(difference, 0);
-    EXPECT_LT(difference, 8) << "the web version came from a smaller decode than it needs";
+    EXPECT_LT(difference, 3.5) << "the web version came from a smaller decode than it needs";
 }
 
 // For each style and menu setting, the links to the neighbouring pages
