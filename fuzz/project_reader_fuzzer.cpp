@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::abort();
     }
     const GallerySettings settings = settings_from_project(*record, GallerySettings{});
-    if (!is_valid_choice(settings.scaleMode, kScaleModeChoices) ||
-        !is_valid_choice(settings.tScale, kScaleChoices) || settings.tPreviewWidth < 1 ||
-        settings.tWidth < 1 || settings.picsColumns < 1 || settings.tSiteTitle.size() > 4 * 79) {
+    if (!is_valid_choice(choice_number(settings.scaleMode), kScaleModeChoices) ||
+        !is_valid_choice(choice_number(settings.tScale), kScaleChoices) ||
+        settings.tPreviewWidth < 1 || settings.tWidth < 1 || settings.picsColumns < 1 ||
+        settings.tSiteTitle.size() > 4 * 79) {
         std::abort();
     }
     for (const size_t position : selected_positions(record->selection, 8)) {

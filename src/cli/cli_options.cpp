@@ -6,13 +6,13 @@
 #include "cli/cli_project.h"
 #include "gallery/output_name_rules.h"
 #include "gallery/settings.h"
-#include "scale/filters.h"
 #include "settings/color_convert.h"
 #include "settings/number_text.h"
 
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -29,14 +29,17 @@ struct OptionSpec {
 };
 
 // One word of a choice option and the setting's value it stands for.
+template <typename Choice>
 struct ChoiceWord {
     std::string word;
-    int value;
+    Choice value;
 };
 
 // The entry of `words` that is `value`, or nullptr.
-const ChoiceWord *find_word(const std::vector<ChoiceWord> &words, const std::string &value) {
-    for (const ChoiceWord &word : words) {
+template <typename Choice>
+const ChoiceWord<Choice> *find_word(const std::vector<ChoiceWord<Choice>> &words,
+                                    const std::string &value) {
+    for (const ChoiceWord<Choice> &word : words) {
         if (word.word == value) {
             return &word;
         }
@@ -45,13 +48,16 @@ const ChoiceWord *find_word(const std::vector<ChoiceWord> &words, const std::str
 }
 
 // An option whose value is one of `words`; `set` gets the word's value.
-Apply choice(std::vector<ChoiceWord> words, std::function<void(CliOptions &, int)> set) {
+// The command line's words are the one way to a choice here: there are no
+// numbers for them.
+template <typename Choice>
+Apply choice(std::vector<ChoiceWord<Choice>> words, std::function<void(CliOptions &, Choice)> set) {
     return [words = std::move(words), set](CliOptions &o, const std::string &value,
                                            std::string &error) {
-        const ChoiceWord *found = find_word(words, value);
+        const ChoiceWord<Choice> *found = find_word(words, value);
         if (found == nullptr) {
             std::string list;
-            for (const ChoiceWord &word : words) {
+            for (const ChoiceWord<Choice> &word : words) {
                 list += (list.empty() ? "" : "|") + word.word;
             }
             error = "expects " + list + ", not '" + value + "'";
@@ -61,9 +67,6 @@ Apply choice(std::vector<ChoiceWord> words, std::function<void(CliOptions &, int
         return true;
     };
 }
-
-// "--thumb-text none": no text under the thumbnails at all.
-constexpr int kNoThumbnailText = -1;
 
 // A size: 0 or less becomes 10, as in the window.
 Apply size_field(int GallerySettings::*field) {
@@ -155,66 +158,71 @@ const std::vector<OptionSpec> &option_table() {
         {"columns", "N", "thumbnails per row (5)", count_field(&GallerySettings::picsColumns)},
         {"rows", "N", "rows per index page (5)", count_field(&GallerySettings::tColumnsOnPage)},
         {"menu", "top|bottom|both", "where the navigation goes (top)",
-         choice({{"top", PageMenu::kOnTop},
-                 {"bottom", PageMenu::kOnBottom},
-                 {"both", PageMenu::kBoth}},
-                [](CliOptions &o, int menu) { o.settings.tPageMenu = menu; })},
+         choice<PageMenu>({{"top", PageMenu::kOnTop},
+                           {"bottom", PageMenu::kOnBottom},
+                           {"both", PageMenu::kBoth}},
+                          [](CliOptions &o, PageMenu menu) { o.settings.tPageMenu = menu; })},
         {"thumb-text", "none|filename|comment|both", "text under thumbnails (none)",
-         choice({{"none", kNoThumbnailText},
-                 {"filename", PictureText::kFilename},
-                 {"comment", PictureText::kComment},
-                 {"both", PictureText::kFilenameAndComment}},
-                [](CliOptions &o, int text) {
-                    if (text == kNoThumbnailText) {
-                        o.settings.tPictures = ThumbnailTitles::kOnlyPictures;
-                        return;
-                    }
-                    o.settings.tPictures = ThumbnailTitles::kWithTitles;
-                    o.settings.tCommPage = text;
-                })},
+         // "none": no text under the thumbnails at all.
+         choice<std::optional<PictureText>>({{"none", std::nullopt},
+                                             {"filename", PictureText::kFilename},
+                                             {"comment", PictureText::kComment},
+                                             {"both", PictureText::kFilenameAndComment}},
+                                            [](CliOptions &o, std::optional<PictureText> text) {
+                                                if (!text) {
+                                                    o.settings.tPictures =
+                                                        ThumbnailTitles::kOnlyPictures;
+                                                    return;
+                                                }
+                                                o.settings.tPictures = ThumbnailTitles::kWithTitles;
+                                                o.settings.tCommPage = *text;
+                                            })},
         {"page-text", "filename|comment|both", "text on picture pages (filename)",
-         choice({{"filename", PictureText::kFilename},
-                 {"comment", PictureText::kComment},
-                 {"both", PictureText::kFilenameAndComment}},
-                [](CliOptions &o, int text) { o.settings.tCommSubpage = text; })},
+         choice<PictureText>(
+             {{"filename", PictureText::kFilename},
+              {"comment", PictureText::kComment},
+              {"both", PictureText::kFilenameAndComment}},
+             [](CliOptions &o, PictureText text) { o.settings.tCommSubpage = text; })},
         {"thumb-scale", "pixels|percent|width|height", "thumbnail size mode (pixels)",
-         choice({{"pixels", ThumbnailScale::kPixels},
-                 {"percent", ThumbnailScale::kPercent},
-                 {"width", ThumbnailScale::kSameWidth},
-                 {"height", ThumbnailScale::kSameHeight}},
-                [](CliOptions &o, int scale) { o.settings.tScaleprv = scale; })},
+         choice<ThumbnailScale>(
+             {{"pixels", ThumbnailScale::kPixels},
+              {"percent", ThumbnailScale::kPercent},
+              {"width", ThumbnailScale::kSameWidth},
+              {"height", ThumbnailScale::kSameHeight}},
+             [](CliOptions &o, ThumbnailScale scale) { o.settings.tScaleprv = scale; })},
         {"thumb-width", "N", "thumbnail width (50)", size_field(&GallerySettings::tPreviewWidth)},
         {"thumb-height", "N", "thumbnail height (50)",
          size_field(&GallerySettings::tPreviewHeight)},
         {"copy", "", "copy pictures byte for byte (the default)",
          flag([](CliOptions &o) { o.settings.tJpeg = PictureFiles::kAsLoaded; })},
         {"reencode", "none|pixels|percent|width|height", "re-encode pictures as JPEG",
-         choice({{"none", PictureScale::kNone},
-                 {"pixels", PictureScale::kPixels},
-                 {"percent", PictureScale::kPercent},
-                 {"width", PictureScale::kSameWidth},
-                 {"height", PictureScale::kSameHeight}},
-                [](CliOptions &o, int scale) {
-                    o.settings.tJpeg = PictureFiles::kReencoded;
-                    o.settings.tScale = scale;
-                })},
+         choice<PictureScale>({{"none", PictureScale::kNone},
+                               {"pixels", PictureScale::kPixels},
+                               {"percent", PictureScale::kPercent},
+                               {"width", PictureScale::kSameWidth},
+                               {"height", PictureScale::kSameHeight}},
+                              [](CliOptions &o, PictureScale scale) {
+                                  o.settings.tJpeg = PictureFiles::kReencoded;
+                                  o.settings.tScale = scale;
+                              })},
         {"fast-thumbnails", "",
          "copied JPEGs: thumbnails from a 1/2..1/8 decode, much faster, slightly different",
          flag([](CliOptions &o) { o.settings.fastThumbnails = true; })},
         {"width", "N", "re-encoded picture width (50)", size_field(&GallerySettings::tWidth)},
         {"height", "N", "re-encoded picture height (50)", size_field(&GallerySettings::tHeight)},
         {"filter", "box|bilinear|bicubic|catmul|lanczos|spline|blackman", "resize filter (box)",
-         choice({{"box", kFilterBox},
-                 {"bilinear", kFilterBilinear},
-                 {"bicubic", kFilterBicubic},
-                 {"catmul", kFilterCatmul},
-                 {"lanczos", kFilterLanczos},
-                 {"spline", kFilterSpline},
-                 {"blackman", kFilterBlackMan}},
-                [](CliOptions &o, int filter) { o.settings.scaleMode = filter; })},
+         choice<ResizeFilter>(
+             {{"box", ResizeFilter::kBox},
+              {"bilinear", ResizeFilter::kBilinear},
+              {"bicubic", ResizeFilter::kBicubic},
+              {"catmul", ResizeFilter::kCatmul},
+              {"lanczos", ResizeFilter::kLanczos},
+              {"spline", ResizeFilter::kSpline},
+              {"blackman", ResizeFilter::kBlackMan}},
+             [](CliOptions &o, ResizeFilter filter) { o.settings.scaleMode = filter; })},
         {"style", "classic|modern", "page style (classic)",
-         choice({{"classic", PageStyle::kClassic}, {"modern", PageStyle::kModern}},
-                [](CliOptions &o, int style) { o.settings.pageStyle = style; })},
+         choice<PageStyle>({{"classic", PageStyle::kClassic}, {"modern", PageStyle::kModern}},
+                           [](CliOptions &o, PageStyle style) { o.settings.pageStyle = style; })},
         {"modern-thumb", "N", "modern style: thumbnails fit in N x N pixels (240)",
          ranged_field(&GallerySettings::modernThumbnailBox, kMinModernBox, kMaxModernBox,
                       "a size")},
@@ -227,10 +235,11 @@ const std::vector<OptionSpec> &option_table() {
         {"follow-links", "", "with --recursive: follow folder links out of SOURCE too",
          flag([](CliOptions &o) { o.settings.followLinks = true; })},
         {"sort", "name|date|date-desc", "picture order; date: taken, else modified (name)",
-         choice({{"name", PictureOrder::kName},
-                 {"date", PictureOrder::kDate},
-                 {"date-desc", PictureOrder::kDateNewest}},
-                [](CliOptions &o, int order) { o.settings.pictureOrder = order; })},
+         choice<PictureOrder>(
+             {{"name", PictureOrder::kName},
+              {"date", PictureOrder::kDate},
+              {"date-desc", PictureOrder::kDateNewest}},
+             [](CliOptions &o, PictureOrder order) { o.settings.pictureOrder = order; })},
         {"background", "RRGGBB", "page background (0083c1)", color_field(&GallerySettings::col1)},
         {"text-color", "RRGGBB", "text colour (ffffff)", color_field(&GallerySettings::col4)},
         {"link-color", "RRGGBB", "link colour (c0dcc0)", color_field(&GallerySettings::col2)},

@@ -29,7 +29,7 @@ void prepare_destination(const GallerySettings &settings) {
     // A source that is not there fails the run: it leaves no new, empty
     // destination behind.
     std::error_code sourceError;
-    if (settings.sgGallery != 1 &&
+    if (settings.sgGallery != PictureSource::kGalleryFile &&
         !std::filesystem::is_directory(settings.tSrcName.empty() ? "." : settings.tSrcName,
                                        sourceError)) {
         return;

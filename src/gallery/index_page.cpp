@@ -39,11 +39,11 @@ std::string site_title_of_page(const std::string &title, int pages, int index) {
 
 namespace {
 
-bool menu_on_top(int pageMenu) {
+bool menu_on_top(PageMenu pageMenu) {
     return pageMenu == PageMenu::kOnTop || pageMenu == PageMenu::kBoth;
 }
 
-bool menu_on_bottom(int pageMenu) {
+bool menu_on_bottom(PageMenu pageMenu) {
     return pageMenu == PageMenu::kOnBottom || pageMenu == PageMenu::kBoth;
 }
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-bool menu_on_top(int pageMenu) {
+bool menu_on_top(PageMenu pageMenu) {
     return pageMenu == PageMenu::kOnTop || pageMenu == PageMenu::kBoth;
 }
 
-bool menu_on_bottom(int pageMenu) {
+bool menu_on_bottom(PageMenu pageMenu) {
     return pageMenu == PageMenu::kOnBottom || pageMenu == PageMenu::kBoth;
 }
 

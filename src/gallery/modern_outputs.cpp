@@ -72,7 +72,8 @@ RowSink *ModernOutputs::branch(std::unique_ptr<BandResizer> &resizer, PictureSin
         resizer.reset();
         return &sink;
     }
-    resizer = std::make_unique<BandResizer>(&sink, size.width, size.height, settings_.scaleMode);
+    resizer = std::make_unique<BandResizer>(&sink, size.width, size.height,
+                                            filter_kind(settings_.scaleMode));
     return resizer.get();
 }
 

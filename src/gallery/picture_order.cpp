@@ -40,7 +40,7 @@ std::string file_time_key(std::time_t seconds) {
     return std::string(text, length);
 }
 
-std::vector<size_t> picture_order(int order, const std::vector<std::string> &names,
+std::vector<size_t> picture_order(PictureOrder order, const std::vector<std::string> &names,
                                   const std::function<std::string(size_t)> &dateOf) {
     std::vector<size_t> positions(names.size());
     std::iota(positions.begin(), positions.end(), size_t{0});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gallery/settings.h"
+
 // The date the picture at `path` was taken, as "YYYY-MM-DD HH:MM:SS": its
 // EXIF DateTimeOriginal, else the file's modification time on the local
 // clock (the camera's clock is a local one too). Empty when the file
@@ -26,9 +28,9 @@ std::string file_date_key(const std::string &path);
 std::string file_time_key(std::time_t seconds);
 
 // The positions of entries 0 to names.size() - 1 in the order `order`
-// (PictureOrder): by name keeps the listed order; by date sorts by
+// (settings.pictureOrder): by name keeps the listed order; by date sorts by
 // `dateOf(position)`, oldest or newest first, with equal dates by name in
 // the listing's name order (and equal names as listed). An entry without
 // a date comes last.
-std::vector<size_t> picture_order(int order, const std::vector<std::string> &names,
+std::vector<size_t> picture_order(PictureOrder order, const std::vector<std::string> &names,
                                   const std::function<std::string(size_t)> &dateOf);

@@ -22,15 +22,15 @@ struct ModernPageFields {
 
 // What one picture page shows, with the names it links to.
 struct PicturePageFields {
-    std::string destination;                // tDstName
-    std::string pictureDir;                 // tPictureDir
-    std::string name;                       // output name of the picture
-    std::optional<std::string> previous;    // output name before, or none
-    std::string mainPage;                   // tHtmlName
-    std::optional<std::string> next;        // output name after, or none
-    std::string comment;                    // the entry's comment
-    int textMode = PictureText::kFilename;  // tCommSubpage
-    int menuMode = PageMenu::kOnTop;        // tPageMenu
+    std::string destination;                        // tDstName
+    std::string pictureDir;                         // tPictureDir
+    std::string name;                               // output name of the picture
+    std::optional<std::string> previous;            // output name before, or none
+    std::string mainPage;                           // tHtmlName
+    std::optional<std::string> next;                // output name after, or none
+    std::string comment;                            // the entry's comment
+    PictureText textMode = PictureText::kFilename;  // tCommSubpage
+    PageMenu menuMode = PageMenu::kOnTop;           // tPageMenu
     // Set for a modern page, which is then written in place of the classic
     // one.
     std::optional<ModernPageFields> modern;

@@ -147,7 +147,7 @@ void reencode_picture(const PictureTask &task, const GallerySettings &settings,
         return;
     }
     if (const auto size = picture_size(settings, loaded.width, loaded.height)) {
-        pipeline.resizePicture(&loaded, size->width, size->height, settings.scaleMode);
+        pipeline.resizePicture(&loaded, size->width, size->height, filter_kind(settings.scaleMode));
     }
     write_jpeg(pipeline, effective_jpeg_quality(settings), loaded, task.pictures,
                task.picturesMissing, task.name, task.picturePath, mode, outcome);
@@ -389,14 +389,15 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     Picture thumb;
     if (settings.tJpeg == PictureFiles::kAsLoaded) {
         thumb = std::move(loaded);
-        pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
+        pipeline.resizeThumbnail(&thumb, size.width, size.height, filter_kind(settings.scaleMode));
     } else if (loaded.data != nullptr) {
-        if (pipeline.scaleInto(&loaded, &thumb, size.width, size.height, settings.scaleMode) == 0) {
+        if (pipeline.scaleInto(&loaded, &thumb, size.width, size.height,
+                               filter_kind(settings.scaleMode)) == 0) {
             copy_picture(&thumb, &loaded);  // as Convert leaves a copy it cannot resize
         }
     } else {
         copy_picture(&thumb, &loaded);
-        pipeline.resizeThumbnail(&thumb, size.width, size.height, settings.scaleMode);
+        pipeline.resizeThumbnail(&thumb, size.width, size.height, filter_kind(settings.scaleMode));
     }
     if (thumb.width < 1 || thumb.height < 1) {
         outcome.skipped = SkipReason::no_thumbnail;

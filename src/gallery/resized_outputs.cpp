@@ -25,7 +25,8 @@ RowSink *ResizedOutputs::branch(std::unique_ptr<BandResizer> &resizer, PictureSi
         resizer.reset();
         return &sink;
     }
-    resizer = std::make_unique<BandResizer>(&sink, size->width, size->height, settings_.scaleMode);
+    resizer = std::make_unique<BandResizer>(&sink, size->width, size->height,
+                                            filter_kind(settings_.scaleMode));
     return resizer.get();
 }
 

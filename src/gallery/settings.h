@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+
+#include "scale/filters.h"
 
 // Red, green and blue, each 0 to 255.
 struct ColorTriple {
@@ -11,75 +14,102 @@ struct ColorTriple {
     int blue = 0;
 };
 
-// The values of the cycle settings of GallerySettings, by name. Each value
-// is the index of its label in the cycle (the window's choice, the project
-// file's number), so the fields stay plain ints.
+// The cycle settings of GallerySettings, one type each, so that a number
+// or another cycle's value in place of one does not compile. Each value is
+// the index of its label in the cycle: the number the window's gadget, the
+// project file, the command line and the update record use for it. The
+// plain numbers stay at those edges and are turned into these types there
+// (choice_number gives the number back).
 
 // sgGallery: "Change type:", where the pictures come from.
-namespace PictureSource {
-inline constexpr int kDirlist = 0;      // "Dirlist": selected files of tSrcName
-inline constexpr int kGalleryFile = 1;  // "ShowGirls gallery": a gallery file
-}  // namespace PictureSource
+enum class PictureSource : int {
+    kDirlist = 0,      // "Dirlist": selected files of tSrcName
+    kGalleryFile = 1,  // "ShowGirls gallery": a gallery file
+};
 
 // tScaleprv: how the thumbnail size is computed.
-namespace ThumbnailScale {
-inline constexpr int kPixels = 0;      // "In pixels"
-inline constexpr int kPercent = 1;     // "In percents"
-inline constexpr int kSameWidth = 2;   // "Same width with aspect"
-inline constexpr int kSameHeight = 3;  // "Same height with aspect"
-}  // namespace ThumbnailScale
+enum class ThumbnailScale : int {
+    kPixels = 0,      // "In pixels"
+    kPercent = 1,     // "In percents"
+    kSameWidth = 2,   // "Same width with aspect"
+    kSameHeight = 3,  // "Same height with aspect"
+};
 
 // tScale: how a re-encoded picture is sized.
-namespace PictureScale {
-inline constexpr int kNone = 0;        // "Save without scale(JPEG)"
-inline constexpr int kPixels = 1;      // "Scale in pixels(JPEG)"
-inline constexpr int kPercent = 2;     // "Scale in precent(JPEG)"
-inline constexpr int kSameWidth = 3;   // "Same width with aspect"
-inline constexpr int kSameHeight = 4;  // "Same height with aspect"
-}  // namespace PictureScale
+enum class PictureScale : int {
+    kNone = 0,        // "Save without scale(JPEG)"
+    kPixels = 1,      // "Scale in pixels(JPEG)"
+    kPercent = 2,     // "Scale in precent(JPEG)"
+    kSameWidth = 3,   // "Same width with aspect"
+    kSameHeight = 4,  // "Same height with aspect"
+};
 
 // tJpeg: the check box "Save all files as loaded".
-namespace PictureFiles {
-inline constexpr int kReencoded = 0;  // written as JPEG, sized by tScale
-inline constexpr int kAsLoaded = 1;   // copied byte for byte
-}  // namespace PictureFiles
+enum class PictureFiles : int {
+    kReencoded = 0,  // written as JPEG, sized by tScale
+    kAsLoaded = 1,   // copied byte for byte
+};
 
 // tPictures: "Preview:", what goes under each thumbnail.
-namespace ThumbnailTitles {
-inline constexpr int kOnlyPictures = 0;  // "Only pictures"
-inline constexpr int kWithTitles = 1;    // "Pictures with titles"
-}  // namespace ThumbnailTitles
+enum class ThumbnailTitles : int {
+    kOnlyPictures = 0,  // "Only pictures"
+    kWithTitles = 1,    // "Pictures with titles"
+};
 
 // tCommPage and tCommSubpage: the text under a picture.
-namespace PictureText {
-inline constexpr int kFilename = 0;            // "Only filename"
-inline constexpr int kComment = 1;             // "Only comment"
-inline constexpr int kFilenameAndComment = 2;  // "Filename and comment"
-}  // namespace PictureText
+enum class PictureText : int {
+    kFilename = 0,            // "Only filename"
+    kComment = 1,             // "Only comment"
+    kFilenameAndComment = 2,  // "Filename and comment"
+};
 
 // tPageMenu: where the navigation rows go.
-namespace PageMenu {
-inline constexpr int kOnTop = 0;     // "On top"
-inline constexpr int kOnBottom = 1;  // "On bottom"
-inline constexpr int kBoth = 2;      // "Both"
-}  // namespace PageMenu
+enum class PageMenu : int {
+    kOnTop = 0,     // "On top"
+    kOnBottom = 1,  // "On bottom"
+    kBoth = 2,      // "Both"
+};
 
 // pageStyle: how the pages look. Classic pages are the specified HTML 4.01
 // pages byte for byte; modern pages are HTML5 with a stylesheet, for
 // today's browsers and phones.
-namespace PageStyle {
-inline constexpr int kClassic = 0;  // "Classic"
-inline constexpr int kModern = 1;   // "Modern"
-}  // namespace PageStyle
+enum class PageStyle : int {
+    kClassic = 0,  // "Classic"
+    kModern = 1,   // "Modern"
+};
 
 // pictureOrder: the order of each album's pictures. By name is the
 // listing's order; by date is the date taken (the EXIF DateTimeOriginal,
 // else the file's modification time), equal dates by name.
-namespace PictureOrder {
-inline constexpr int kName = 0;        // "By name"
-inline constexpr int kDate = 1;        // "By date, oldest first"
-inline constexpr int kDateNewest = 2;  // "By date, newest first"
-}  // namespace PictureOrder
+enum class PictureOrder : int {
+    kName = 0,        // "By name"
+    kDate = 1,        // "By date, oldest first"
+    kDateNewest = 2,  // "By date, newest first"
+};
+
+// scaleMode: "Scale Mode", the resize filter, in the order of its labels
+// (the resizer's own kind numbers).
+enum class ResizeFilter : int {
+    kBox = kFilterBox,            // "Box"
+    kBilinear = kFilterBilinear,  // "Bilinear"
+    kBicubic = kFilterBicubic,    // "Bicubic"
+    kCatmul = kFilterCatmul,      // "Catmul"
+    kLanczos = kFilterLanczos,    // "Lanczos"
+    kSpline = kFilterSpline,      // "Spline"
+    kBlackMan = kFilterBlackMan,  // "BlackMan"
+};
+
+// The number of a cycle setting's value: the index of its label.
+template <typename Choice>
+requires std::is_enum_v<Choice>
+constexpr int choice_number(Choice choice) {
+    return static_cast<int>(choice);
+}
+
+// The filter kind the resizer takes for `filter`.
+constexpr int filter_kind(ResizeFilter filter) {
+    return choice_number(filter);
+}
 
 // jpegQuality: the value that stands for "auto", which is 100 for classic
 // pages (as specified) and 85 for modern ones.
@@ -94,9 +124,9 @@ inline constexpr int kMaxModernBox = 16384;
 
 // Every value the generator reads, filled from the window (or the CLI)
 // just before a run and left alone while the worker runs. Cycle settings
-// are plain ints that index the cycle's labels (named above).
+// have the types above.
 struct GallerySettings {
-    int sgGallery = PictureSource::kDirlist;
+    PictureSource sgGallery = PictureSource::kDirlist;
     int sgAlbumPos = 0;  // gallery source: 0 = all albums, n = n-th album
     std::string tSrcName;
     std::string tDstName;
@@ -104,15 +134,15 @@ struct GallerySettings {
     std::string tPictureDir = "pic";
     std::string tPreviewDir = "prev";
     std::string tSiteTitle = "Tessarine Gallery";
-    int tPictures = ThumbnailTitles::kOnlyPictures;
-    int tScaleprv = ThumbnailScale::kPixels;
+    ThumbnailTitles tPictures = ThumbnailTitles::kOnlyPictures;
+    ThumbnailScale tScaleprv = ThumbnailScale::kPixels;
     int tPreviewWidth = 50;
     int tPreviewHeight = 50;
-    int tJpeg = PictureFiles::kAsLoaded;
-    int tScale = PictureScale::kNone;
+    PictureFiles tJpeg = PictureFiles::kAsLoaded;
+    PictureScale tScale = PictureScale::kNone;
     int tWidth = 50;
     int tHeight = 50;
-    int scaleMode = 0;  // filter index 0 to 6
+    ResizeFilter scaleMode = ResizeFilter::kBox;
     // Thumbnails of copied JPEG pictures from a decode at 1/2, 1/4 or 1/8 of
     // the size (still at least twice the thumbnail; in modern style, twice
     // its largest output): much faster, slightly different pixels. A
@@ -122,7 +152,7 @@ struct GallerySettings {
     // files: the page style, the modern style's two boxes, and the JPEG
     // quality of thumbnails and re-encoded pictures (1 to 100, or
     // kAutoJpegQuality).
-    int pageStyle = PageStyle::kClassic;
+    PageStyle pageStyle = PageStyle::kClassic;
     int modernThumbnailBox = kDefaultModernThumbnailBox;
     int modernPictureBox = kDefaultModernPictureBox;
     int jpegQuality = kAutoJpegQuality;
@@ -132,7 +162,7 @@ struct GallerySettings {
     // folder's own, sub-albums take all their files), and the pictures'
     // order.
     bool includeSubfolders = false;
-    int pictureOrder = PictureOrder::kName;
+    PictureOrder pictureOrder = PictureOrder::kName;
     // With sub-folders: a link to a folder outside the source becomes an
     // album too. Off, such a link is named as skipped and not followed.
     // Loops and second ways to one folder are passed over either way.
@@ -145,9 +175,9 @@ struct GallerySettings {
     bool update = false;
     int picsColumns = 5;
     int tColumnsOnPage = 5;
-    int tCommPage = PictureText::kFilename;
-    int tCommSubpage = PictureText::kFilename;  // on the picture pages
-    int tPageMenu = PageMenu::kOnTop;
+    PictureText tCommPage = PictureText::kFilename;
+    PictureText tCommSubpage = PictureText::kFilename;  // on the picture pages
+    PageMenu tPageMenu = PageMenu::kOnTop;
     ColorTriple col1{0x00, 0x83, 0xC1};  // background
     ColorTriple col2{0xC0, 0xDC, 0xC0};  // link
     ColorTriple col3{0xA6, 0xCA, 0xF0};  // visited link

@@ -111,13 +111,13 @@ std::string output_fingerprint(const GallerySettings &s) {
     std::string text = std::string("tessarine ") + TESSARINE_VERSION + "; ";
     text += picture_library_versions() + "; ";
     text += "limit " + std::to_string(decode_pixel_limit()) + "; ";
-    text += "thumbnail " + number(s.tScaleprv) + " " + number(s.tPreviewWidth) + " " +
-            number(s.tPreviewHeight) + " fast " + number(s.fastThumbnails) + "; ";
-    text += "picture " + number(s.tJpeg) + " " + number(s.tScale) + " " + number(s.tWidth) + " " +
-            number(s.tHeight) + "; ";
-    text += "filter " + number(s.scaleMode) + "; ";
-    text += "style " + number(s.pageStyle) + " " + number(s.modernThumbnailBox) + " " +
-            number(s.modernPictureBox) + " quality " + number(s.jpegQuality);
+    text += "thumbnail " + number(choice_number(s.tScaleprv)) + " " + number(s.tPreviewWidth) +
+            " " + number(s.tPreviewHeight) + " fast " + number(s.fastThumbnails) + "; ";
+    text += "picture " + number(choice_number(s.tJpeg)) + " " + number(choice_number(s.tScale)) +
+            " " + number(s.tWidth) + " " + number(s.tHeight) + "; ";
+    text += "filter " + number(choice_number(s.scaleMode)) + "; ";
+    text += "style " + number(choice_number(s.pageStyle)) + " " + number(s.modernThumbnailBox) +
+            " " + number(s.modernPictureBox) + " quality " + number(s.jpegQuality);
     return text;
 }
 

@@ -12,13 +12,6 @@
 
 namespace {
 
-// A choice a project file may set is one of the named values: the counts
-// the file's numbers are checked against must keep up with the names.
-static_assert(kPicturesChoices == ThumbnailTitles::kWithTitles + 1);
-static_assert(kScalePreviewChoices == ThumbnailScale::kSameHeight + 1);
-static_assert(kScaleChoices == PictureScale::kSameHeight + 1);
-static_assert(kCommentChoices == PictureText::kFilenameAndComment + 1);
-
 void take_text(const std::optional<std::string> &text, size_t capacity, std::string &setting) {
     if (text) {
         setting = cut_to_field_length(*text, capacity);
@@ -42,9 +35,12 @@ void take_name(const std::optional<std::string> &text, OutputNameField field,
     }
 }
 
-void take_choice(const std::optional<int32_t> &index, int labels, int &setting) {
-    if (index && is_valid_choice(*index, labels)) {
-        setting = *index;
+template <typename Choice>
+void take_choice(const std::optional<int32_t> &number, Choice &setting) {
+    if (number) {
+        if (const std::optional<Choice> choice = project_choice<Choice>(*number)) {
+            setting = *choice;
+        }
     }
 }
 
@@ -75,20 +71,20 @@ GallerySettings settings_from_project(const ProjectRecord &record, const Gallery
     take_color(record.colors.link, settings.col2);
     take_color(record.colors.visitedLink, settings.col3);
     take_number_text(record.picturesInColumn, correct_columns, settings.picsColumns);
-    take_choice(record.preview, kPicturesChoices, settings.tPictures);
-    take_choice(record.scalePreview, kScalePreviewChoices, settings.tScaleprv);
+    take_choice(record.preview, settings.tPictures);
+    take_choice(record.scalePreview, settings.tScaleprv);
     take_number_text(record.previewWidth, correct_size, settings.tPreviewWidth);
     take_number_text(record.previewHeight, correct_size, settings.tPreviewHeight);
     if (record.saveAsLoaded) {
         settings.tJpeg = check_box_state(*record.saveAsLoaded) ? PictureFiles::kAsLoaded
                                                                : PictureFiles::kReencoded;
     }
-    take_choice(record.scale, kScaleChoices, settings.tScale);
+    take_choice(record.scale, settings.tScale);
     take_number_text(record.width, correct_size, settings.tWidth);
     take_number_text(record.height, correct_size, settings.tHeight);
-    take_choice(record.scaleMode, kScaleModeChoices, settings.scaleMode);
-    take_choice(record.commentsPage, kCommentChoices, settings.tCommPage);
-    take_choice(record.commentsSubpage, kCommentChoices, settings.tCommSubpage);
+    take_choice(record.scaleMode, settings.scaleMode);
+    take_choice(record.commentsPage, settings.tCommPage);
+    take_choice(record.commentsSubpage, settings.tCommSubpage);
     return settings;
 }
 

@@ -4,11 +4,47 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gallery/output_name_rules.h"
 #include "gallery/settings.h"
+#include "settings/gadget_values.h"
 #include "settings/project_file.h"
+
+// The number of labels of each cycle setting a project file sets (the
+// other cycle settings are not in project files).
+template <typename Choice>
+inline constexpr int kProjectChoiceLabels = 0;
+template <>
+inline constexpr int kProjectChoiceLabels<ThumbnailTitles> = kPicturesChoices;
+template <>
+inline constexpr int kProjectChoiceLabels<ThumbnailScale> = kScalePreviewChoices;
+template <>
+inline constexpr int kProjectChoiceLabels<PictureScale> = kScaleChoices;
+template <>
+inline constexpr int kProjectChoiceLabels<ResizeFilter> = kScaleModeChoices;
+template <>
+inline constexpr int kProjectChoiceLabels<PictureText> = kCommentChoices;
+
+// The label counts the file's numbers are checked against must keep up with
+// the named values.
+static_assert(kPicturesChoices == choice_number(ThumbnailTitles::kWithTitles) + 1);
+static_assert(kScalePreviewChoices == choice_number(ThumbnailScale::kSameHeight) + 1);
+static_assert(kScaleChoices == choice_number(PictureScale::kSameHeight) + 1);
+static_assert(kScaleModeChoices == choice_number(ResizeFilter::kBlackMan) + 1);
+static_assert(kCommentChoices == choice_number(PictureText::kFilenameAndComment) + 1);
+
+// The value a project file's `number` stands for in a cycle setting: the
+// one whose label has that index, or nullopt when the number names none of
+// the labels (the setting then keeps its value, as the window's gadget does).
+template <typename Choice>
+requires(kProjectChoiceLabels<Choice> > 0) std::optional<Choice> project_choice(int32_t number) {
+    if (!is_valid_choice(number, kProjectChoiceLabels<Choice>)) {
+        return std::nullopt;
+    }
+    return static_cast<Choice>(number);
+}
 
 // The settings the window reads (when "Generate" is pressed) after `record`
 // has been loaded over a window whose gadgets gave `base`. A present text is

@@ -21,16 +21,16 @@ TEST_F(WindowTest, SubFoldersFolderLinksAndPictureOrderAreStoredPreferences) {
     EXPECT_EQ(followLinks->text(), "Follow folder links");
     EXPECT_FALSE(followLinks->isChecked());
     ASSERT_EQ(order->count(), 3);
-    EXPECT_EQ(order->itemText(PictureOrder::kName), "By name");
-    EXPECT_EQ(order->itemText(PictureOrder::kDate), "By date, oldest first");
-    EXPECT_EQ(order->itemText(PictureOrder::kDateNewest), "By date, newest first");
+    EXPECT_EQ(order->itemText(choice_number(PictureOrder::kName)), "By name");
+    EXPECT_EQ(order->itemText(choice_number(PictureOrder::kDate)), "By date, oldest first");
+    EXPECT_EQ(order->itemText(choice_number(PictureOrder::kDateNewest)), "By date, newest first");
 
     GallerySettings settings;
     getConfiguration(*w, *app->WI_Conv->OB_Progress, settings);
     EXPECT_EQ(settings.pictureOrder, PictureOrder::kName);
     EXPECT_FALSE(settings.includeSubfolders);
     EXPECT_FALSE(settings.followLinks);
-    order->setCurrentIndex(PictureOrder::kDateNewest);
+    order->setCurrentIndex(choice_number(PictureOrder::kDateNewest));
     subFolders->setChecked(true);
     followLinks->setChecked(true);
     getConfiguration(*w, *app->WI_Conv->OB_Progress, settings);
@@ -40,11 +40,11 @@ TEST_F(WindowTest, SubFoldersFolderLinksAndPictureOrderAreStoredPreferences) {
 
     const auto store = open_state_store();
     save_gadget_state(*w, *store);
-    order->setCurrentIndex(PictureOrder::kName);
+    order->setCurrentIndex(choice_number(PictureOrder::kName));
     subFolders->setChecked(false);
     followLinks->setChecked(false);
     restore_gadget_state(*w, *store);
-    EXPECT_EQ(order->currentIndex(), PictureOrder::kDateNewest);
+    EXPECT_EQ(order->currentIndex(), choice_number(PictureOrder::kDateNewest));
     EXPECT_TRUE(subFolders->isChecked());
     EXPECT_TRUE(followLinks->isChecked());
 }

@@ -306,7 +306,7 @@ TEST_F(WindowTest, AStoredCommentReachesItsRowAndTheNextGallery) {
     const QString out = scratch.path() + "/gallery";
     QDir().mkpath(out);
     w->OB_DSTDIR->setText(out);
-    w->OB_COMMENTS_SUBPAGE->setCurrentIndex(PictureText::kComment);
+    w->OB_COMMENTS_SUBPAGE->setCurrentIndex(choice_number(PictureText::kComment));
     generateAndWait();
     EXPECT_TRUE(messages.empty()) << messages.front();
     QFile page(out + "/pic/b.png.html");

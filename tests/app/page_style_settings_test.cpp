@@ -34,7 +34,7 @@ TEST_F(WindowTest, PageStyleBoxesAndQualityAreStoredPreferences) {
     EXPECT_EQ(settings.jpegQuality, kAutoJpegQuality);
     EXPECT_TRUE(modern->isHidden());
 
-    style->setCurrentIndex(PageStyle::kModern);
+    style->setCurrentIndex(choice_number(PageStyle::kModern));
     EXPECT_FALSE(modern->isHidden()) << "shown when Modern is chosen";
     thumb->setText("300");
     picture->setText("1600");
@@ -47,12 +47,12 @@ TEST_F(WindowTest, PageStyleBoxesAndQualityAreStoredPreferences) {
 
     const auto store = open_state_store();
     save_gadget_state(*w, *store);
-    style->setCurrentIndex(PageStyle::kClassic);
+    style->setCurrentIndex(choice_number(PageStyle::kClassic));
     EXPECT_TRUE(modern->isHidden());
     thumb->setText("1");
     quality->setText("auto");
     restore_gadget_state(*w, *store);
-    EXPECT_EQ(style->currentIndex(), PageStyle::kModern);
+    EXPECT_EQ(style->currentIndex(), choice_number(PageStyle::kModern));
     EXPECT_FALSE(modern->isHidden());
     EXPECT_EQ(thumb->text(), "300");
     EXPECT_EQ(quality->text(), "72");

@@ -27,7 +27,7 @@ TEST(CliOptions, DefaultsAreTheBuiltInSettings) {
     EXPECT_EQ(options.settings.tSrcName, "SRC");
     EXPECT_EQ(options.settings.tDstName, "DST");
     EXPECT_EQ(options.settings.tSiteTitle, defaults.tSiteTitle);
-    EXPECT_EQ(options.settings.tJpeg, 1);
+    EXPECT_EQ(options.settings.tJpeg, PictureFiles::kAsLoaded);
     EXPECT_EQ(options.settings.picsColumns, 5);
     EXPECT_FALSE(options.quiet);
 }
@@ -72,12 +72,12 @@ TEST(CliOptions, EachOptionSetsItsField) {
     EXPECT_EQ(s.tPreviewDir, "thumbs");
     EXPECT_EQ(s.picsColumns, 3);
     EXPECT_EQ(s.tColumnsOnPage, 4);
-    EXPECT_EQ(s.tPageMenu, 2);
-    EXPECT_EQ(s.tCommSubpage, 1);
-    EXPECT_EQ(s.tScaleprv, 3);
+    EXPECT_EQ(s.tPageMenu, PageMenu::kBoth);
+    EXPECT_EQ(s.tCommSubpage, PictureText::kComment);
+    EXPECT_EQ(s.tScaleprv, ThumbnailScale::kSameHeight);
     EXPECT_EQ(s.tPreviewWidth, 70);
     EXPECT_EQ(s.tPreviewHeight, 80);
-    EXPECT_EQ(s.scaleMode, 6);
+    EXPECT_EQ(s.scaleMode, ResizeFilter::kBlackMan);
     EXPECT_EQ(s.col1.red, 10);
     EXPECT_EQ(s.col1.green, 0);
     EXPECT_EQ(s.col1.blue, 255);
@@ -91,8 +91,14 @@ TEST(CliOptions, EachOptionSetsItsField) {
 TEST(CliOptions, ThumbTextAndReencodeMapToTheirCycles) {
     const struct {
         const char *word;
-        int pictures, commPage;
-    } texts[] = {{"none", 0, 0}, {"filename", 1, 0}, {"comment", 1, 1}, {"both", 1, 2}};
+        ThumbnailTitles pictures;
+        PictureText commPage;
+    } texts[] = {
+        {"none", ThumbnailTitles::kOnlyPictures, PictureText::kFilename},
+        {"filename", ThumbnailTitles::kWithTitles, PictureText::kFilename},
+        {"comment", ThumbnailTitles::kWithTitles, PictureText::kComment},
+        {"both", ThumbnailTitles::kWithTitles, PictureText::kFilenameAndComment},
+    };
     for (const auto &t : texts) {
         const CliOptions o = parse_ok({"--thumb-text", t.word});
         EXPECT_EQ(o.settings.tPictures, t.pictures) << t.word;
@@ -101,11 +107,11 @@ TEST(CliOptions, ThumbTextAndReencodeMapToTheirCycles) {
     const char *modes[] = {"none", "pixels", "percent", "width", "height"};
     for (int i = 0; i < 5; ++i) {
         const CliOptions o = parse_ok({"--reencode", modes[i], "--width", "1024"});
-        EXPECT_EQ(o.settings.tJpeg, 0) << modes[i];
-        EXPECT_EQ(o.settings.tScale, i) << modes[i];
+        EXPECT_EQ(o.settings.tJpeg, PictureFiles::kReencoded) << modes[i];
+        EXPECT_EQ(choice_number(o.settings.tScale), i) << modes[i];
         EXPECT_EQ(o.settings.tWidth, 1024);
     }
-    EXPECT_EQ(parse_ok({"--reencode", "pixels", "--copy"}).settings.tJpeg, 1);
+    EXPECT_EQ(parse_ok({"--reencode", "pixels", "--copy"}).settings.tJpeg, PictureFiles::kAsLoaded);
 }
 
 TEST(CliOptions, NumbersAreCorrectedAsTheWindowDoes) {
@@ -226,7 +232,7 @@ TEST(CliOptions, SubFoldersAndOrder) {
     EXPECT_EQ(defaults.settings.pictureOrder, PictureOrder::kName);
     const struct {
         const char *value;
-        int order;
+        PictureOrder order;
     } orders[] = {{"name", PictureOrder::kName},
                   {"date", PictureOrder::kDate},
                   {"date-desc", PictureOrder::kDateNewest}};

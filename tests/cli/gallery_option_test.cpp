@@ -51,7 +51,7 @@ class GalleryOption : public testing::Test {
 TEST_F(GalleryOption, AllAlbumsByDefault) {
     const CliParseResult result = parse({"--gallery", gallery_, "out"});
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(options_.settings.sgGallery, 1);
+    EXPECT_EQ(options_.settings.sgGallery, PictureSource::kGalleryFile);
     EXPECT_EQ(options_.settings.tDstName, "out");
     const FileListSource source = gallery_file_source(options_);
     EXPECT_EQ(source.galleryPath, gallery_);

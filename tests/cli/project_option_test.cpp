@@ -47,11 +47,11 @@ TEST_F(ProjectOption, TheProjectGivesStartingValuesAndOptionsOverrideThem) {
     ASSERT_TRUE(parse({"--title", "Mine", "--project", path_, "--filter=box"}).ok);
     const GallerySettings &s = options_.settings;
     EXPECT_EQ(s.tSiteTitle, "Mine");
-    EXPECT_EQ(s.scaleMode, 0);
+    EXPECT_EQ(s.scaleMode, ResizeFilter::kBox);
     EXPECT_EQ(s.tSrcName, folder_.file("source"));
     EXPECT_EQ(s.tDstName, folder_.file("out"));
     EXPECT_EQ(s.picsColumns, 1);
-    EXPECT_EQ(s.tScale, 0);
+    EXPECT_EQ(s.tScale, PictureScale::kNone);
     EXPECT_EQ(s.col1.red, 0x7F);
     EXPECT_EQ(s.col1.green, 0xFF);
     EXPECT_EQ(s.col4.red, 0xFF);  // not in this project: the default
@@ -63,7 +63,7 @@ TEST_F(ProjectOption, PositionalsReplaceTheProjectsDirectories) {
     ASSERT_TRUE(parse({"--project=" + path_, "src", "dst"}).ok);
     EXPECT_EQ(options_.settings.tSrcName, "src");
     EXPECT_EQ(options_.settings.tDstName, "dst");
-    EXPECT_EQ(options_.settings.scaleMode, 4);
+    EXPECT_EQ(options_.settings.scaleMode, ResizeFilter::kLanczos);
 }
 
 TEST_F(ProjectOption, UsageErrors) {

@@ -135,8 +135,8 @@ TEST_F(BandPipeline, CopiedPicturesThumbnailsAsWhole) {
                 SCOPED_TRACE(::testing::Message() << "filter " << filter << " thumbnail mode "
                                                   << thumbnail.mode << " fast " << fast);
                 GallerySettings settings;
-                settings.scaleMode = filter;
-                settings.tScaleprv = thumbnail.mode;
+                settings.scaleMode = static_cast<ResizeFilter>(filter);
+                settings.tScaleprv = static_cast<ThumbnailScale>(thumbnail.mode);
                 settings.tPreviewWidth = thumbnail.width;
                 settings.tPreviewHeight = thumbnail.height;
                 settings.fastThumbnails = fast;
@@ -153,12 +153,12 @@ TEST_F(BandPipeline, ReencodedPicturesAsWhole) {
                          << "filter " << filter << " picture mode " << picture.mode);
             const SizeCase &thumbnail = kThumbnailSizes[(filter + picture.mode) % 4];
             GallerySettings settings;
-            settings.scaleMode = filter;
-            settings.tScaleprv = thumbnail.mode;
+            settings.scaleMode = static_cast<ResizeFilter>(filter);
+            settings.tScaleprv = static_cast<ThumbnailScale>(thumbnail.mode);
             settings.tPreviewWidth = thumbnail.width;
             settings.tPreviewHeight = thumbnail.height;
             settings.tJpeg = PictureFiles::kReencoded;
-            settings.tScale = picture.mode;
+            settings.tScale = static_cast<PictureScale>(picture.mode);
             settings.tWidth = picture.width;
             settings.tHeight = picture.height;
             expect_same_both_ways(settings);

@@ -45,8 +45,8 @@ ino_t inode_of(const std::string &path) {
 // How a run makes its pictures' files.
 struct Style {
     const char *name;
-    int pageStyle;
-    int pictureFiles;
+    PageStyle pageStyle;
+    PictureFiles pictureFiles;
     size_t filesOfEach;  // made from each picture, pages left out
 };
 

@@ -102,16 +102,18 @@ TEST(FastThumbnails, StrongestReductionThatKeepsTwiceTheThumbnail) {
     ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 800, 600), 0);
     struct Case {
         const char *what;
-        int scaleMode, width, height;
+        ThumbnailScale scaleMode;
+        int width, height;
         int decodedWidth, decodedHeight;
     };
     // Each mode's thumbnail from the full 800 x 600, and the decode it allows.
     const Case cases[] = {
-        {"40 x 30 pixels: 1/8", 0, 40, 30, 100, 75},
-        {"50 x 50 pixels: 1/8 is too low, 1/4", 0, 50, 50, 200, 150},
-        {"10 percent, 80 x 60: 1/4", 1, 10, 10, 200, 150},
-        {"width 300 with aspect, 300 x 225: no reduction", 2, 300, 10, 800, 600},
-        {"height 100 with aspect, 133 x 100: 1/2", 3, 10, 100, 400, 300},
+        {"40 x 30 pixels: 1/8", ThumbnailScale::kPixels, 40, 30, 100, 75},
+        {"50 x 50 pixels: 1/8 is too low, 1/4", ThumbnailScale::kPixels, 50, 50, 200, 150},
+        {"10 percent, 80 x 60: 1/4", ThumbnailScale::kPercent, 10, 10, 200, 150},
+        {"width 300 with aspect, 300 x 225: no reduction", ThumbnailScale::kSameWidth, 300, 10, 800,
+         600},
+        {"height 100 with aspect, 133 x 100: 1/2", ThumbnailScale::kSameHeight, 10, 100, 400, 300},
     };
     int number = 0;
     for (const Case &c : cases) {
@@ -121,7 +123,7 @@ TEST(FastThumbnails, StrongestReductionThatKeepsTwiceTheThumbnail) {
         run.settings.tScaleprv = c.scaleMode;
         run.settings.tPreviewWidth = c.width;
         run.settings.tPreviewHeight = c.height;
-        run.settings.scaleMode = 4;
+        run.settings.scaleMode = ResizeFilter::kLanczos;
         const Picture exact = load(run.generate("photo.jpg", "exact" + label));
         EXPECT_EQ(DecodeLog::plainLoads, 1);
         EXPECT_EQ(DecodeLog::width, 800);

@@ -123,7 +123,7 @@ TEST_F(FaultRun, ADestinationThatFillsUpKeepsNoHalfWrittenFile) {
         }
         mounted.layers = 1;
         GallerySettings settings = settings_for(source(), destination());
-        settings.tJpeg = copy;
+        settings.tJpeg = copy == 1 ? PictureFiles::kAsLoaded : PictureFiles::kReencoded;
         settings.tPreviewWidth = 40;
         settings.tPreviewHeight = 30;
         settings.picsColumns = c.columns;

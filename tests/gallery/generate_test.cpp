@@ -236,24 +236,24 @@ TEST(GenerateMessages, UnwrittenFilesAreCountedAndNamedWithTheirReason) {
     struct Case {
         const char *what;
         const char *blocked;  // made a plain file in the destination
-        int tJpeg;
+        PictureFiles tJpeg;
         std::vector<std::string> lines;
     };
     const std::string cannot = interface_text(Text::kCannotWriteDestination);
     const Case cases[] = {
-        {"all written", nullptr, 1, {}},
+        {"all written", nullptr, PictureFiles::kAsLoaded, {}},
         {"thumbnails",
          "prev",
-         1,
+         PictureFiles::kAsLoaded,
          {cannot + " prev/a.jpg: Not a directory", cannot + " prev/b.jpg: Not a directory"}},
         {"copies and pages",
          "pic",
-         1,
+         PictureFiles::kAsLoaded,
          {cannot + " pic/a.jpg: Not a directory", cannot + " pic/a.jpg.html: Not a directory",
           cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"}},
         {"re-encoded pictures and pages",
          "pic",
-         0,
+         PictureFiles::kReencoded,
          {cannot + " pic/a.jpg: Not a directory", cannot + " pic/a.jpg.html: Not a directory",
           cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"}},
     };
@@ -365,13 +365,14 @@ TEST(GenerateLoop, ReencodedPictureKeepsItsName) {
     Album album;
     write_fake_picture(album.src("photo.png"), 400, 300);
     album.settings.tJpeg = PictureFiles::kReencoded;
-    for (const auto &[mode, expected] :
-         {std::pair{0, "JPEG 400 300 q100"}, std::pair{2, "JPEG 200 150 q100"},
-          std::pair{3, "JPEG 50 37 q100"}}) {
+    for (const auto &[mode, expected] : {std::pair{PictureScale::kNone, "JPEG 400 300 q100"},
+                                         std::pair{PictureScale::kPercent, "JPEG 200 150 q100"},
+                                         std::pair{PictureScale::kSameWidth, "JPEG 50 37 q100"}}) {
         album.settings.tScale = mode;
         FileList list = gallery_test::make_list(album.settings, {"photo.png"});
         EXPECT_EQ(run_generate(album.settings, list).error, nullptr);
-        EXPECT_EQ(read_text(album.dst("pic/photo.png")), expected) << "tScale " << mode;
+        EXPECT_EQ(read_text(album.dst("pic/photo.png")), expected)
+            << "tScale " << choice_number(mode);
     }
 }
 

@@ -80,7 +80,7 @@ TEST(GoldenIndexPages, ThreePicturesTwoPerPageForEachMenuMode) {
     for (int menu = 0; menu <= 2; ++menu) {
         SCOPED_TRACE("tPageMenu " + std::to_string(menu));
         ThreePictures gallery;
-        gallery.settings.tPageMenu = menu;
+        gallery.settings.tPageMenu = static_cast<PageMenu>(menu);
         gallery.run();
         const bool top = menu != 1;
         const bool bottom = menu != 0;

@@ -28,9 +28,9 @@ TEST(Leaks, AThousandPicturesLeaveNoMemoryBehind) {
     }
     for (const int copy : {1, 0}) {
         GallerySettings settings = hostile::settings_for(scratch / "src", scratch / "dst");
-        settings.tJpeg = copy;
+        settings.tJpeg = copy == 1 ? PictureFiles::kAsLoaded : PictureFiles::kReencoded;
         settings.tScale = PictureScale::kPercent;  // re-encoded at 50 %
-        settings.scaleMode = 4;
+        settings.scaleMode = ResizeFilter::kLanczos;
         FileList list = hostile::list_of_directory(settings);
         ASSERT_EQ(list.filesInDir, 1000);
         const hostile::RunResult run = hostile::run_worker(settings, list);

@@ -435,7 +435,7 @@ TEST(ModernPages, ASourceNamedLikeTheStylesheetKeepsItsPictureAndThePagesTheirSt
 
 TEST(JpegQuality, AutoIsTheStylesOwnAndAnExplicitValueHoldsInBoth) {
     const struct {
-        int style;
+        PageStyle style;
         int quality;
         const char *thumbnail;
     } cases[] = {
@@ -452,7 +452,8 @@ TEST(JpegQuality, AutoIsTheStylesOwnAndAnExplicitValueHoldsInBoth) {
         g.picture("a.png", 80, 40);
         g.run({"a.png"});
         const std::string thumbnail = c.style == PageStyle::kModern ? "a.png.jpg" : "a.png";
-        EXPECT_EQ(g.page("prev/" + thumbnail), c.thumbnail) << c.style << " " << c.quality;
+        EXPECT_EQ(g.page("prev/" + thumbnail), c.thumbnail)
+            << choice_number(c.style) << " " << c.quality;
         if (c.style == PageStyle::kClassic) {
             // The re-encoded picture takes the same quality.
             EXPECT_EQ(g.page("pic/a.png"),

@@ -50,7 +50,7 @@ GallerySettings settings_for(const Sources &sources, const std::string &destinat
     GallerySettings settings;
     settings.tSrcName = sources.dir / "src";
     settings.tDstName = destination;
-    settings.tScaleprv = 2;  // same width with aspect: "thin" goes below 1
+    settings.tScaleprv = ThumbnailScale::kSameWidth;  // "thin" goes below 1
     settings.tPreviewWidth = 40;
     settings.picsColumns = 2;
     settings.tColumnsOnPage = 2;

@@ -65,8 +65,8 @@ TEST(ThumbnailCell, TextUnderTheThumbnailByMode) {
     };
     for (const auto &c : cases) {
         GallerySettings settings;
-        settings.tPictures = c.pictures;
-        settings.tCommPage = c.commPage;
+        settings.tPictures = static_cast<ThumbnailTitles>(c.pictures);
+        settings.tCommPage = static_cast<PictureText>(c.commPage);
         EXPECT_EQ(thumbnail_cell(settings, "a.jpg", c.comment), start + c.rest)
             << c.pictures << "/" << c.commPage << "/" << c.comment;
     }
@@ -98,7 +98,7 @@ TEST(PicturePage, TextUnderThePictureByMode) {
     };
     for (const auto &c : cases) {
         PicturePageFields fields = middle_picture();
-        fields.textMode = c.mode;
+        fields.textMode = static_cast<PictureText>(c.mode);
         fields.comment = c.comment;
         EXPECT_TRUE(contains(picture_page_html(fields, GallerySettings{}),
                              kTextRowOpen + c.text + kTextRowClose))

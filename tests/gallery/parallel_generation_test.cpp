@@ -104,7 +104,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
          [](GallerySettings &s) {
              s.tScaleprv = ThumbnailScale::kSameWidth;
              s.tPreviewWidth = 40;
-             s.scaleMode = 2;
+             s.scaleMode = ResizeFilter::kBicubic;
              s.picsColumns = 2;
              s.tColumnsOnPage = 2;
              s.tPageMenu = PageMenu::kBoth;
@@ -121,7 +121,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
              s.tScale = PictureScale::kPercent;
              s.tWidth = 50;
              s.tHeight = 70;
-             s.scaleMode = 4;
+             s.scaleMode = ResizeFilter::kLanczos;
          }},
         {"height thumbnails, re-encoded by width, one page of one row",
          [](GallerySettings &s) {
@@ -130,7 +130,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
              s.tJpeg = PictureFiles::kReencoded;
              s.tScale = PictureScale::kSameWidth;
              s.tWidth = 60;
-             s.scaleMode = 6;
+             s.scaleMode = ResizeFilter::kBlackMan;
              s.picsColumns = 20;
              s.tColumnsOnPage = 1;
          }},
@@ -138,7 +138,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
          [](GallerySettings &s) {
              s.tPreviewDir = "./";
              s.tJpeg = PictureFiles::kReencoded;
-             s.scaleMode = 1;
+             s.scaleMode = ResizeFilter::kBilinear;
              s.picsColumns = 3;
              s.tColumnsOnPage = 1;
          }},
@@ -147,7 +147,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
              s.tPictureDir = "./";
              s.tPreviewWidth = 20;
              s.tPreviewHeight = 90;
-             s.scaleMode = 5;
+             s.scaleMode = ResizeFilter::kSpline;
          }},
         {"fast thumbnails", [](GallerySettings &s) { s.fastThumbnails = true; }},
         {"fast aspect thumbnails, re-encoded by pixels",
@@ -166,7 +166,7 @@ TEST(ParallelGeneration, SameTreeAsOneThreadForEveryOptionSet) {
              s.tScaleprv = ThumbnailScale::kPercent;
              s.tPreviewWidth = 10;
              s.tPreviewHeight = 15;
-             s.scaleMode = 3;
+             s.scaleMode = ResizeFilter::kCatmul;
          }},
     };
     RealSources sources;

@@ -29,7 +29,7 @@ using gallery_test::write_fake_picture;
 namespace {
 
 // The names in the order picture_order gives for `dates` (one a name).
-std::vector<std::string> ordered(int order, const std::vector<std::string> &names,
+std::vector<std::string> ordered(PictureOrder order, const std::vector<std::string> &names,
                                  const std::vector<std::string> &dates) {
     std::vector<std::string> out;
     for (const size_t position :
@@ -97,7 +97,7 @@ TEST(PictureOrder, DatesSortWithEqualDatesByNameAndUndatedLast) {
     const std::vector<std::string> dates = {"2020-05-01 10:00:00", "2019-01-01 00:00:00", "",
                                             "2020-05-01 10:00:00", "2019-01-01 00:00:00"};
     struct Case {
-        int order;
+        PictureOrder order;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
@@ -106,7 +106,7 @@ TEST(PictureOrder, DatesSortWithEqualDatesByNameAndUndatedLast) {
         {PictureOrder::kDateNewest, {"a2", "c", "a10", "d", "B"}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ordered(c.order, names, dates), c.expected) << "order " << c.order;
+        EXPECT_EQ(ordered(c.order, names, dates), c.expected) << "order " << choice_number(c.order);
     }
 }
 
@@ -157,7 +157,7 @@ TEST(PictureOrder, ARunPlacesCellsAndPageLinksInDateOrder) {
         names.push_back(name);
     }
     struct Case {
-        int order;
+        PictureOrder order;
         std::string cells;
     };
     const Case cases[] = {
@@ -175,7 +175,8 @@ TEST(PictureOrder, ARunPlacesCellsAndPageLinksInDateOrder) {
         FileList list = make_list(settings, names);
         const auto report = run_generate(settings, list);
         ASSERT_EQ(report.error, nullptr);
-        EXPECT_EQ(cell_initials(dir / "dst/index.html"), c.cells) << "order " << c.order;
+        EXPECT_EQ(cell_initials(dir / "dst/index.html"), c.cells)
+            << "order " << choice_number(c.order);
         // The picture pages lead through the same order.
         const std::string first = read_text(dir / "dst/pic/" + c.cells.substr(0, 1) + ".html");
         EXPECT_NE(first.find("href=\"" + c.cells.substr(1, 1) + ".html\""), std::string::npos)

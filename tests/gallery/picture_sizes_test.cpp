@@ -8,7 +8,8 @@
 
 TEST(ThumbnailSize, ByScaleMode) {
     const struct {
-        int mode, targetWidth, targetHeight, width, height, expectWidth, expectHeight;
+        ThumbnailScale mode;
+        int targetWidth, targetHeight, width, height, expectWidth, expectHeight;
     } cases[] = {
         {ThumbnailScale::kPixels, 50, 40, 1000, 750, 50, 40},     // pixels: the aspect is not kept
         {ThumbnailScale::kPercent, 10, 10, 5, 5, 1, 1},           // 0.5 truncates to 0, raised to 1
@@ -26,14 +27,16 @@ TEST(ThumbnailSize, ByScaleMode) {
         settings.tPreviewWidth = c.targetWidth;
         settings.tPreviewHeight = c.targetHeight;
         const PictureSize size = thumbnail_size(settings, c.width, c.height);
-        EXPECT_EQ(size.width, c.expectWidth) << "mode " << c.mode << " " << c.width;
-        EXPECT_EQ(size.height, c.expectHeight) << "mode " << c.mode << " " << c.width;
+        EXPECT_EQ(size.width, c.expectWidth) << "mode " << choice_number(c.mode) << " " << c.width;
+        EXPECT_EQ(size.height, c.expectHeight)
+            << "mode " << choice_number(c.mode) << " " << c.width;
     }
 }
 
 TEST(PictureSize, ByScaleModeWithSizesAtLeastOne) {
     const struct {
-        int mode, targetWidth, targetHeight, width, height, expectWidth, expectHeight;
+        PictureScale mode;
+        int targetWidth, targetHeight, width, height, expectWidth, expectHeight;
     } cases[] = {
         {PictureScale::kPixels, 1024, 768, 4000, 3000, 1024, 768},
         {PictureScale::kPercent, 50, 10, 4000, 3000, 2000, 300},
@@ -48,9 +51,10 @@ TEST(PictureSize, ByScaleModeWithSizesAtLeastOne) {
         settings.tWidth = c.targetWidth;
         settings.tHeight = c.targetHeight;
         const auto size = picture_size(settings, c.width, c.height);
-        ASSERT_TRUE(size.has_value()) << "mode " << c.mode;
-        EXPECT_EQ(size->width, c.expectWidth) << "mode " << c.mode << " " << c.width;
-        EXPECT_EQ(size->height, c.expectHeight) << "mode " << c.mode << " " << c.width;
+        ASSERT_TRUE(size.has_value()) << "mode " << choice_number(c.mode);
+        EXPECT_EQ(size->width, c.expectWidth) << "mode " << choice_number(c.mode) << " " << c.width;
+        EXPECT_EQ(size->height, c.expectHeight)
+            << "mode " << choice_number(c.mode) << " " << c.width;
     }
     GallerySettings unscaled;
     unscaled.tScale = PictureScale::kNone;

@@ -36,18 +36,19 @@ TEST(PipelineSteps, EachKindOfPictureMakesItsThumbnailThroughItsOwnStep) {
     ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 64, 48), 0);
     struct Case {
         const char *what;
-        int tJpeg;
+        PictureFiles tJpeg;
         int resizes, scalesInto;
     };
     const Case cases[] = {
-        {"copied: the decoded pixels resized in place", 1, 1, 0},
-        {"re-encoded: resized from the whole picture, kept for the picture", 0, 0, 1},
+        {"copied: the decoded pixels resized in place", PictureFiles::kAsLoaded, 1, 0},
+        {"re-encoded: resized from the whole picture, kept for the picture",
+         PictureFiles::kReencoded, 0, 1},
     };
     for (const Case &c : cases) {
         GallerySettings settings;
         settings.tJpeg = c.tJpeg;
         settings.tSrcName = dir / "src";
-        settings.tDstName = dir / ("dst-" + std::to_string(c.tJpeg));
+        settings.tDstName = dir / ("dst-" + std::to_string(choice_number(c.tJpeg)));
         fs::create_directory(settings.tDstName);
         FileList list = gallery_test::make_list(settings, {"photo.jpg"});
         GenerationState state;

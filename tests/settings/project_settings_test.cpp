@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,43 +67,76 @@ TEST(SettingsFromProject, ColorsGoThroughTheAdjusterConversion) {
     EXPECT_EQ(s.col3.red, 0xA6);
 }
 
-TEST(SettingsFromProject, ChoicesOutOfRangeKeepTheirValues) {
-    GallerySettings base;
-    base.tPictures = ThumbnailTitles::kWithTitles;
-    base.tScaleprv = ThumbnailScale::kSameWidth;
-    base.tScale = PictureScale::kSameWidth;
-    base.scaleMode = 4;
-    base.tCommPage = PictureText::kFilenameAndComment;
-    base.tCommSubpage = PictureText::kComment;
-    ProjectRecord outside;
-    outside.preview = 2;
-    outside.scalePreview = -1;
-    outside.scale = 5;
-    outside.scaleMode = 7;
-    outside.commentsPage = INT32_MIN;
-    outside.commentsSubpage = 3;
-    GallerySettings s = settings_from_project(outside, base);
-    EXPECT_EQ(s.tPictures, 1);
-    EXPECT_EQ(s.tScaleprv, 2);
-    EXPECT_EQ(s.tScale, 3);
-    EXPECT_EQ(s.scaleMode, 4);
-    EXPECT_EQ(s.tCommPage, 2);
-    EXPECT_EQ(s.tCommSubpage, 1);
+// A project file's numbers for one choice: the values its labels stand for,
+// in label order, and a base value the out-of-range numbers must leave.
+template <typename Choice>
+struct ChoiceNumbers {
+    const char *what;
+    std::optional<int32_t> ProjectRecord::*number;
+    Choice GallerySettings::*setting;
+    std::vector<Choice> labels;
+    Choice base;
+};
 
-    ProjectRecord inside;
-    inside.preview = 0;
-    inside.scalePreview = 3;
-    inside.scale = 4;
-    inside.scaleMode = 6;
-    inside.commentsPage = 0;
-    inside.commentsSubpage = 2;
-    s = settings_from_project(inside, base);
-    EXPECT_EQ(s.tPictures, 0);
-    EXPECT_EQ(s.tScaleprv, 3);
-    EXPECT_EQ(s.tScale, 4);
-    EXPECT_EQ(s.scaleMode, 6);
-    EXPECT_EQ(s.tCommPage, 0);
-    EXPECT_EQ(s.tCommSubpage, 2);
+template <typename Choice>
+void expect_project_numbers(const ChoiceNumbers<Choice> &c) {
+    SCOPED_TRACE(c.what);
+    GallerySettings base;
+    base.*c.setting = c.base;
+    for (size_t index = 0; index < c.labels.size(); ++index) {
+        ProjectRecord record;
+        record.*c.number = static_cast<int32_t>(index);
+        EXPECT_EQ(settings_from_project(record, base).*c.setting, c.labels[index])
+            << "number " << index;
+    }
+    // Any other number names no label: the gadget, and so the setting,
+    // keeps its value.
+    const auto count = static_cast<int32_t>(c.labels.size());
+    for (const int32_t outside : {-1, count, count + 1, INT32_MIN, INT32_MAX}) {
+        ProjectRecord record;
+        record.*c.number = outside;
+        EXPECT_EQ(settings_from_project(record, base).*c.setting, c.base) << "number " << outside;
+    }
+    // Absent, it is kept too.
+    EXPECT_EQ(settings_from_project(ProjectRecord{}, base).*c.setting, c.base);
+}
+
+TEST(SettingsFromProject, EachNumberOfAChoiceAndNumbersOutOfRange) {
+    expect_project_numbers(ChoiceNumbers<ThumbnailTitles>{
+        "Preview:",
+        &ProjectRecord::preview,
+        &GallerySettings::tPictures,
+        {ThumbnailTitles::kOnlyPictures, ThumbnailTitles::kWithTitles},
+        ThumbnailTitles::kWithTitles});
+    expect_project_numbers(
+        ChoiceNumbers<ThumbnailScale>{"thumbnail Scale:",
+                                      &ProjectRecord::scalePreview,
+                                      &GallerySettings::tScaleprv,
+                                      {ThumbnailScale::kPixels, ThumbnailScale::kPercent,
+                                       ThumbnailScale::kSameWidth, ThumbnailScale::kSameHeight},
+                                      ThumbnailScale::kSameWidth});
+    expect_project_numbers(ChoiceNumbers<PictureScale>{
+        "picture Scale:",
+        &ProjectRecord::scale,
+        &GallerySettings::tScale,
+        {PictureScale::kNone, PictureScale::kPixels, PictureScale::kPercent,
+         PictureScale::kSameWidth, PictureScale::kSameHeight},
+        PictureScale::kSameWidth});
+    expect_project_numbers(ChoiceNumbers<ResizeFilter>{
+        "Scale Mode",
+        &ProjectRecord::scaleMode,
+        &GallerySettings::scaleMode,
+        {ResizeFilter::kBox, ResizeFilter::kBilinear, ResizeFilter::kBicubic, ResizeFilter::kCatmul,
+         ResizeFilter::kLanczos, ResizeFilter::kSpline, ResizeFilter::kBlackMan},
+        ResizeFilter::kLanczos});
+    const std::vector<PictureText> texts = {PictureText::kFilename, PictureText::kComment,
+                                            PictureText::kFilenameAndComment};
+    expect_project_numbers(ChoiceNumbers<PictureText>{
+        "text under thumbnails", &ProjectRecord::commentsPage, &GallerySettings::tCommPage, texts,
+        PictureText::kFilenameAndComment});
+    expect_project_numbers(
+        ChoiceNumbers<PictureText>{"text on picture pages", &ProjectRecord::commentsSubpage,
+                                   &GallerySettings::tCommSubpage, texts, PictureText::kComment});
 }
 
 TEST(SettingsFromProject, TextsAndTheCheckBox) {
@@ -120,11 +156,11 @@ TEST(SettingsFromProject, TextsAndTheCheckBox) {
     EXPECT_EQ(s.tDstName, "");
     EXPECT_EQ(s.tHtmlName, "page.html");
     EXPECT_EQ(s.tPictureDir, "pic");  // absent: kept
-    EXPECT_EQ(s.tJpeg, 1);
+    EXPECT_EQ(s.tJpeg, PictureFiles::kAsLoaded);
     EXPECT_EQ(s.tColumnsOnPage, 3);  // not in a project
-    EXPECT_EQ(s.tPageMenu, 2);
+    EXPECT_EQ(s.tPageMenu, PageMenu::kBoth);
     record.saveAsLoaded = 0;
-    EXPECT_EQ(settings_from_project(record, base).tJpeg, 0);
+    EXPECT_EQ(settings_from_project(record, base).tJpeg, PictureFiles::kReencoded);
 }
 
 TEST(SelectedPositions, InsideTheListOnceInListOrder) {

@@ -269,12 +269,13 @@ void Hooks::SELECT_hook() {
 // The modern style's boxes are shown only while modern pages are chosen.
 void Hooks::PAGE_STYLE_hook() {
     MainWindow &w = *app_.WI_MainWindow;
-    w.OB_MODERN->setVisible(w.OB_PAGESTYLE->currentIndex() == PageStyle::kModern);
+    w.OB_MODERN->setVisible(gadget_choice<PageStyle>(w.OB_PAGESTYLE->currentIndex()) ==
+                            PageStyle::kModern);
 }
 
 void Hooks::SELECT_SCALE_PREVIEW_hook() {
     MainWindow &w = *app_.WI_MainWindow;
-    const int mode = w.OB_SCALEPRV->currentIndex();
+    const auto mode = gadget_choice<ThumbnailScale>(w.OB_SCALEPRV->currentIndex());
     // The aspect box couples width and height; a "same ..." mode computes
     // the other side itself.
     w.OB_ASPECTP->setEnabled(mode < ThumbnailScale::kSameWidth);
@@ -284,7 +285,7 @@ void Hooks::SELECT_SCALE_PREVIEW_hook() {
 
 void Hooks::SELECT_SCALE_hook() {
     MainWindow &w = *app_.WI_MainWindow;
-    const int mode = w.OB_SCALE->currentIndex();
+    const auto mode = gadget_choice<PictureScale>(w.OB_SCALE->currentIndex());
     w.OB_ASPECTS->setEnabled(mode < PictureScale::kSameWidth);
     w.OB_WIDTH->setEnabled(mode != PictureScale::kSameHeight);
     w.OB_HEIGHT->setEnabled(mode != PictureScale::kSameWidth);

@@ -48,23 +48,23 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     gauge.setFormat(QString());
     gauge.setValue(0);
 
-    s.sgGallery = w.OB_CHANGE_TYPE->currentIndex();
+    s.sgGallery = gadget_choice<PictureSource>(w.OB_CHANGE_TYPE->currentIndex());
     s.tJpeg = w.OB_JPEG->isChecked() ? PictureFiles::kAsLoaded : PictureFiles::kReencoded;
     s.fastThumbnails = w.OB_FASTTHUMBS->isChecked();
-    s.pageStyle = w.OB_PAGESTYLE->currentIndex();
+    s.pageStyle = gadget_choice<PageStyle>(w.OB_PAGESTYLE->currentIndex());
     s.modernThumbnailBox = box_of(w.OB_MODERNTHUMB, kDefaultModernThumbnailBox);
     s.modernPictureBox = box_of(w.OB_MODERNPICTURE, kDefaultModernPictureBox);
     s.jpegQuality = quality_of(w.OB_QUALITY);
     s.includeSubfolders = w.OB_SUBFOLDERS->isChecked();
     s.followLinks = w.OB_FOLLOWLINKS->isChecked();
-    s.pictureOrder = w.OB_SORT->currentIndex();
+    s.pictureOrder = gadget_choice<PictureOrder>(w.OB_SORT->currentIndex());
     s.update = w.OB_UPDATE->isChecked();
-    s.tPictures = w.OB_PICTURES->currentIndex();
-    s.tScaleprv = w.OB_SCALEPRV->currentIndex();
-    s.tScale = w.OB_SCALE->currentIndex();
-    s.tCommPage = w.OB_COMMENTS_PAGE->currentIndex();
-    s.tCommSubpage = w.OB_COMMENTS_SUBPAGE->currentIndex();
-    s.scaleMode = w.OB_Scale_Mode->active();
+    s.tPictures = gadget_choice<ThumbnailTitles>(w.OB_PICTURES->currentIndex());
+    s.tScaleprv = gadget_choice<ThumbnailScale>(w.OB_SCALEPRV->currentIndex());
+    s.tScale = gadget_choice<PictureScale>(w.OB_SCALE->currentIndex());
+    s.tCommPage = gadget_choice<PictureText>(w.OB_COMMENTS_PAGE->currentIndex());
+    s.tCommSubpage = gadget_choice<PictureText>(w.OB_COMMENTS_SUBPAGE->currentIndex());
+    s.scaleMode = gadget_choice<ResizeFilter>(w.OB_Scale_Mode->active());
 
     // The fields' bytes: a name that is not UTF-8 stays the name it was.
     s.tSrcName = w.OB_SRCDIR->bytes();
@@ -84,7 +84,7 @@ void getConfiguration(MainWindow &w, QProgressBar &gauge, GallerySettings &s) {
     // A page of no rows would hold no pictures (and divide by zero when
     // counting pages): it is raised to one, like the columns.
     s.tColumnsOnPage = correct_columns(rows);
-    s.tPageMenu = w.OB_PageMenu->currentIndex();
+    s.tPageMenu = gadget_choice<PageMenu>(w.OB_PageMenu->currentIndex());
 
     set_text_silently(w.OB_PREVIEWWIDTH, QString::number(s.tPreviewWidth));
     set_text_silently(w.OB_PREVIEWHEIGHT, QString::number(s.tPreviewHeight));
