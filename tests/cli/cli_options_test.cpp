@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -268,4 +269,93 @@ TEST(CliOptions, StyleBoxAndQualityValuesOutOfRangeAreUsageErrors) {
         EXPECT_FALSE(result.ok) << c.arguments[0];
         EXPECT_EQ(result.error, c.error);
     }
+}
+
+namespace {
+
+// The words of one choice option and the values they give its setting.
+template <typename Choice>
+struct WordChoices {
+    const char *option;
+    Choice GallerySettings::*setting;
+    std::vector<std::pair<const char *, Choice>> words;
+};
+
+template <typename Choice>
+void expect_words(const WordChoices<Choice> &c) {
+    SCOPED_TRACE(c.option);
+    std::string list;
+    for (const auto &[word, value] : c.words) {
+        EXPECT_EQ(parse_ok({c.option, word}).settings.*c.setting, value) << word;
+        if (!list.empty()) {
+            list += '|';
+        }
+        list += word;
+    }
+    // The words are the only way in: a label's number, or a word in
+    // another case, is a usage error naming the words.
+    for (const std::string refused : {"0", "1", "-1", "Box", "TOP", ""}) {
+        CliOptions options;
+        const CliParseResult result = parse_cli_options({c.option, refused, "SRC", "DST"}, options);
+        EXPECT_FALSE(result.ok) << refused;
+        std::string error = c.option;
+        error += " expects ";
+        error += list;
+        error += ", not '";
+        error += refused;
+        error += "'";
+        EXPECT_EQ(result.error, error);
+    }
+}
+
+}  // namespace
+
+TEST(CliOptions, EachWordOfAChoiceAndWordsItDoesNotKnow) {
+    expect_words(WordChoices<PageMenu>{
+        "--menu",
+        &GallerySettings::tPageMenu,
+        {{"top", PageMenu::kOnTop}, {"bottom", PageMenu::kOnBottom}, {"both", PageMenu::kBoth}}});
+    expect_words(WordChoices<PictureText>{"--page-text",
+                                          &GallerySettings::tCommSubpage,
+                                          {{"filename", PictureText::kFilename},
+                                           {"comment", PictureText::kComment},
+                                           {"both", PictureText::kFilenameAndComment}}});
+    expect_words(WordChoices<ThumbnailScale>{"--thumb-scale",
+                                             &GallerySettings::tScaleprv,
+                                             {{"pixels", ThumbnailScale::kPixels},
+                                              {"percent", ThumbnailScale::kPercent},
+                                              {"width", ThumbnailScale::kSameWidth},
+                                              {"height", ThumbnailScale::kSameHeight}}});
+    expect_words(WordChoices<PictureScale>{"--reencode",
+                                           &GallerySettings::tScale,
+                                           {{"none", PictureScale::kNone},
+                                            {"pixels", PictureScale::kPixels},
+                                            {"percent", PictureScale::kPercent},
+                                            {"width", PictureScale::kSameWidth},
+                                            {"height", PictureScale::kSameHeight}}});
+    expect_words(WordChoices<ResizeFilter>{"--filter",
+                                           &GallerySettings::scaleMode,
+                                           {{"box", ResizeFilter::kBox},
+                                            {"bilinear", ResizeFilter::kBilinear},
+                                            {"bicubic", ResizeFilter::kBicubic},
+                                            {"catmul", ResizeFilter::kCatmul},
+                                            {"lanczos", ResizeFilter::kLanczos},
+                                            {"spline", ResizeFilter::kSpline},
+                                            {"blackman", ResizeFilter::kBlackMan}}});
+    expect_words(
+        WordChoices<PageStyle>{"--style",
+                               &GallerySettings::pageStyle,
+                               {{"classic", PageStyle::kClassic}, {"modern", PageStyle::kModern}}});
+    expect_words(WordChoices<PictureOrder>{"--sort",
+                                           &GallerySettings::pictureOrder,
+                                           {{"name", PictureOrder::kName},
+                                            {"date", PictureOrder::kDate},
+                                            {"date-desc", PictureOrder::kDateNewest}}});
+    // --thumb-text sets two settings; its words are in their own test above.
+    expect_words(WordChoices<ThumbnailTitles>{"--thumb-text",
+                                              &GallerySettings::tPictures,
+                                              {{"none", ThumbnailTitles::kOnlyPictures},
+                                               {"filename", ThumbnailTitles::kWithTitles},
+                                               {"comment", ThumbnailTitles::kWithTitles},
+                                               {"both", ThumbnailTitles::kWithTitles}}});
 }

@@ -190,7 +190,8 @@ void Hooks::TOGGLE_FILES() {
 
 void Hooks::CHANGE_TYPE_hook() {
     MainWindow &w = *app_.WI_MainWindow;
-    if (w.OB_CHANGE_TYPE->currentIndex() == 1) {
+    if (gadget_choice<PictureSource>(w.OB_CHANGE_TYPE->currentIndex()) ==
+        PictureSource::kGalleryFile) {
         w.OB_GROUP2->hide();
         w.OB_GROUP1->show();
     } else {
