@@ -45,27 +45,33 @@ std::string counted(int count, const char *what) {
 }
 
 // What an update did beyond a plain run: ", 1 made again, 2 earlier files
-// removed", and when it found no record to tell an earlier run's files by,
-// how many files in the output folders it did not write.
-std::string update_summary(const GenerationState &state) {
-    std::string text = ", " + std::to_string(state.picturesMade) + " made again, " +
-                       counted(state.filesRemoved, "earlier file") + " removed";
-    if (const int foreign = state.filesNotWritten; foreign > 0) {
+// removed", and when it
+// found no record to tell an earlier run's files by, how many files in
+// the output folders it did not write.
+std::string update_summary(const RunCounts &counts) {
+    std::string text = ", " + std::to_string(counts.picturesMade) + " made again, " +
+                       counted(counts.filesRemoved, "earlier file") + " removed";
+    if (const int foreign = counts.filesNotWritten; foreign > 0) {
         text += " (no update record: " + counted(foreign, "file") +
                 " in the output folders not written by this run)";
     }
     return text;
 }
 
-// What the run made: "3 pictures written, 1 file skipped; index page
-// out/index.html" (the first index page). Folders of the source that
-// became no album are counted after the files, when there are any.
-std::string closing_line(const GenerationState &state, const GallerySettings &settings) {
-    const int folders = state.foldersSkipped;
-    return counted(state.picturesWritten, "picture") + " written, " +
-           counted(state.filesSkipped, "file") + " skipped" +
+// What the run made: "3 pictures written, 1 picture failed, 1 file
+// skipped; index page out/index.html" (the first index page). A picture
+// counts as written only with every file of it; the failed ones are
+// named only when there are some. Folders of the source that became no
+// album are counted after the files, when there are any.
+std::string closing_line(const RunCounts &counts, const GallerySettings &settings) {
+    std::string text = counted(counts.picturesWritten, "picture") + " written, ";
+    if (counts.picturesFailed > 0) {
+        text += counted(counts.picturesFailed, "picture") + " failed, ";
+    }
+    const int folders = counts.foldersSkipped;
+    return text + counted(counts.filesSkipped, "file") + " skipped" +
            (folders > 0 ? ", " + counted(folders, "folder") + " skipped" : "") +
-           (settings.update ? update_summary(state) : "") + "; index page " +
+           (settings.update ? update_summary(counts) : "") + "; index page " +
            AddPart(settings.tDstName, settings.tHtmlName);
 }
 
@@ -114,7 +120,7 @@ int run_gallery(CliOptions &options, bool showProgress, StopTarget &stopTarget) 
     bar.finish();
     // A run that ended on an error made no gallery to sum up.
     if (!options.quiet && state.errorString == nullptr) {
-        report_cli_message(closing_line(state, settings));
+        report_cli_message(closing_line(state.counts, settings));
     }
     if (state.errorString != nullptr) {
         report_cli_message(message_line(ending_message(state)));
@@ -126,7 +132,7 @@ int run_gallery(CliOptions &options, bool showProgress, StopTarget &stopTarget) 
     }
     // Each of them was named in a message as it happened; the gallery
     // lacks them, so the run did not do what it was asked.
-    if (const int unwritten = state.unwrittenOutputs; unwritten > 0) {
+    if (const int unwritten = state.counts.unwrittenOutputs; unwritten > 0) {
         report_cli_message(std::to_string(unwritten) + " file" + (unwritten == 1 ? "" : "s") +
                            " could not be written; the gallery is incomplete");
         return kExitFailed;

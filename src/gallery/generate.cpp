@@ -165,7 +165,7 @@ class GenerationRun {
     std::optional<std::string> expected_neighbour(int index, int step) const;
     PublishStatus write_page(const PicturePageFields &fields, bool standing, bool &made) const;
     void write_own_page(int index, PictureOutcome &outcome) const;
-    void adopt_page(int index, WrittenPage &page);
+    bool adopt_page(int index, WrittenPage &page);
     void settle_last_page(const std::optional<std::string> &next);
     void relink_last_page(const std::optional<std::string> &next);
     void take_back_uncommitted(PicturePool &pool, int from);
@@ -192,7 +192,7 @@ class GenerationRun {
     void report_refusal(int index);
     void note_skipped(int index, SkipReason why);
     bool commit(int index, PictureOutcome &outcome, IndexPageWriter &pages);
-    void write_picture_pages(int index, PictureOutcome &outcome, IndexPageWriter &pages);
+    bool write_picture_pages(int index, PictureOutcome &outcome, IndexPageWriter &pages);
     std::optional<std::string> neighbour(int index) const;
     bool may_replace(const std::string &path, int ownIndex) const;
     int album_count() const;
@@ -316,10 +316,10 @@ void GenerationRun::finish_update() {
     places.sources = &sources_;
     update_->finish(places, destination_);
     // Each album keeps its own record in its folder: the counts add up.
-    state_.filesRemoved += update_->removed();
+    state_.counts.filesRemoved += update_->removed();
     if (const int unwritten = update_->unwritten_files(); unwritten >= 0) {
-        const int before = state_.filesNotWritten;
-        state_.filesNotWritten = std::max(before, 0) + unwritten;
+        const int before = state_.counts.filesNotWritten;
+        state_.counts.filesNotWritten = std::max(before, 0) + unwritten;
     }
 }
 
@@ -640,7 +640,7 @@ void GenerationRun::report_refusal(int index) {
 
 // Counts a skipped entry and says why to whoever listens, in list order.
 void GenerationRun::note_skipped(int index, SkipReason why) {
-    ++state_.filesSkipped;
+    ++state_.counts.filesSkipped;
     if (state_.noteSkipped) {
         state_.noteSkipped(sourcePaths_[static_cast<size_t>(index)], why);
     }
@@ -655,34 +655,49 @@ bool GenerationRun::commit(int index, PictureOutcome &outcome, IndexPageWriter &
     if (costs_[static_cast<size_t>(index)].refused) {
         report_refusal(index);
     }
-    write_picture_pages(index, outcome, pages);
+    const bool shown = write_picture_pages(index, outcome, pages);
     if (update_) {
         if (!update_->reused(index) && outcome.written) {
-            ++state_.picturesMade;
+            ++state_.counts.picturesMade;
         }
         update_->note_outcome(index, outcome);
     } else if (outcome.written) {
-        ++state_.picturesMade;
+        ++state_.counts.picturesMade;
     }
-    if (outcome.written) {
-        ++state_.picturesWritten;
+    if (shown) {
         note_cover(index, outcome);
-    } else {
+    }
+    if (!outcome.written) {
         note_skipped(index, outcome.skipped);
+    } else if (shown && outcome.unwritten == 0) {
+        ++state_.counts.picturesWritten;
+    } else {
+        ++state_.counts.picturesFailed;
     }
     signal();
     state_.fileNr = filesBefore_ + index + 1;
     return pages.count_picture(index + 1 < count_);
 }
 
-void GenerationRun::write_picture_pages(int index, PictureOutcome &outcome,
+// Shows the messages of entry `index`'s work and, when it was made, takes
+// its page into the links and its cell into the index page. An entry
+// without a page gets no cell either, and its files are taken back: no
+// link of the gallery leads to a page that is not there. True when the
+// entry has its cell.
+bool GenerationRun::write_picture_pages(int index, PictureOutcome &outcome,
                                         IndexPageWriter &pages) {
     for (const WorkerMessage &message : outcome.messages) {
         show(message);
     }
-    state_.unwrittenOutputs += outcome.unwritten;
+    state_.counts.unwrittenOutputs += outcome.unwritten;
     if (!outcome.written) {
-        return;
+        return false;
+    }
+    if (!adopt_page(index, outcome.page)) {
+        ++outcome.unwritten;
+        ++state_.counts.unwrittenOutputs;
+        take_back(outputs_->pictures()[static_cast<size_t>(index)], false);
+        return false;
     }
     const FileEntry &entry = list_.database[static_cast<size_t>(index)];
     IndexCell cell;
@@ -691,8 +706,8 @@ void GenerationRun::write_picture_pages(int index, PictureOutcome &outcome,
     if (modern_) {
         fill_modern_cell(index, outcome, cell);
     }
-    adopt_page(index, outcome.page);
     pages.add_cell(cell);
+    return true;
 }
 
 // What the fields of entry `index`'s page show, but its neighbours.
@@ -752,7 +767,7 @@ void GenerationRun::write_shared_file(const std::string &name, const std::string
     const std::string path = AddPart(settings_.tDstName, name);
     take_failure_reason();
     if (!may_replace(path, -1)) {
-        ++state_.unwrittenOutputs;
+        ++state_.counts.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, path,
                             "it would replace a source picture"));
         return;
@@ -773,7 +788,7 @@ void GenerationRun::write_shared_file(const std::string &name, const std::string
         status = file.publish(name);
     }
     if (status == PublishStatus::failed) {
-        ++state_.unwrittenOutputs;
+        ++state_.counts.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, path,
                             system_reason(whole ? errno : error)));
     } else if (status == PublishStatus::replaced_link) {
@@ -847,27 +862,26 @@ void GenerationRun::write_own_page(int index, PictureOutcome &outcome) const {
 }
 
 // Takes entry `index`'s page into the run's links, in list order. A page
-// that is missing is counted and said, and its neighbours link past it. A
-// page whose "Previous" is not the last page is written again, as is the
-// last page when its "Next" does not lead here; should that fail, this
-// page goes and is said, as one that could not be made. The page's fields
-// move into the links; what it tried and made stays.
-void GenerationRun::adopt_page(int index, WrittenPage &page) {
+// that is missing is said (the caller counts it), and its neighbours link
+// past it. A page whose "Previous" is not the last page is written again,
+// as is the last page when its "Next" does not lead here; should that
+// fail, this page goes and is said, as one that could not be made. The
+// page's fields move into the links; what it tried and made stays. False
+// when the entry has no page.
+bool GenerationRun::adopt_page(int index, WrittenPage &page) {
     const std::string &path = outputs_->pictures()[static_cast<size_t>(index)].pagePath;
     if (!pictureFolder_.is_open()) {
-        ++state_.unwrittenOutputs;
         if (!picturesMissing_.empty()) {
             show(worker_message(Text::kCannotWriteDestination, path, picturesMissing_));
         }
-        return;
+        return false;
     }
     if (!page.tried) {
-        return;
+        return false;
     }
     if (page.status == PublishStatus::failed) {
-        ++state_.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, path, page.reason));
-        return;
+        return false;
     }
     if (page.status == PublishStatus::replaced_link) {
         show(worker_message(path, kReplacedLinkReason));
@@ -879,14 +893,14 @@ void GenerationRun::adopt_page(int index, WrittenPage &page) {
         take_failure_reason();
         bool made = false;
         if (write_page(page.fields, true, made) == PublishStatus::failed) {
-            ++state_.unwrittenOutputs;
             show(worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
-            return;
+            return false;
         }
     }
     settle_last_page(page.fields.name);
     lastPage_ = std::move(page.fields);
     lastPagePath_ = path;
+    return true;
 }
 
 // Leads the last page to `next`: written again when it leads elsewhere.
@@ -1000,7 +1014,7 @@ AlbumSummary GenerationRun::run_album(const AlbumNode &album, const std::string 
     if (status != ReachStatus::reached) {
         const std::string reason =
             status == ReachStatus::link ? kLinkNotFollowedReason : system_reason(errno);
-        ++state_.unwrittenOutputs;
+        ++state_.counts.unwrittenOutputs;
         show(worker_message(Text::kCannotWriteDestination, where, reason));
         return AlbumSummary();
     }
@@ -1019,7 +1033,7 @@ AlbumSummary GenerationRun::run_album(const AlbumNode &album, const std::string 
         emptied.source = album.source;
         node = &emptied;
         createFileList(list, settings, FileListSource());
-        ++state_.foldersSkipped;
+        ++state_.counts.foldersSkipped;
         if (state_.noteSkipped) {
             state_.noteSkipped(album.source, SkipReason::folder_changed);
         }
@@ -1194,7 +1208,7 @@ void run_album_tree(const GallerySettings &settings, FileList &list, GenerationS
     // Said before the first picture, so that no folder is left out
     // without a word.
     for (const SkippedFolder &folder : tree.skipped) {
-        ++state.foldersSkipped;
+        ++state.counts.foldersSkipped;
         report_debug("Generate: folder %s: %s\n", folder.path.c_str(),
                      skip_reason_text(folder.why));
         if (state.noteSkipped) {
@@ -1213,13 +1227,7 @@ void run_album_tree(const GallerySettings &settings, FileList &list, GenerationS
 void Generate(const GallerySettings &settings, FileList &list, GenerationState &state,
               const PicturePipeline &pipeline) {
     state.tIsWorking = 1;
-    state.unwrittenOutputs = 0;
-    state.picturesWritten = 0;
-    state.filesSkipped = 0;
-    state.foldersSkipped = 0;
-    state.picturesMade = 0;
-    state.filesRemoved = 0;
-    state.filesNotWritten = -1;
+    state.counts = RunCounts();
     state.errorFile.clear();
     state.errorReason.clear();
     state.filesInRun = list.filesInDir;

@@ -10,6 +10,7 @@
 
 #include "gallery/file_list.h"
 #include "gallery/picture_work.h"
+#include "gallery/run_counts.h"
 #include "gallery/settings.h"
 #include "gallery/worker_message.h"
 
@@ -45,35 +46,15 @@ struct GenerationState {
     // seen errorString set reads them whole.
     std::string errorFile;
     std::string errorReason;
-    // Outputs of the run (thumbnails, pictures, picture pages) that could
-    // not be written, each one shown as a message. A run that ends without
-    // an errorString but with a count here left the gallery incomplete.
-    // Generate sets it to 0 at its start.
-    std::atomic<int> unwrittenOutputs{0};
-    // Entries that got a picture (a thumbnail and a cell), and entries
-    // skipped with a reason, both counted in list order as they are
-    // committed. Generate sets them to 0 at its start.
-    std::atomic<int> picturesWritten{0};
-    std::atomic<int> filesSkipped{0};
-    // With sub-folders: the folders of the source that became no album
-    // though they are no hidden folder, loop or output (a link out of the
-    // source, a path too long, too deep), each also told to noteSkipped
-    // before the first picture. Generate sets it to 0 at its start.
-    std::atomic<int> foldersSkipped{0};
-    // With settings.update: the pictures whose files were made (not left
-    // as an earlier run made them), the files of the earlier run that were
-    // removed, and, when no usable record of it was found (nothing was
-    // removed then), the files in the output folders this run did not
-    // write; -1 when not counted. Generate sets them at its start.
-    std::atomic<int> picturesMade{0};
-    std::atomic<int> filesRemoved{0};
-    std::atomic<int> filesNotWritten{-1};
+    // The run's result, the one count of what it made. Generate sets it to
+    // its start values first; read it once tIsWorking is 0 again.
+    RunCounts counts;
     // Called for every skipped entry in list order, with its source path
     // and why it got no picture, and for every skipped folder. May be
     // empty.
     std::function<void(const std::string &source, SkipReason why)> noteSkipped;
     // Taken by the caller's threads only, never by the worker (what the
-    // worker writes is atomic): the window's bridge holds it while it turns
+    // worker writes while it runs is atomic): the window's bridge holds it while it turns
     // a stop into tQuit, and a second stop into cancelPictures, and the
     // progress hook while it reads fileNr, so that one stop decision is made
     // at a time whichever thread asks. A signal handler must not take it:

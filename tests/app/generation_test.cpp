@@ -237,7 +237,7 @@ TEST_F(GenerationTest, AnUnwrittenThumbnailIsShownWithItsFileAndReason) {
     generateAndWait();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Cannot write desantion file!\nprev/red.png: Not a directory");
-    EXPECT_EQ(app->bridge().state().unwrittenOutputs.load(), 1);
+    EXPECT_EQ(app->bridge().state().counts.unwrittenOutputs, 1);
     EXPECT_TRUE(QFile::exists(out + "/pic/red.png"));
 }
 

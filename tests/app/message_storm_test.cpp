@@ -139,7 +139,8 @@ TEST_F(MessageStormTest, DontShowAgainGivesOneBoxAndAnEndListNamingEveryFile) {
     EXPECT_EQ(named.size(), static_cast<size_t>(kPictures));
     EXPECT_EQ(named.count("pic/p500"), 1u);
     ASSERT_EQ(runEnds.size(), 1u);
-    EXPECT_EQ(runEnds[0].first, "Gallery written: 500 pictures");
+    // None of them has its files: none counts as written.
+    EXPECT_EQ(runEnds[0].first, "Gallery written: 0 pictures");
     EXPECT_TRUE(QFile::exists(out + "/index.html"));
 }
 

@@ -274,6 +274,11 @@ TEST(CliProgram, NonPicturesAreSkippedAndMessagesLetTheRunGoOn) {
     EXPECT_NE(run.err.find("Cannot write desantion file! pic/a.jpg: "), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("1 file could not be written"), std::string::npos) << run.err;
+    // a.jpg lacks its picture: it counts as failed, not as written.
+    EXPECT_NE(run.err.find("tessarine-cli: 1 picture written, 1 picture failed, 1 file skipped; "
+                           "index page out/index.html\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_TRUE(fs::exists(scratch.path / "out/pic/b.jpg.html"));
     EXPECT_FALSE(fs::exists(scratch.path / "out/pic/notes.txt.html"));
     EXPECT_FALSE(fs::exists(scratch.path / "out/prev/notes.txt"));

@@ -104,7 +104,7 @@ class BandPipeline : public ::testing::Test {
         GenerationState state;
         Generate(settings, list, state, pipeline);
         EXPECT_EQ(state.errorString, nullptr);
-        EXPECT_EQ(state.unwrittenOutputs, 0);
+        EXPECT_EQ(state.counts.unwrittenOutputs, 0);
         std::map<std::string, std::string> files = files_under(dir_.path() / dst / "prev");
         for (auto &[name, bytes] : files_under(dir_.path() / dst / "pic")) {
             files["pic/" + name] = std::move(bytes);

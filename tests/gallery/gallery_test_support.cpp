@@ -130,10 +130,11 @@ RunReport run_generate(const GallerySettings &settings, FileList &list,
         report.skipped.emplace_back(path, why);
     };
     Generate(settings, list, state, fake_pipeline());
-    report.picturesWritten = state.picturesWritten;
-    report.foldersSkipped = state.foldersSkipped;
+    report.picturesWritten = state.counts.picturesWritten;
+    report.foldersSkipped = state.counts.foldersSkipped;
     report.error = state.errorString;
-    report.unwritten = state.unwrittenOutputs;
+    report.unwritten = state.counts.unwrittenOutputs;
+    report.counts = state.counts;
     report.ending = message_line(ending_message(state));
     report.isWorkingAtEnd = state.tIsWorking;
     return report;

@@ -58,6 +58,7 @@ struct RunReport {
     std::vector<std::string> shown;       // their interface texts, in order
     std::vector<WorkerMessage> messages;  // the same messages whole
     int unwritten = 0;                    // unwrittenOutputs at the end
+    RunCounts counts;                     // the run's whole count
     std::string ending;                   // the ending message's line
     const char *error = nullptr;
     int signals = 0;

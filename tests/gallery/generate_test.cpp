@@ -226,36 +226,46 @@ TEST(GenerateMessages, SourceGoneBeforeTheCopy) {
     // The source lies outside the destination: named by its whole path.
     EXPECT_EQ(shown[0].file, album.src("ghost.jpg"));
     EXPECT_EQ(shown[0].reason, "No such file or directory");
-    EXPECT_EQ(state.unwrittenOutputs, 1);
+    EXPECT_EQ(state.counts.unwrittenOutputs, 1);
 }
 
 // Each file of the gallery that cannot be written is one message, naming
 // the file inside the destination and the system's reason, and one count
-// of unwrittenOutputs; the run goes on to the next picture.
+// of unwrittenOutputs; the run goes on to the next picture. A picture
+// counts as written only with all its files; an entry without its page
+// has no cell either, so that nothing links to the missing page.
 TEST(GenerateMessages, UnwrittenFilesAreCountedAndNamedWithTheirReason) {
     struct Case {
         const char *what;
         const char *blocked;  // made a plain file in the destination
         PictureFiles tJpeg;
         std::vector<std::string> lines;
+        int written;  // pictures with every file
+        bool cells;   // the index page shows them
     };
     const std::string cannot = interface_text(Text::kCannotWriteDestination);
     const Case cases[] = {
-        {"all written", nullptr, PictureFiles::kAsLoaded, {}},
+        {"all written", nullptr, PictureFiles::kAsLoaded, {}, 2, true},
         {"thumbnails",
          "prev",
          PictureFiles::kAsLoaded,
-         {cannot + " prev/a.jpg: Not a directory", cannot + " prev/b.jpg: Not a directory"}},
+         {cannot + " prev/a.jpg: Not a directory", cannot + " prev/b.jpg: Not a directory"},
+         0,
+         true},
         {"copies and pages",
          "pic",
          PictureFiles::kAsLoaded,
          {cannot + " pic/a.jpg: Not a directory", cannot + " pic/a.jpg.html: Not a directory",
-          cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"}},
+          cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"},
+         0,
+         false},
         {"re-encoded pictures and pages",
          "pic",
          PictureFiles::kReencoded,
          {cannot + " pic/a.jpg: Not a directory", cannot + " pic/a.jpg.html: Not a directory",
-          cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"}},
+          cannot + " pic/b.jpg: Not a directory", cannot + " pic/b.jpg.html: Not a directory"},
+         0,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,8 +283,12 @@ TEST(GenerateMessages, UnwrittenFilesAreCountedAndNamedWithTheirReason) {
         }
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(report.unwritten, static_cast<int>(c.lines.size()));
-        // The index page still has both cells: the run went on.
-        EXPECT_TRUE(contains(album.page("index.html"), cell_of("b.jpg")));
+        EXPECT_EQ(report.counts.picturesWritten, c.written);
+        EXPECT_EQ(report.counts.picturesFailed, 2 - c.written);
+        EXPECT_EQ(report.counts.filesSkipped, 0);
+        // The run went on: both entries, or neither, have their cells.
+        EXPECT_EQ(contains(album.page("index.html"), cell_of("a.jpg")), c.cells);
+        EXPECT_EQ(contains(album.page("index.html"), cell_of("b.jpg")), c.cells);
     }
 }
 

@@ -164,7 +164,7 @@ RunResult run_worker(const GallerySettings &settings, FileList &list,
     result.isWorkingAtEnd = state.tIsWorking;
     result.finished = state.fileNr;
     result.errorFile = state.errorFile;
-    result.unwritten = state.unwrittenOutputs;
+    result.unwritten = state.counts.unwrittenOutputs;
     return result;
 }
 

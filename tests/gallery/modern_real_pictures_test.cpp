@@ -112,7 +112,7 @@ TEST(ModernRealPictures, AWebVersionOnlyWhereBrowsersNeedOne) {
     state.pages = 1;
     Generate(settings, list, state);
     ASSERT_EQ(state.errorString, nullptr);
-    EXPECT_EQ(state.picturesWritten, static_cast<int>(names.size()));
+    EXPECT_EQ(state.counts.picturesWritten, static_cast<int>(names.size()));
     const struct {
         const char *name;
         std::pair<int, int> thumbnail;
@@ -208,7 +208,7 @@ TEST(ModernRealPictures, ThumbnailsAndWebVersionsKeepAnRgbProfileAndPagesShowThe
     GenerationState state;
     Generate(settings, list, state);
     ASSERT_EQ(state.errorString, nullptr);
-    EXPECT_EQ(state.picturesWritten, static_cast<int>(names.size()));
+    EXPECT_EQ(state.counts.picturesWritten, static_cast<int>(names.size()));
     for (const auto &c : cases) {
         const ModernFileNames files = modern_file_names(c.name);
         for (const std::string &output :

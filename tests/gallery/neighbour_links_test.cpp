@@ -59,6 +59,7 @@ GallerySettings settings_for(const Sources &sources, const std::string &destinat
 
 struct RunResult {
     int written = 0;
+    int failed = 0;
     int skippedCount = 0;
     std::vector<std::pair<std::string, SkipReason>> skipped;
     std::vector<std::string> shown;
@@ -91,8 +92,9 @@ RunResult generate(const Sources &sources, const GallerySettings &base,
         run.skipped.emplace_back(fs::path(source).filename().string(), why);
     };
     Generate(settings, list, state, pipeline);
-    run.written = state.picturesWritten;
-    run.skippedCount = state.filesSkipped;
+    run.written = state.counts.picturesWritten;
+    run.failed = state.counts.picturesFailed;
+    run.skippedCount = state.counts.filesSkipped;
     run.error = state.errorString;
     return run;
 }
@@ -178,21 +180,6 @@ TEST(NeighbourLinks, AnAbortLinksTheFirstEntryNeverTried) {
     }
 }
 
-// A page that fails (a folder in its place refuses its rename) is linked
-// past: the page before it is written again to lead beyond it.
-TEST(NeighbourLinks, APageThatFailsIsLinkedPast) {
-    const Sources sources({"p1.jpg", "p2.jpg", "p3.jpg"});
-    const GallerySettings settings = settings_for(sources, "");
-    fs::create_directories(sources.dir / "dst/pic/p2.jpg.html/inside");
-    const RunResult run = generate(sources, settings, sources.dir / "dst", 1);
-    EXPECT_EQ(run.error, nullptr);
-    ASSERT_EQ(run.shown.size(), 1u);
-    EXPECT_TRUE(run.shown[0].starts_with("Cannot write desantion file! pic/p2.jpg.html: "))
-        << run.shown[0];
-    EXPECT_EQ(link_of(read_text(sources.dir / "dst/pic/p1.jpg.html"), "Next"), "p3.jpg");
-    EXPECT_EQ(link_of(read_text(sources.dir / "dst/pic/p3.jpg.html"), "Previous"), "p1.jpg");
-}
-
 namespace {
 
 // The stand-in pipeline with two faults by name: a "huge" picture is
@@ -244,7 +231,8 @@ TEST(SkippedEntries, EachIsSaidWithItsReasonInListOrder) {
         EXPECT_EQ(run.error, nullptr);
         EXPECT_EQ(run.skipped, reasons);
         EXPECT_EQ(run.skippedCount, 5);
-        EXPECT_EQ(run.written, 3);
+        EXPECT_EQ(run.written, 2);
+        EXPECT_EQ(run.failed, 1) << "p3.jpg, without its picture file";
         ASSERT_EQ(run.shown.size(), 3u);
         EXPECT_TRUE(run.shown[0].find("phuge.jpg") != std::string::npos) << run.shown[0];
         EXPECT_EQ(
@@ -396,6 +384,49 @@ TEST(FailedRun, RunningOutOfMemoryLeavesNoDeadLink) {
                 const std::string last = destination + "/pic/" + c.pages.back() + ".html";
                 EXPECT_EQ(link_of(read_text(last), "Next"), std::nullopt);
             }
+        }
+    }
+}
+
+// An entry whose page cannot be written (a folder in its place refuses its
+// rename; a name of 255 bytes, the most a file system takes, has no room
+// for ".html") is linked past: the page before it is written again to lead
+// beyond it, the index page has no cell of it, and its other files are
+// taken back. It counts as failed, not as written.
+TEST(NeighbourLinks, AnEntryWhosePageFailsIsLinkedPastAndHasNoCell) {
+    const std::string longName = "p" + std::string(250, 'n') + ".jpg";
+    const struct {
+        const char *what;
+        std::string name;  // the entry whose page fails
+        const char *reason;
+    } cases[] = {
+        {"a folder in its place", "p2.jpg", "Is a directory"},
+        {"a name of 255 bytes", longName, "File name too long"},
+    };
+    for (const auto &c : cases) {
+        for (const int jobs : {1, 4}) {
+            SCOPED_TRACE(std::string(c.what) + ", jobs " + std::to_string(jobs));
+            const Sources sources({"p1.jpg", c.name, "p3.jpg"});
+            const GallerySettings settings = settings_for(sources, "");
+            const fs::path dst = sources.dir / "dst";
+            if (c.name == "p2.jpg") {
+                fs::create_directories(dst / "pic/p2.jpg.html/inside");
+            }
+            const RunResult run = generate(sources, settings, dst, jobs);
+            EXPECT_EQ(run.error, nullptr);
+            ASSERT_EQ(run.shown.size(), 1u);
+            EXPECT_EQ(run.shown[0],
+                      "Cannot write desantion file! pic/" + c.name + ".html: " + c.reason);
+            EXPECT_EQ(link_of(read_text(dst / "pic/p1.jpg.html"), "Next"), "p3.jpg");
+            EXPECT_EQ(link_of(read_text(dst / "pic/p3.jpg.html"), "Previous"), "p1.jpg");
+            const std::string index = read_text(dst / "index.html");
+            EXPECT_EQ(index.find(c.name), std::string::npos) << index;
+            EXPECT_EQ(dead_links(dst), std::vector<std::string>{});
+            EXPECT_FALSE(fs::exists(dst / "prev" / c.name));
+            EXPECT_FALSE(fs::exists(dst / "pic" / c.name));
+            EXPECT_EQ(run.written, 2);
+            EXPECT_EQ(run.failed, 1);
+            EXPECT_EQ(run.skippedCount, 0);
         }
     }
 }

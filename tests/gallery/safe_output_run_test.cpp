@@ -72,14 +72,17 @@ class SafeRun : public testing::Test {
 
 // A folder link planted where the pictures or the thumbnails go is reported
 // once, by its path, and never followed: nothing lands in its target, the
-// outputs meant for it count as not written, the rest of the gallery is made.
+// outputs meant for it count as not written, the rest of the gallery is
+// made. Without the picture folder no entry has a page, so none keeps a
+// cell or a thumbnail that would lead to a missing page.
 TEST_F(SafeRun, AFolderLinkPlantedAtAnOutputFolderIsReportedNotFollowed) {
     struct Case {
         const char *folder;
         const char *other;
         int unwritten;  // 3 pictures and 3 pages, or 3 thumbnails
+        bool otherKept;
     };
-    for (const Case &c : {Case{"pic", "prev", 6}, Case{"prev", "pic", 3}}) {
+    for (const Case &c : {Case{"pic", "prev", 6, false}, Case{"prev", "pic", 3, true}}) {
         SCOPED_TRACE(c.folder);
         fs::remove_all(dst());
         fs::create_directory(dst());
@@ -94,7 +97,7 @@ TEST_F(SafeRun, AFolderLinkPlantedAtAnOutputFolderIsReportedNotFollowed) {
             EXPECT_EQ(result.unwritten, c.unwritten);
             EXPECT_TRUE(fs::is_empty(outside()));
             EXPECT_TRUE(fs::is_symlink(link));
-            EXPECT_TRUE(fs::exists(dst() + "/" + c.other + "/p002.jpg"));
+            EXPECT_EQ(fs::exists(dst() + "/" + c.other + "/p002.jpg"), c.otherKept);
             EXPECT_TRUE(read_text(dst() + "/index.html").ends_with("</html>\n"));
         }
     }

@@ -105,10 +105,10 @@ RunResult run(GallerySettings settings, int jobs = 1) {
     decodes = 0;
     Generate(settings, list, state, counting_pipeline());
     result.decoded = decodes;
-    result.made = state.picturesMade;
-    result.removed = state.filesRemoved;
-    result.notWritten = state.filesNotWritten;
-    result.written = state.picturesWritten;
+    result.made = state.counts.picturesMade;
+    result.removed = state.counts.filesRemoved;
+    result.notWritten = state.counts.filesNotWritten;
+    result.written = state.counts.picturesWritten;
     result.error = state.errorString;
     return result;
 }

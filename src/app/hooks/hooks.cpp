@@ -396,7 +396,7 @@ bool Hooks::offerMissingDestination() {
 void Hooks::tellRunEnd() {
     GenerationBridge &bridge = app_.bridge();
     GenerationState &state = bridge.state();
-    const int written = state.picturesWritten.load();
+    const int written = state.counts.picturesWritten;
     if (state.tQuit.load() != 0) {
         app_.Tell(ui_text(Text::kStoppedAfter).arg(written).arg(bridge.filesInRun()), QString());
         return;
@@ -405,7 +405,7 @@ void Hooks::tellRunEnd() {
     QString told = ui_text(Text::kGalleryWritten).arg(written);
     // An update that found no record of the earlier run removed nothing:
     // the user learns how many files in the output folders are not its own.
-    if (const int foreign = state.filesNotWritten.load(); foreign > 0) {
+    if (const int foreign = state.counts.filesNotWritten; foreign > 0) {
         told += QStringLiteral("\n") + ui_text(Text::kFilesNotWritten).arg(foreign);
     }
     if (app_.Tell(told, ui_text(Text::kOpenInBrowser))) {
