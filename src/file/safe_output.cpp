@@ -76,6 +76,28 @@ bool is_temporary_output_name(std::string_view name) {
     return true;
 }
 
+int64_t time_in_nanoseconds(const struct timespec &time) {
+    // Unsigned arithmetic wraps where signed would overflow.
+    const uint64_t seconds = static_cast<uint64_t>(static_cast<int64_t>(time.tv_sec));
+    const uint64_t nanoseconds = static_cast<uint64_t>(static_cast<int64_t>(time.tv_nsec));
+    return static_cast<int64_t>(seconds * 1'000'000'000U + nanoseconds);
+}
+
+FileStamp file_stamp(const struct stat &info) {
+    FileStamp stamp;
+    stamp.size = static_cast<uint64_t>(info.st_size);
+    stamp.modifiedNs = time_in_nanoseconds(info.st_mtim);
+    stamp.inode = static_cast<uint64_t>(info.st_ino);
+    stamp.device = static_cast<uint64_t>(info.st_dev);
+    return stamp;
+}
+
+bool stamp_holds(const FileStamp &stamp, const struct stat &info) {
+    const FileStamp now = file_stamp(info);
+    return now.size == stamp.size && now.modifiedNs == stamp.modifiedNs &&
+           (now.device != stamp.device || now.inode == stamp.inode);
+}
+
 bool is_run_record_name(std::string_view name) {
     return name == kManifestName || name == kJournalName;
 }
@@ -238,7 +260,7 @@ bool keep_same_file(const OutputFolder &folder, const std::string &name, std::st
         return false;
     }
     if (folder.record != nullptr) {
-        folder.record->published(folder, name, bytes.size(), true);
+        folder.record->published(folder, name, file_stamp(info), true);
     }
     return true;
 }
@@ -417,7 +439,7 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
     }
     name_.clear();
     if (record != nullptr) {
-        record->published(*outputFolder_, name, static_cast<uint64_t>(written.st_size), false);
+        record->published(*outputFolder_, name, file_stamp(written), false);
     }
     return exists && S_ISLNK(old.st_mode) ? PublishStatus::replaced_link : PublishStatus::published;
 }

@@ -45,18 +45,43 @@ bool is_single_component(std::string_view name);
 
 struct OutputFolder;
 
+// What tells one state of a file this program wrote from any later one: a
+// write changes its size or its modification time, and a file put at its
+// name another inode. An inode means something only on its own device.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;  // st_mtim in nanoseconds
+    uint64_t inode = 0;
+    uint64_t device = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// A file time in nanoseconds. A time past what 64 bits of nanoseconds hold
+// (before 1678, after 2262, which a file can be given) wraps around
+// rather than overflowing; two such times compare equal only 584 years
+// apart.
+int64_t time_in_nanoseconds(const struct timespec &time);
+
+// The stamp of the file `info` describes.
+FileStamp file_stamp(const struct stat &info);
+
+// True when the file `info` describes is still the one of `stamp`: the
+// same size and modification time and, where it is on the same device,
+// the same inode (a gallery copied to another disk keeps the first two).
+bool stamp_holds(const FileStamp &stamp, const struct stat &info);
+
 // Hears of every file put in place in a folder that points to it: told
 // before the name is taken (a false answer refuses the file), and after,
-// with the file's size. Called from any picture thread.
+// with the file's stamp. Called from any picture thread.
 class PublishRecord {
   public:
     virtual ~PublishRecord() = default;
     // `name` in `folder` is about to be published. False refuses it.
     virtual bool before_publish(const OutputFolder &folder, const std::string &name) = 0;
-    // `name` in `folder` is in place with `size` bytes: newly written, or
+    // `name` in `folder` is in place as `stamp` tells it: newly written, or
     // (`kept`) left as it stood because its bytes were the same.
-    virtual void published(const OutputFolder &folder, const std::string &name, uint64_t size,
-                           bool kept) = 0;
+    virtual void published(const OutputFolder &folder, const std::string &name,
+                           const FileStamp &stamp, bool kept) = 0;
 };
 
 // A folder of the gallery, open for the *at calls; `path` names it in
@@ -123,7 +148,7 @@ bool is_folder_at(const OutputFolder &folder, const std::string &name);
 
 // True when `name` in `folder` is a regular file (no link) holding exactly
 // `bytes`; it is then told to the folder's record as kept in place, with
-// its time. Reads it only when its size already matches.
+// its stamp. Reads it only when its size already matches.
 bool keep_same_file(const OutputFolder &folder, const std::string &name, std::string_view bytes);
 
 // True when `name` in `folder` is a regular file (a link is not followed).

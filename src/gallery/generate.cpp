@@ -317,6 +317,12 @@ void GenerationRun::finish_update() {
     update_->finish(places, destination_);
     // Each album keeps its own record in its folder: the counts add up.
     state_.counts.filesRemoved += update_->removed();
+    for (const std::string &kept : update_->kept()) {
+        ++state_.counts.filesKept;
+        if (state_.noteKept) {
+            state_.noteKept(AddPart(settings_.tDstName, kept));
+        }
+    }
     if (const int unwritten = update_->unwritten_files(); unwritten >= 0) {
         const int before = state_.counts.filesNotWritten;
         state_.counts.filesNotWritten = std::max(before, 0) + unwritten;

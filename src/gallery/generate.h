@@ -53,6 +53,10 @@ struct GenerationState {
     // and why it got no picture, and for every skipped folder. May be
     // empty.
     std::function<void(const std::string &source, SkipReason why)> noteSkipped;
+    // Called, with settings.update, for every file of the earlier run that
+    // the update kept because it changed since, with its path. May be
+    // empty.
+    std::function<void(const std::string &file)> noteKept;
     // Taken by the caller's threads only, never by the worker (what the
     // worker writes while it runs is atomic): the window's bridge holds it while it turns
     // a stop into tQuit, and a second stop into cancelPictures, and the

@@ -28,8 +28,10 @@ struct RunCounts {
     // An update's pictures whose files were made (not left as an earlier
     // run made them); a plain run's written pictures.
     int picturesMade = 0;
-    // An update: the earlier run's files removed.
+    // An update: the earlier run's files removed, and the ones kept because
+    // they changed since that run wrote them.
     int filesRemoved = 0;
+    int filesKept = 0;
     // An update without a usable record of the earlier run (nothing is
     // removed then): the files in the output folders this run did not
     // write; -1 when not counted.

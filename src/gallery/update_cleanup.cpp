@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "file/regular_file.h"
+#include "file/report.h"
 #include "gallery/index_page.h"
 #include "gallery/modern_names.h"
-#include "gallery/update_manifest.h"
 
 namespace {
 
@@ -145,21 +145,79 @@ bool may_remove_name(const std::string &relative, const OutputPlaces &places) {
            is_index_page_path(relative, places.htmlName) || is_shared_file_path(relative);
 }
 
-bool remove_earlier_output(const std::string &relative, const OutputPlaces &places) {
+EarlierFile remove_earlier_output(const std::string &relative, std::span<const FileStamp> stamps,
+                                  const OutputPlaces &places) {
     if (places.destination == nullptr || !places.destination->is_open() ||
         !may_remove_name(relative, places)) {
-        return false;
+        return EarlierFile::absent;
     }
     const auto [folderPath, name] = split_last(relative);
     OutputFolder folder;
     std::string where;
     if (reach_folder(*places.destination, folderPath, false, folder, where) !=
         ReachStatus::reached) {
-        return false;
+        return EarlierFile::absent;
     }
     struct stat info {};
-    return is_own_regular_file(folder.descriptor.get(), name, places.sources, info) &&
-           ::unlinkat(folder.descriptor.get(), name.c_str(), 0) == 0;
+    if (!is_own_regular_file(folder.descriptor.get(), name, places.sources, info)) {
+        return EarlierFile::absent;
+    }
+    for (const FileStamp &stamp : stamps) {
+        if (stamp_holds(stamp, info)) {
+            return ::unlinkat(folder.descriptor.get(), name.c_str(), 0) == 0 ? EarlierFile::removed
+                                                                             : EarlierFile::absent;
+        }
+    }
+    return EarlierFile::kept;
+}
+
+void EarlierFiles::add(const std::string &path, const FileStamp *stamp) {
+    std::vector<FileStamp> &known = stamps_[path];
+    if (stamp != nullptr) {
+        known.push_back(*stamp);
+    }
+}
+
+void EarlierFiles::add_record(const Manifest &record) {
+    for (const ManifestEntry &entry : record.entries) {
+        for (const RecordedFile &file : entry.files) {
+            add(file.path, &file.stamp);
+        }
+    }
+    for (const RecordedFile &file : record.shared) {
+        add(file.path, &file.stamp);
+    }
+}
+
+void EarlierFiles::add_journal(const Journal &journal) {
+    for (const std::string &path : journal.paths) {
+        add(path, nullptr);
+    }
+    for (const RecordedFile &file : journal.placed) {
+        add(file.path, &file.stamp);
+    }
+}
+
+void EarlierFiles::remove(const OutputPlaces &places,
+                          const std::function<bool(const std::string &)> &written,
+                          CleanupCounts &counts) const {
+    for (const auto &[path, stamps] : stamps_) {
+        if (written && written(path)) {
+            continue;
+        }
+        switch (remove_earlier_output(path, stamps, places)) {
+            case EarlierFile::removed:
+                ++counts.removed;
+                report_debug("Update: removed %s\n", path.c_str());
+                break;
+            case EarlierFile::kept:
+                counts.kept.push_back(path);
+                report_debug("Update: kept %s, changed since the last run\n", path.c_str());
+                break;
+            case EarlierFile::absent:
+                break;
+        }
+    }
 }
 
 namespace {
@@ -183,36 +241,36 @@ bool reach_own(const OutputFolder &base, const std::string &relative, OutputFold
     return true;
 }
 
-int remove_album_at(const OutputFolder &parent, const std::string &folder,
-                    const OutputPlaces &places, const std::string &thumbnailFolder,
-                    const std::string &pictureFolder, int depth) {
+// `path` (relative to an album folder) as its parent names it.
+std::string in_album(const std::string &folder, const std::string &path) {
+    return folder + "/" + path;
+}
+
+void remove_album_at(const OutputFolder &parent, const std::string &folder,
+                     const OutputPlaces &places, const std::string &thumbnailFolder,
+                     const std::string &pictureFolder, int depth, CleanupCounts &counts) {
     OutputFolder album;
     if (depth > kMaxAlbumDepth || !is_single_component(folder) ||
         is_temporary_output_name(folder) || is_run_record_name(folder) ||
         !reach_own(parent, folder, album)) {
-        return 0;
+        return;
     }
     const std::optional<std::string> text =
         read_whole_file_at(album.descriptor.get(), kManifestName, kMaxRecordBytes);
     Manifest record;
     if (!text || parse_manifest(*text, record) != ManifestRead::read) {
-        return 0;
+        return;
     }
-    std::vector<std::string> listed;
-    for (const ManifestEntry &entry : record.entries) {
-        for (const RecordedFile &file : entry.files) {
-            listed.push_back(file.path);
-        }
+    EarlierFiles listed;
+    listed.add_record(record);
+    // A journal of another version, or a damaged one, names nothing
+    // that may go; its paths stay as they stand.
+    Journal journal;
+    if (const auto journalText =
+            read_whole_file_at(album.descriptor.get(), kJournalName, kMaxRecordBytes);
+        journalText && parse_journal(*journalText, journal) == ManifestRead::read) {
+        listed.add_journal(journal);
     }
-    for (const RecordedFile &file : record.shared) {
-        listed.push_back(file.path);
-    }
-    std::vector<std::string> journalled;
-    if (const auto journal =
-            read_whole_file_at(album.descriptor.get(), kJournalName, kMaxRecordBytes)) {
-        parse_journal(*journal, journalled);
-    }
-    listed.insert(listed.end(), journalled.begin(), journalled.end());
     OutputFolder thumbnails;
     OutputFolder pictures;
     OutputPlaces inside = places;
@@ -225,12 +283,14 @@ int remove_album_at(const OutputFolder &parent, const std::string &folder,
     if (inside.pictures != nullptr) {
         pictures.relative = relative_folder(pictureFolder);
     }
-    int removed = 0;
-    for (const std::string &path : listed) {
-        removed += remove_earlier_output(path, inside) ? 1 : 0;
-    }
+    CleanupCounts own;
+    listed.remove(inside, nullptr, own);
     for (const std::string &sub : record.albums) {
-        removed += remove_album_at(album, sub, places, thumbnailFolder, pictureFolder, depth + 1);
+        remove_album_at(album, sub, places, thumbnailFolder, pictureFolder, depth + 1, own);
+    }
+    counts.removed += own.removed;
+    for (const std::string &path : own.kept) {
+        counts.kept.push_back(in_album(folder, path));
     }
     for (const std::string_view name : {kJournalName, kManifestName}) {
         ::unlinkat(album.descriptor.get(), std::string(name).c_str(), 0);
@@ -244,18 +304,18 @@ int remove_album_at(const OutputFolder &parent, const std::string &folder,
         }
     }
     ::unlinkat(parent.descriptor.get(), folder.c_str(), AT_REMOVEDIR);
-    return removed;
 }
 
 }  // namespace
 
-int remove_earlier_album(const std::string &folder, const OutputPlaces &places,
-                         const std::string &thumbnailFolder, const std::string &pictureFolder) {
+void remove_earlier_album(const std::string &folder, const OutputPlaces &places,
+                          const std::string &thumbnailFolder, const std::string &pictureFolder,
+                          CleanupCounts &counts) {
     if (places.destination == nullptr || !places.destination->is_open() ||
         in_folder(places.thumbnails, folder) || in_folder(places.pictures, folder)) {
-        return 0;
+        return;
     }
-    return remove_album_at(*places.destination, folder, places, thumbnailFolder, pictureFolder, 0);
+    remove_album_at(*places.destination, folder, places, thumbnailFolder, pictureFolder, 0, counts);
 }
 
 int count_unwritten_files(const OutputPlaces &places,

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kManifestMagic = "tessarine-manifest";
 constexpr std::string_view kJournalMagic = "tessarine-journal";
-constexpr std::string_view kFormatVersion = "1";
+// Version 1 kept only the size of each file; its records are trusted for
+// nothing, so that a file is never removed on its size alone.
+constexpr std::string_view kFormatVersion = "2";
 
 // The outcome tokens, the skip reasons in their enum's order after them.
 constexpr std::array<std::string_view, 2> kOutcomeWords = {"written", "redo"};
@@ -149,12 +151,25 @@ bool parse_outcome(std::string_view word, ManifestEntry &entry) {
     return false;
 }
 
+std::string stamp_fields(const FileStamp &stamp) {
+    return std::to_string(stamp.size) + " " + std::to_string(stamp.modifiedNs) + " " +
+           std::to_string(stamp.inode) + " " + std::to_string(stamp.device);
+}
+
+// The stamp's four numbers from `fields` on, as stamp_fields writes them.
+bool parse_stamp(const std::vector<std::string_view> &fields, size_t first, FileStamp &stamp) {
+    return fields.size() >= first + 4 && parse_number(fields[first], stamp.size) &&
+           parse_number(fields[first + 1], stamp.modifiedNs) &&
+           parse_number(fields[first + 2], stamp.inode) &&
+           parse_number(fields[first + 3], stamp.device);
+}
+
 std::string file_line(std::string_view keyword, const RecordedFile &file) {
     std::string line(keyword);
     if (keyword == "file") {
         line += file.role == RecordedRole::made ? " made" : " page";
     }
-    return line + " " + std::to_string(file.size) + " " + escape(file.path) + "\n";
+    return line + " " + stamp_fields(file.stamp) + " " + escape(file.path) + "\n";
 }
 
 bool parse_size(std::string_view width, std::string_view height, PictureSize &size) {
@@ -217,11 +232,12 @@ bool same_shown(const ModernShown &a, const ModernShown &b) {
            (!a.webVersion || same_size(*a.webVersion, *b.webVersion)) && a.fileBytes == b.fileBytes;
 }
 
-// "file made|page SIZE PATH" or "shared SIZE PATH".
+// "file made|page STAMP PATH" or "shared STAMP PATH", STAMP being the
+// size, modification time, inode and device.
 bool parse_file(const std::vector<std::string_view> &fields, RecordedFile &file) {
     const bool shared = fields[0] == "shared";
     const size_t first = shared ? 1 : 2;
-    if (fields.size() != first + 2) {
+    if (fields.size() != first + 5) {
         return false;
     }
     if (!shared) {
@@ -232,8 +248,8 @@ bool parse_file(const std::vector<std::string_view> &fields, RecordedFile &file)
     } else {
         file.role = RecordedRole::page;
     }
-    const auto path = unescape(fields[first + 1]);
-    if (!path || path->empty() || !parse_number(fields[first], file.size)) {
+    const auto path = unescape(fields[first + 4]);
+    if (!path || path->empty() || !parse_stamp(fields, first, file.stamp)) {
         return false;
     }
     file.path = *path;
@@ -313,10 +329,6 @@ class ManifestParser {
     size_t files_ = 0;
 };
 
-int64_t nanoseconds(const struct timespec &time) {
-    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
 }  // namespace
 
 bool operator==(const ManifestEntry &a, const ManifestEntry &b) {
@@ -340,8 +352,8 @@ std::optional<SourceStamp> stamp_source(const std::string &path, mode_t *mode) {
     }
     SourceStamp stamp;
     stamp.size = static_cast<uint64_t>(info.st_size);
-    stamp.modifiedNs = nanoseconds(info.st_mtim);
-    stamp.changedNs = nanoseconds(info.st_ctim);
+    stamp.modifiedNs = time_in_nanoseconds(info.st_mtim);
+    stamp.changedNs = time_in_nanoseconds(info.st_ctim);
     stamp.inode = static_cast<uint64_t>(info.st_ino);
     stamp.device = static_cast<uint64_t>(info.st_dev);
     return stamp;
@@ -413,26 +425,59 @@ std::string journal_line(const std::string &path) {
     return "put " + escape(path) + "\n";
 }
 
-bool parse_journal(std::string_view text, std::vector<std::string> &paths) {
-    paths.clear();
-    const std::string header = journal_header();
-    if (text.substr(0, header.size()) != header) {
+std::string journal_placed_line(const std::string &path, const FileStamp &stamp) {
+    return "placed " + stamp_fields(stamp) + " " + escape(path) + "\n";
+}
+
+namespace {
+
+// One line of a journal after its first: "put PATH" or "placed STAMP PATH".
+bool parse_journal_line(std::string_view line, Journal &journal) {
+    const std::vector<std::string_view> fields = split_fields(line);
+    if (fields[0] == "put" && fields.size() == 2) {
+        const auto path = unescape(fields[1]);
+        if (!path || path->empty()) {
+            return false;
+        }
+        journal.paths.push_back(*path);
+        return true;
+    }
+    RecordedFile placed;
+    const auto path = fields.size() == 6 ? unescape(fields[5]) : std::nullopt;
+    if (fields[0] != "placed" || !path || path->empty() || !parse_stamp(fields, 1, placed.stamp)) {
         return false;
     }
+    placed.path = *path;
+    journal.placed.push_back(std::move(placed));
+    return true;
+}
+
+}  // namespace
+
+ManifestRead parse_journal(std::string_view text, Journal &journal) {
+    journal = Journal();
+    const size_t firstEnd = text.find('\n');
+    const std::vector<std::string_view> head =
+        split_fields(text.substr(0, firstEnd == text.npos ? 0 : firstEnd));
+    if (firstEnd == text.npos || head.size() != 2 || head[0] != kJournalMagic) {
+        return ManifestRead::damaged;
+    }
+    if (head[1] != kFormatVersion) {
+        return ManifestRead::unknown_version;
+    }
     bool valid = true;
-    size_t start = header.size();
+    size_t start = firstEnd + 1;
     while (valid && start < text.size()) {
         const size_t end = text.find('\n', start);
         if (end == text.npos) {
             break;
         }
-        const std::vector<std::string_view> fields = split_fields(text.substr(start, end - start));
-        const auto path = fields.size() == 2 ? unescape(fields[1]) : std::nullopt;
-        valid = fields[0] == "put" && path && !path->empty();
-        if (valid) {
-            paths.push_back(*path);
-        }
+        valid = parse_journal_line(text.substr(start, end - start), journal);
         start = end + 1;
     }
-    return valid;
+    if (!valid) {
+        journal = Journal();
+        return ManifestRead::damaged;
+    }
+    return ManifestRead::read;
 }

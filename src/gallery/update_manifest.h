@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file/safe_output.h"
 #include "gallery/modern_shown.h"
 #include "gallery/skip_reason.h"
 
@@ -41,10 +42,12 @@ std::optional<SourceStamp> stamp_source(const std::string &path, mode_t *mode = 
 // every run writes again.
 enum class RecordedRole { made, page };
 
-// One file a run wrote: its path relative to the destination and its size.
+// One file a run wrote: its path relative to the destination and its
+// stamp as the run left it, by which a later run tells it from a file that
+// changed since (only such a file of its own may it remove or reuse).
 struct RecordedFile {
     std::string path;
-    uint64_t size = 0;
+    FileStamp stamp;
     RecordedRole role = RecordedRole::made;
     bool operator==(const RecordedFile &) const = default;
 };
@@ -88,7 +91,8 @@ struct Manifest {
 enum class ManifestRead {
     read,             // `manifest` holds it
     damaged,          // not a record this program can trust
-    unknown_version,  // a record of another version of its format
+    unknown_version,  // a record of another version of its format, an
+                      // older one included: trusted for nothing
 };
 
 // Reads the text of a manifest into `manifest`. A record cut short, with
@@ -98,12 +102,24 @@ ManifestRead parse_manifest(std::string_view text, Manifest &manifest);
 // The text of `manifest`, which parse_manifest reads back equal.
 std::string format_manifest(const Manifest &manifest);
 
-// The first line of a journal, and the line that names `path` (relative to
-// the destination) as a file about to be put in place.
+// The first line of a journal; the line that names `path` (relative to
+// the destination) as a file about to be put in place, and the one written
+// once it is in place, with its stamp.
 std::string journal_header();
 std::string journal_line(const std::string &path);
+std::string journal_placed_line(const std::string &path, const FileStamp &stamp);
 
-// Reads the paths of a journal's complete lines into `paths`; a last line
-// without its end was cut by a kill before its file was put in place and
-// is passed over. False when the text is no journal of this format.
-bool parse_journal(std::string_view text, std::vector<std::string> &paths);
+// What a journal says: every path it names as about to be put in place,
+// in order, and the stamps of those that were put in place (role made).
+// A path named without a stamp may stand at its name in any state.
+struct Journal {
+    std::vector<std::string> paths;
+    std::vector<RecordedFile> placed;
+    bool operator==(const Journal &) const = default;
+};
+
+// Reads a journal's complete lines into `journal`; a last line without its
+// end was cut by a kill before its file was put in place (or before its
+// stamp was told) and is passed over. Damaged when a line does not parse;
+// unknown_version for a journal of another version of its format.
+ManifestRead parse_journal(std::string_view text, Journal &journal);

@@ -52,14 +52,12 @@ bool skip_of_content(SkipReason reason) {
     return reason == SkipReason::not_a_picture || reason == SkipReason::no_thumbnail;
 }
 
-// The size of the regular file `name` in `folder` (no link followed).
-std::optional<uint64_t> file_size(const OutputFolder &folder, const std::string &name) {
+// True when `name` in `folder` is a regular file (no link followed) that
+// is still the one `stamp` describes.
+bool file_holds(const OutputFolder &folder, const std::string &name, const FileStamp &stamp) {
     struct stat info {};
-    if (::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
-    return static_cast<uint64_t>(info.st_size);
+    return ::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode) && stamp_holds(stamp, info);
 }
 
 std::string relative_of(const PlannedFile &file) {
@@ -150,9 +148,16 @@ void UpdateSession::read_record() {
     const std::optional<std::string> journal =
         read_whole_file_at(folder, kJournalName, kMaxRecordBytes);
     journalFound_ = journal.has_value() || errno != ENOENT;
-    std::vector<std::string> paths;
-    journalDamaged_ = journalFound_ && (!journal || !parse_journal(*journal, paths));
-    journalled_.insert(paths.begin(), paths.end());
+    const ManifestRead read =
+        journal ? parse_journal(*journal, journalled_) : ManifestRead::damaged;
+    journalDamaged_ = journalFound_ && read == ManifestRead::damaged;
+    // A journal of another version names nothing that this run can tell
+    // its own: it goes with the record beside it, without a warning.
+    journalForeign_ = journalFound_ && read == ManifestRead::unknown_version;
+    if (journalForeign_ && recordState_ == RecordState::read) {
+        recordState_ = RecordState::unknown_version;
+    }
+    journalPaths_.insert(journalled_.paths.begin(), journalled_.paths.end());
 }
 
 // Appends to the journal an earlier run left, so that what it named stays
@@ -165,7 +170,7 @@ void UpdateSession::open_journal() {
     // O_NONBLOCK: a FIFO put at the journal's name after it was read must
     // not hold the run in its open.
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    if (journalFound_ && !journalDamaged_) {
+    if (journalFound_ && !journalDamaged_ && !journalForeign_) {
         journal_.reset(::openat(folder, name.c_str(), kFlags));
     } else {
         if (journalFound_) {
@@ -200,8 +205,8 @@ void UpdateSession::open(std::vector<WorkerMessage> &warnings) {
 
 // A written entry's made files are the ones the record names, all of them
 // files this run plans for it (a page style makes some only where its
-// pages need them, so a planned file may be missing), each present with
-// its recorded size and named in no journal. They are returned, none
+// pages need them, so a planned file may be missing), each present as
+// its recorded stamp says and named in no journal. They are returned, none
 // when the entry cannot be reused. A skipped entry has none to return and
 // is reused while its skip stays true.
 std::optional<std::vector<const PlannedFile *>> UpdateSession::reusable_files(
@@ -226,11 +231,8 @@ std::optional<std::vector<const PlannedFile *>> UpdateSession::reusable_files(
             continue;
         }
         const auto at = planned.find(file.path);
-        if (at == planned.end() || journalled_.count(file.path) != 0) {
-            return std::nullopt;
-        }
-        const std::optional<uint64_t> size = file_size(*at->second->folder, at->second->name);
-        if (!size || *size != file.size) {
+        if (at == planned.end() || journalPaths_.count(file.path) != 0 ||
+            !file_holds(*at->second->folder, at->second->name, file.stamp)) {
             return std::nullopt;
         }
         made.push_back(at->second);
@@ -289,7 +291,7 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
         std::lock_guard<std::mutex> hold(lock_);
         for (const RecordedFile &file : before.files) {
             if (file.role == RecordedRole::made) {
-                written_[file.path] = file.size;
+                written_[file.path] = file.stamp;
             }
         }
     }
@@ -380,10 +382,17 @@ bool UpdateSession::before_publish(const OutputFolder &folder, const std::string
     return true;
 }
 
-void UpdateSession::published(const OutputFolder &folder, const std::string &name, uint64_t size,
-                              bool) {
+void UpdateSession::published(const OutputFolder &folder, const std::string &name,
+                              const FileStamp &stamp, bool kept) {
+    const std::string relative = relative_file(folder.relative, name);
+    const std::string line = kept ? std::string() : journal_placed_line(relative, stamp);
     std::lock_guard<std::mutex> hold(lock_);
-    written_[relative_file(folder.relative, name)] = size;
+    written_[relative] = stamp;
+    // A stamp the journal cannot keep leaves the file named without one:
+    // no later run removes it, and this one writes no record.
+    if (!line.empty() && journal_.valid() && !journalFailed_ && !write_all(journal_.get(), line)) {
+        journalFailed_ = true;
+    }
 }
 
 Manifest UpdateSession::new_record() const {
@@ -405,9 +414,9 @@ Manifest UpdateSession::new_record() const {
         }
         record.entries.push_back(std::move(entry));
     }
-    for (const auto &[path, size] : written_) {
+    for (const auto &[path, stamp] : written_) {
         if (owned.count(path) == 0) {
-            record.shared.push_back(RecordedFile{path, size, RecordedRole::page});
+            record.shared.push_back(RecordedFile{path, stamp, RecordedRole::page});
         }
     }
     std::sort(record.shared.begin(), record.shared.end(),
@@ -437,29 +446,21 @@ void UpdateSession::finish(const OutputPlaces &places, OutputFolder &destination
     if (!settings_.update || !active() || journalFailed_) {
         return;
     }
-    std::set<std::string> listed(journalled_.begin(), journalled_.end());
+    EarlierFiles listed;
+    if (!journalForeign_) {
+        listed.add_journal(journalled_);
+    }
     if (recordState_ == RecordState::read) {
-        for (const ManifestEntry &entry : earlier_.entries) {
-            for (const RecordedFile &file : entry.files) {
-                listed.insert(file.path);
-            }
-        }
-        for (const RecordedFile &file : earlier_.shared) {
-            listed.insert(file.path);
-        }
+        listed.add_record(earlier_);
     }
-    for (const std::string &path : listed) {
-        if (written_.count(path) == 0 && remove_earlier_output(path, places)) {
-            ++removed_;
-            report_debug("Update: removed %s\n", path.c_str());
-        }
-    }
+    listed.remove(
+        places, [this](const std::string &path) { return written_.count(path) != 0; }, cleanup_);
     if (recordState_ == RecordState::read) {
         const std::set<std::string> current(albums_.begin(), albums_.end());
         for (const std::string &album : earlier_.albums) {
             if (current.count(album) == 0) {
-                removed_ += remove_earlier_album(album, places, settings_.tPreviewDir,
-                                                 settings_.tPictureDir);
+                remove_earlier_album(album, places, settings_.tPreviewDir, settings_.tPictureDir,
+                                     cleanup_);
             }
         }
     }

@@ -85,9 +85,9 @@ class UpdateSession final : public PublishRecord {
     // Decides for each entry (its source path and planned files) whether
     // its picture work can be left out: only with settings.update, a
     // record of the same fingerprint, the source's stamp unchanged and
-    // every made file present with its recorded size, under the names this
-    // run plans, and named in no journal of a run that did not end. The
-    // made files of an entry left out lose the read and write bits its
+    // every made file present as its recorded stamp says, under the names
+    // this run plans, and named in no journal of a run that did not end.
+    // The made files of an entry left out lose the read and write bits its
     // source lacks, as the picture work makes them; one whose mode cannot
     // be set is made again.
     void plan_entries(const std::vector<std::string> &sources,
@@ -108,18 +108,25 @@ class UpdateSession final : public PublishRecord {
 
     // At the end of a run that wrote its whole gallery, with settings.update:
     // removes the files the earlier record and journal name that this run
-    // did not write (within `places` only), then writes the new record and
-    // drops the journal. Without a usable earlier record nothing is removed
-    // and the files in the output folders the run did not write are
-    // counted instead. `destination` is the run's open destination.
+    // did not write (within `places` only) and that are still as the
+    // earlier run left them; a file changed since is kept. Then writes the
+    // new record and drops the journal. Without a usable earlier record
+    // nothing is removed and the files in the output folders the run did
+    // not write are counted instead. `destination` is the run's open
+    // destination.
     void finish(const OutputPlaces &places, OutputFolder &destination);
 
-    // Files removed by finish, and the count it made (-1 when none).
-    int removed() const { return removed_; }
+    // Files removed by finish, the ones it kept as changed since the
+    // earlier run (relative to the destination), and the count of files
+    // not written it made (-1 when none).
+    int removed() const { return cleanup_.removed; }
+    const std::vector<std::string> &kept() const { return cleanup_.kept; }
     int unwritten_files() const { return unwrittenFiles_; }
 
     bool before_publish(const OutputFolder &folder, const std::string &name) override;
-    void published(const OutputFolder &folder, const std::string &name, uint64_t size,
+    // Also writes the file's stamp into the journal once it is put in
+    // place, so that a run that does not end still says what it wrote.
+    void published(const OutputFolder &folder, const std::string &name, const FileStamp &stamp,
                    bool kept) override;
 
   private:
@@ -139,12 +146,14 @@ class UpdateSession final : public PublishRecord {
     Manifest earlier_;
     bool journalFound_ = false;
     bool journalDamaged_ = false;
-    std::unordered_set<std::string> journalled_;  // by earlier, unfinished runs
+    bool journalForeign_ = false;  // of another version of the format
+    Journal journalled_;           // by earlier, unfinished runs
+    std::unordered_set<std::string> journalPaths_;
     FileDescriptor journal_;
     bool journalFailed_ = false;
-    // This run's files in place (written or kept), relative path to size.
+    // This run's files in place (written or kept), relative path to stamp.
     std::mutex lock_;
-    std::unordered_map<std::string, uint64_t> written_;
+    std::unordered_map<std::string, FileStamp> written_;
     // Per entry: its source's stamp, its files and what became of it.
     std::vector<ManifestEntry> entries_;
     std::vector<std::vector<PlannedFile>> files_;
@@ -152,6 +161,6 @@ class UpdateSession final : public PublishRecord {
     std::vector<OrderDate> orderDates_;
     std::vector<std::string> albums_;
     int reusedCount_ = 0;
-    int removed_ = 0;
+    CleanupCounts cleanup_;
     int unwrittenFiles_ = -1;
 };

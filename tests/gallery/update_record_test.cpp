@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "gallery/update_cleanup.h"
@@ -26,8 +27,9 @@ Manifest sample_record() {
     picture.shown.fileBytes = 1234;
     picture.dateTaken = "2024:01:02 03:04:05";
     picture.orderDate = "2024-01-02 03:04:05";
-    picture.files = {{"prev/a b.jpg", 10, RecordedRole::made},
-                     {"pic/a b.jpg.html", 700, RecordedRole::page}};
+    picture.files = {
+        {"prev/a b.jpg", {10, 1'700'000'001'000'000'007, 12, 65024}, RecordedRole::made},
+        {"pic/a b.jpg.html", {700, -3, 13, 65024}, RecordedRole::page}};
     ManifestEntry skipped;
     skipped.source = "src/readme.txt";
     skipped.outcome = RecordedOutcome::skipped;
@@ -36,7 +38,7 @@ Manifest sample_record() {
     redo.source = "";
     redo.outcome = RecordedOutcome::redo;
     record.entries = {picture, skipped, redo};
-    record.shared = {{"index.html", 1335, RecordedRole::page}};
+    record.shared = {{"index.html", {UINT64_MAX, INT64_MIN, UINT64_MAX, 0}, RecordedRole::page}};
     record.albums = {"holiday 2024", "b"};
     return record;
 }
@@ -46,7 +48,7 @@ TEST(UpdateRecord, ReadsBackAsWritten) {
     Manifest read;
     ASSERT_EQ(parse_manifest(format_manifest(record), read), ManifestRead::read);
     EXPECT_EQ(read, record);
-    EXPECT_EQ(format_manifest(Manifest()), "tessarine-manifest 1\nfingerprint %00\nend 0 0\n");
+    EXPECT_EQ(format_manifest(Manifest()), "tessarine-manifest 2\nfingerprint %00\nend 0 0\n");
 }
 
 // A source line of a run that did not sort by date ends before the order
@@ -98,16 +100,25 @@ TEST(UpdateRecord, ACutOrAlteredRecordIsDamaged) {
         {"empty", "", ManifestRead::damaged},
         {"cut before its end line", text.substr(0, text.rfind("end ")), ManifestRead::damaged},
         {"cut inside its end line", text.substr(0, text.size() - 1), ManifestRead::damaged},
-        {"a line after the end", text + "shared 1 x\n", ManifestRead::damaged},
+        {"a line after the end", text + "shared 1 2 3 4 x\n", ManifestRead::damaged},
         {"counts that do not match", replaced("end 3 3", "end 3 2"), ManifestRead::damaged},
-        {"a file before any source", replaced("source src/with", "file made 1 x\nsource src/with"),
+        {"a file before any source",
+         replaced("source src/with", "file made 1 2 3 4 x\nsource src/with"),
          ManifestRead::damaged},
         {"a broken escape", replaced("with%20space", "with%2"), ManifestRead::damaged},
         {"a NUL escape in a path", replaced("with%20space", "with%00space"), ManifestRead::damaged},
         {"a negative size", replaced("file made 10", "file made -10"), ManifestRead::damaged},
+        {"a size past 64 bits", replaced("file made 10", "file made 18446744073709551616"),
+         ManifestRead::damaged},
+        {"a file line of the size alone, as version 1 kept it",
+         replaced("file made 10 1700000001000000007 12 65024", "file made 10"),
+         ManifestRead::damaged},
+        {"a stamp cut short", replaced(" 12 65024 prev", " 12 prev"), ManifestRead::damaged},
         {"an unknown outcome", replaced("not-a-picture", "maybe"), ManifestRead::damaged},
         {"an unknown line", replaced("shared ", "extra "), ManifestRead::damaged},
-        {"another format", replaced("tessarine-manifest 1", "tessarine-manifest 2"),
+        {"another format", replaced("tessarine-manifest 2", "tessarine-manifest 3"),
+         ManifestRead::unknown_version},
+        {"the older format, sizes alone", "tessarine-manifest 1\nfingerprint x\nend 0 0\n",
          ManifestRead::unknown_version},
         {"no record at all", "PK\x03\x04 binary", ManifestRead::damaged},
     };
@@ -119,18 +130,38 @@ TEST(UpdateRecord, ACutOrAlteredRecordIsDamaged) {
 }
 
 TEST(UpdateJournal, CompleteLinesCountAndACutLastLineIsPassedOver) {
-    std::vector<std::string> paths;
-    const std::string journal =
-        journal_header() + journal_line("pic/a b.jpg") + journal_line("index.html") + "put pic/cut";
-    ASSERT_TRUE(parse_journal(journal, paths));
-    EXPECT_EQ(paths, (std::vector<std::string>{"pic/a b.jpg", "index.html"}));
-    EXPECT_TRUE(parse_journal(journal_header(), paths));
-    EXPECT_TRUE(paths.empty());
-    EXPECT_FALSE(parse_journal("", paths));
-    EXPECT_FALSE(parse_journal(journal_header() + "put a b\n", paths)) << "an unescaped space";
-    EXPECT_FALSE(parse_journal(journal_header() + std::string("put pi\0c\n", 10), paths))
-        << "a raw NUL byte would cut the path short";
-    EXPECT_FALSE(parse_journal("tessarine-journal 2\n", paths));
+    Journal read;
+    const FileStamp stamp{18446744073709551615ULL, 1'700'000'000'000'000'001, 77, 2049};
+    const std::string journal = journal_header() + journal_line("pic/a b.jpg") +
+                                journal_placed_line("pic/a b.jpg", stamp) +
+                                journal_line("index.html") + "placed 1 2 3 4 index.html";
+    ASSERT_EQ(parse_journal(journal, read), ManifestRead::read);
+    EXPECT_EQ(read.paths, (std::vector<std::string>{"pic/a b.jpg", "index.html"}));
+    EXPECT_EQ(read.placed, (std::vector<RecordedFile>{{"pic/a b.jpg", stamp, RecordedRole::made}}))
+        << "the cut stamp line of index.html names no stamp";
+    EXPECT_EQ(parse_journal(journal_header(), read), ManifestRead::read);
+    EXPECT_EQ(read, Journal());
+    const struct {
+        const char *what;
+        std::string text;
+        ManifestRead expected;
+    } cases[] = {
+        {"empty", "", ManifestRead::damaged},
+        {"an unescaped space", journal_header() + "put a b\n", ManifestRead::damaged},
+        {"a raw NUL byte would cut the path short",
+         journal_header() + std::string("put pi\0c\n", 10), ManifestRead::damaged},
+        {"a stamp past 64 bits", journal_header() + "placed 18446744073709551616 1 2 3 x\n",
+         ManifestRead::damaged},
+        {"a stamp cut short", journal_header() + "placed 1 2 3 x\n", ManifestRead::damaged},
+        {"the older format, paths alone", "tessarine-journal 1\nput pic/a.jpg\n",
+         ManifestRead::unknown_version},
+        {"a later format", "tessarine-journal 3\n", ManifestRead::unknown_version},
+    };
+    for (const auto &c : cases) {
+        read.paths = {"left over"};
+        EXPECT_EQ(parse_journal(c.text, read), c.expected) << c.what;
+        EXPECT_EQ(read, Journal()) << c.what << ": nothing of it is kept";
+    }
 }
 
 TEST(UpdateCleanup, OnlyNamesThePlanCouldGiveMayBeRemoved) {

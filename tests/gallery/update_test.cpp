@@ -81,6 +81,8 @@ struct RunResult {
     int removed = 0;
     int notWritten = -1;
     int written = 0;
+    std::vector<std::string> kept;  // told as changed since the last run
+    int keptCount = 0;
     std::vector<WorkerMessage> messages;
     const char *error = nullptr;
 };
@@ -97,6 +99,7 @@ RunResult run(GallerySettings settings, int jobs = 1) {
     state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
     RunResult result;
     state.showMessage = [&](const WorkerMessage &message) { result.messages.push_back(message); };
+    state.noteKept = [&](const std::string &file) { result.kept.push_back(file); };
     state.onProgress = [&] {
         if (state.tIsWorking == 1) {
             step();
@@ -109,6 +112,7 @@ RunResult run(GallerySettings settings, int jobs = 1) {
     result.removed = state.counts.filesRemoved;
     result.notWritten = state.counts.filesNotWritten;
     result.written = state.counts.picturesWritten;
+    result.keptCount = state.counts.filesKept;
     result.error = state.errorString;
     return result;
 }
@@ -122,19 +126,28 @@ std::map<std::string, std::string> gallery_of(const std::string &root) {
     return tree;
 }
 
+// The stamp of the file at `path` as the record keeps it.
+FileStamp stamp_of(const std::string &path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return file_stamp(info);
+}
+
 bool exists(const std::string &path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Sets the modification time of every file under `root` an hour back.
-void age_files(const std::string &root) {
+// The stamp of every regular file under `root`, by its relative path: a
+// file written again takes a new inode, as it is renamed into place.
+std::map<std::string, FileStamp> stamps_under(const std::string &root) {
+    std::map<std::string, FileStamp> stamps;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
-            fs::last_write_time(entry.path(),
-                                fs::last_write_time(entry.path()) - std::chrono::hours(1));
+            stamps[fs::relative(entry.path(), root).string()] = stamp_of(entry.path());
         }
     }
+    return stamps;
 }
 
 class Update : public testing::Test {
@@ -258,11 +271,7 @@ TEST_F(Update, EveryChangeEndsInTheTreeOfAFullRun) {
 TEST_F(Update, OnlyTheChangedPicturesAndThePagesThatChangeAreWrittenAgain) {
     const GallerySettings settings = settings_for(dst(), true);
     ASSERT_EQ(run(settings).error, nullptr);
-    age_files(dst());
-    std::map<std::string, fs::file_time_type> timesBefore;
-    for (const auto &entry : fs::recursive_directory_iterator(dst())) {
-        timesBefore[fs::relative(entry.path(), dst()).string()] = entry.last_write_time();
-    }
+    const std::map<std::string, FileStamp> before = stamps_under(dst());
     // p3 changes its size (its pages stay the same); p6 takes the place of
     // readme.txt on the last page, and p5's page gets its "Next".
     write_fake_picture(src() + "/p3.jpg", 143, 30);
@@ -273,15 +282,12 @@ TEST_F(Update, OnlyTheChangedPicturesAndThePagesThatChangeAreWrittenAgain) {
     EXPECT_EQ(update.made, 2);
     EXPECT_EQ(update.written, 6);
     std::vector<std::string> rewritten;
-    for (const auto &entry : fs::recursive_directory_iterator(dst())) {
-        const std::string name = fs::relative(entry.path(), dst()).string();
-        const auto before = timesBefore.find(name);
-        if (entry.is_regular_file() &&
-            (before == timesBefore.end() || before->second != entry.last_write_time())) {
+    for (const auto &[name, stamp] : stamps_under(dst())) {
+        const auto earlier = before.find(name);
+        if (earlier == before.end() || !(earlier->second == stamp)) {
             rewritten.push_back(name);
         }
     }
-    std::sort(rewritten.begin(), rewritten.end());
     const std::vector<std::string> expected = {
         std::string(kManifestName), "1index.html", "pic/p3.jpg",  "pic/p5.jpg.html", "pic/p6.jpg",
         "pic/p6.jpg.html",          "prev/p3.jpg", "prev/p6.jpg",
@@ -303,11 +309,12 @@ TEST_F(Update, TheRecordHoldsWhatALaterRunNeedsWithoutOpeningTheSources) {
     EXPECT_EQ(first.shown.full.width, 41);
     EXPECT_EQ(first.shown.full.height, 30);
     const std::vector<RecordedFile> files = {
-        {"prev/p1.jpg", fs::file_size(dst() + "/prev/p1.jpg"), RecordedRole::made},
-        {"pic/p1.jpg", 9, RecordedRole::made},
-        {"pic/p1.jpg.html", fs::file_size(dst() + "/pic/p1.jpg.html"), RecordedRole::page},
+        {"prev/p1.jpg", stamp_of(dst() + "/prev/p1.jpg"), RecordedRole::made},
+        {"pic/p1.jpg", stamp_of(dst() + "/pic/p1.jpg"), RecordedRole::made},
+        {"pic/p1.jpg.html", stamp_of(dst() + "/pic/p1.jpg.html"), RecordedRole::page},
     };
     EXPECT_EQ(first.files, files);
+    EXPECT_EQ(first.files[1].stamp.size, 9U);
     const ManifestEntry &readme = record.entries[5];
     EXPECT_EQ(readme.outcome, RecordedOutcome::skipped);
     EXPECT_EQ(readme.skipped, SkipReason::not_a_picture);
@@ -397,9 +404,12 @@ TEST_F(Update, AMissingDamagedOrForeignRecordMeansAFullRunThatRemovesNothing) {
     };
     const Case cases[] = {
         {nullptr, false},
-        {"tessarine-manifest 1\nfingerprint x\nsource", true},
+        {"tessarine-manifest 2\nfingerprint x\nsource", true},
         {"garbage\n", true},
         {"tessarine-manifest 7\nanything\n", false},
+        // The older format, which kept sizes alone: a file is never
+        // removed on its size, so it is trusted for nothing.
+        {"older", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.record ? c.record : "none");
@@ -410,7 +420,17 @@ TEST_F(Update, AMissingDamagedOrForeignRecordMeansAFullRunThatRemovesNothing) {
         ASSERT_EQ(run(settings).error, nullptr);
         fs::remove(src() + "/p1.jpg");  // its three files are left over
         const std::string record = dst() + "/" + std::string(kManifestName);
-        if (c.record != nullptr) {
+        if (c.record != nullptr && std::string(c.record) == "older") {
+            const auto size = [&](const char *file) {
+                return std::to_string(fs::file_size(dst() + "/" + file));
+            };
+            std::string older = "tessarine-manifest 1\nfingerprint x\nsource ";
+            older += src() + "/p1.jpg 1 1 1 1 1 written 41 30 0 0 0 - - 0 %00\n";
+            older += "file made " + size("prev/p1.jpg") + " prev/p1.jpg\n";
+            older += "file made " + size("pic/p1.jpg") + " pic/p1.jpg\n";
+            older += "file page " + size("pic/p1.jpg.html") + " pic/p1.jpg.html\nend 1 3\n";
+            write_text(record, older);
+        } else if (c.record != nullptr) {
             write_text(record, c.record);
         } else {
             fs::remove(record);
@@ -456,7 +476,12 @@ TEST_F(Update, AHandWrittenRecordRemovesNothingButTheRunsOwnOutputNames) {
           std::string("notes.txt"), std::string("pic/link.jpg"), std::string("linked/keep.jpg"),
           std::string("pic/folder.jpg"), std::string("pic/./p1.jpg"), std::string("pic//p1.jpg"),
           std::string(".tessarine-journal"), std::string("pic/.tessarine-tmp-abcdef")}) {
-        manifest.shared.push_back(RecordedFile{path, 4, RecordedRole::page});
+        // Each with the stamp of what stands there, so that the names
+        // alone keep them.
+        const std::string at = path.front() == '/' ? path : dst() + "/" + path;
+        struct stat info {};
+        const FileStamp stamp = ::stat(at.c_str(), &info) == 0 ? file_stamp(info) : FileStamp{};
+        manifest.shared.push_back(RecordedFile{path, stamp, RecordedRole::page});
     }
     write_text(record, format_manifest(manifest));
     const RunResult update = run(settings);
@@ -467,6 +492,7 @@ TEST_F(Update, AHandWrittenRecordRemovesNothingButTheRunsOwnOutputNames) {
     EXPECT_TRUE(fs::is_symlink(dst() + "/pic/link.jpg"));
     EXPECT_EQ(read_text(dst() + "/pic/folder.jpg/inner"), "inner");
     EXPECT_TRUE(exists(dst() + "/pic/p1.jpg"));
+    EXPECT_EQ(update.keptCount, 0) << "no name the plan could give, nothing counted";
 }
 
 // Sources in the picture folder: a record that names one as an output of
@@ -479,10 +505,124 @@ TEST_F(Update, AHandWrittenRecordNeverRemovesASource) {
     const std::string record = dst() + "/" + std::string(kManifestName);
     Manifest manifest;
     ASSERT_EQ(parse_manifest(read_text(record), manifest), ManifestRead::read);
-    manifest.shared.push_back(RecordedFile{"pic/own.jpg", 12, RecordedRole::made});
+    manifest.shared.push_back(
+        RecordedFile{"pic/own.jpg", stamp_of(dst() + "/pic/own.jpg"), RecordedRole::made});
     write_text(record, format_manifest(manifest));
     EXPECT_EQ(run(settings).error, nullptr);
     EXPECT_EQ(read_text(dst() + "/pic/own.jpg"), "PIC 20 20");
+}
+
+// A forged record and journal naming files of the user in the output
+// folders, under names the plan could give: a record's stamp that does not
+// hold (a wrong size, a size no file can have) and journal lines without a
+// stamp remove nothing; each file named stays and is counted as kept.
+TEST_F(Update, AForgedRecordOrJournalRemovesNoFileOfTheUser) {
+    struct Case {
+        const char *what;
+        std::function<void(Manifest &, std::string &journal, const FileStamp &user)> forge;
+        int named;  // user files the forgery names
+    };
+    const Case cases[] = {
+        {"a file made with the wrong size",
+         [](Manifest &record, std::string &, FileStamp user) {
+             ++user.size;
+             record.entries[0].files.push_back({"pic/user.txt", user, RecordedRole::made});
+         },
+         1},
+        {"a file made of 2^64 - 1 bytes",
+         [](Manifest &record, std::string &, FileStamp user) {
+             user.size = 18446744073709551615ULL;
+             record.entries[0].files.push_back({"pic/user.txt", user, RecordedRole::made});
+         },
+         1},
+        {"a shared file of another time",
+         [](Manifest &record, std::string &, FileStamp user) {
+             user.modifiedNs -= 1;
+             record.shared.push_back({"pic/user.txt", user, RecordedRole::page});
+         },
+         1},
+        {"journal lines without stamps",
+         [](Manifest &, std::string &journal, const FileStamp &) {
+             journal += journal_line("pic/user.txt") + journal_line("2index.html");
+         },
+         2},
+        {"a journal stamp of another size",
+         [](Manifest &, std::string &journal, FileStamp user) {
+             user.size = 18446744073709551615ULL;
+             journal += journal_line("pic/user.txt") + journal_placed_line("pic/user.txt", user);
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(src());
+        fs::remove_all(dst());
+        SetUp();
+        const GallerySettings settings = settings_for(dst(), true);
+        ASSERT_EQ(run(settings).error, nullptr);
+        write_text(dst() + "/pic/user.txt", "mine");
+        write_text(dst() + "/2index.html", "my page");
+        const std::string recordPath = dst() + "/" + std::string(kManifestName);
+        Manifest record;
+        ASSERT_EQ(parse_manifest(read_text(recordPath), record), ManifestRead::read);
+        std::string journal = journal_header();
+        c.forge(record, journal, stamp_of(dst() + "/pic/user.txt"));
+        write_text(recordPath, format_manifest(record));
+        write_text(dst() + "/" + std::string(kJournalName), journal);
+        const RunResult update = run(settings);
+        EXPECT_EQ(update.error, nullptr);
+        EXPECT_EQ(update.removed, 0);
+        EXPECT_EQ(read_text(dst() + "/pic/user.txt"), "mine");
+        EXPECT_EQ(read_text(dst() + "/2index.html"), "my page");
+        EXPECT_EQ(update.keptCount, c.named);
+        EXPECT_EQ(update.kept.size(), static_cast<size_t>(c.named));
+        if (!update.kept.empty()) {
+            EXPECT_EQ(update.kept.back(), dst() + "/pic/user.txt");
+        }
+    }
+}
+
+// An earlier run's output that was changed since it was written, in its
+// bytes or only in its time, stays when its picture leaves the gallery,
+// and is counted and named; its unchanged files go.
+TEST_F(Update, AnOutputChangedSinceTheLastRunStaysAndIsCounted) {
+    const struct {
+        const char *what;
+        std::function<void(const std::string &path)> change;
+    } cases[] = {
+        {"rewritten", [](const std::string &path) { write_text(path, "edited by hand"); }},
+        {"touched",
+         [](const std::string &path) {
+             fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(5));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(src());
+        fs::remove_all(dst());
+        SetUp();
+        const GallerySettings settings = settings_for(dst(), true);
+        ASSERT_EQ(run(settings).error, nullptr);
+        const std::string changed = dst() + "/pic/p2.jpg";
+        const std::string bytes = (c.change(changed), read_text(changed));
+        fs::remove(src() + "/p2.jpg");
+        const RunResult update = run(settings);
+        EXPECT_EQ(update.error, nullptr);
+        EXPECT_EQ(read_text(changed), bytes);
+        EXPECT_FALSE(exists(dst() + "/prev/p2.jpg"));
+        EXPECT_FALSE(exists(dst() + "/pic/p2.jpg.html"));
+        EXPECT_EQ(update.removed, 2);
+        EXPECT_EQ(update.keptCount, 1);
+        EXPECT_EQ(update.kept, std::vector<std::string>{changed});
+        auto got = gallery_of(dst());
+        EXPECT_EQ(got.erase("pic/p2.jpg"), 1U);
+        EXPECT_EQ(got, full_run(settings));
+        // The next update finds it unlisted: it neither removes nor counts it.
+        const RunResult next = run(settings);
+        EXPECT_EQ(next.removed, 0);
+        EXPECT_EQ(next.keptCount, 0);
+        EXPECT_EQ(read_text(changed), bytes);
+    }
 }
 
 // A run killed at any step (each file made, each picture committed) and
