@@ -45,12 +45,16 @@ std::string counted(int count, const char *what) {
 }
 
 // What an update did beyond a plain run: ", 1 made again, 2 earlier files
-// removed", and when it
+// removed, 1 earlier file kept: changed since the last run", and when it
 // found no record to tell an earlier run's files by, how many files in
 // the output folders it did not write.
 std::string update_summary(const RunCounts &counts) {
     std::string text = ", " + std::to_string(counts.picturesMade) + " made again, " +
                        counted(counts.filesRemoved, "earlier file") + " removed";
+    if (counts.filesKept > 0) {
+        text +=
+            ", " + counted(counts.filesKept, "earlier file") + " kept: changed since the last run";
+    }
     if (const int foreign = counts.filesNotWritten; foreign > 0) {
         text += " (no update record: " + counted(foreign, "file") +
                 " in the output folders not written by this run)";
@@ -110,6 +114,9 @@ int run_gallery(CliOptions &options, bool showProgress, StopTarget &stopTarget) 
     if (options.verbose) {
         state.noteSkipped = [&](const std::string &file, SkipReason why) {
             bar.message("tessarine-cli: skipped " + file + ": " + skip_reason_text(why));
+        };
+        state.noteKept = [&](const std::string &file) {
+            bar.message("tessarine-cli: kept " + file + ": changed since the last run");
         };
     }
     stopTarget.state = &state;

@@ -453,4 +453,33 @@ TEST(CliProgram, UpdateMakesOnlyWhatChangedAndSaysWhatItRemoved) {
         << unknown.err;
 }
 
+// A file the earlier run wrote and the user changed since stays when its
+// picture leaves the gallery; the closing line counts it, --verbose names
+// it.
+TEST(CliProgram, UpdateKeepsAndNamesAnOutputChangedSinceTheLastRun) {
+    Scratch scratch;
+    fs::create_directory(scratch.path / "src");
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+        write_picture(scratch.path / "src" / name, 40, 30);
+    }
+    if (!loader_reads(scratch.path / "src/a.jpg")) {
+        GTEST_SKIP() << "the picture loader cannot read JPEG files in this build";
+    }
+    ASSERT_EQ(run_cli({"--update", "src", "out"}, scratch.path).status, 0);
+    std::ofstream(scratch.path / "out/pic/b.jpg", std::ios::binary) << "edited";
+    fs::remove(scratch.path / "src/b.jpg");
+    const ProgramRun update = run_cli({"--update", "--verbose", "src", "out"}, scratch.path);
+    ASSERT_EQ(update.status, 0) << update.err;
+    EXPECT_NE(update.err.find("tessarine-cli: kept out/pic/b.jpg: changed since the last run\n"),
+              std::string::npos)
+        << update.err;
+    EXPECT_NE(update.err.find("1 picture written, 0 files skipped, 0 made again, 2 earlier files "
+                              "removed, 1 earlier file kept: changed since the last run; index "
+                              "page out/index.html"),
+              std::string::npos)
+        << update.err;
+    EXPECT_EQ(read_text(scratch.path / "out/pic/b.jpg"), "edited");
+    EXPECT_FALSE(fs::exists(scratch.path / "out/prev/b.jpg"));
+}
+
 }  // namespace
