@@ -16,6 +16,7 @@
 #include "file/licence_notice.h"
 #include "file/open_files_limit.h"
 #include "file/report.h"
+#include "file/stop_signals.h"
 #include "gallery/generate.h"
 
 namespace {
@@ -35,7 +36,7 @@ void install_stop_handlers() {
     action.sa_handler = request_stop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : kStopSignals) {
         sigaction(signal, &action, nullptr);
     }
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a stop signal (SIGINT, SIGTERM, SIGHUP) asks of tessarine-cli.
+// What a stop signal (one of kStopSignals: SIGINT, SIGTERM, SIGHUP and the
+// others whose default would end the process at once) asks of
+// tessarine-cli.
 #pragma once
 
 #include <atomic>

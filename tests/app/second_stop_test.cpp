@@ -118,6 +118,13 @@ TEST(SignalPipe, HangUpQuitsABrokenPipeDoesNotAndAnArmedFlagIsSetAtOnce) {
     ::raise(SIGINT);
     EXPECT_TRUE(spy.wait(2000));
     EXPECT_FALSE(cancel);
+    // The signals whose default would end the window at once quit as
+    // SIGTERM does (the program would not be here to check otherwise).
+    for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        SCOPED_TRACE(signal);
+        ::raise(signal);
+        EXPECT_TRUE(spy.wait(2000));
+    }
 }
 
 }  // namespace

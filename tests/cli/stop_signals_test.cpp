@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tessarine-cli stopped by signals mid-run: the first SIGINT, SIGTERM or
-// SIGHUP finishes the pictures in hand, a second one cancels them, and in
-// every case the run ends on its own with status 1 and a closed index page,
-// leaving only whole files, each picture with its thumbnail and its page.
-// SIGPIPE does not end a run at all.
+// tessarine-cli stopped by signals mid-run: the first SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM finishes the pictures in
+// hand, a second one cancels them, and in every case the run ends on its
+// own with status 1 and a closed index page, leaving only whole files, each
+// picture with its thumbnail and its page, and no temporary file. SIGPIPE
+// does not end a run at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "cli_child.h"
+#include "file/safe_output.h"
 #include "picture/jpeg_writer.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +134,10 @@ TEST_F(StopSignals, EveryStopEndsTheRunWithWholeFilesOnly) {
         {"SIGTERM twice", {SIGTERM, SIGTERM}, 1},
         {"SIGHUP", {SIGHUP}, 1},
         {"SIGHUP, then SIGINT", {SIGHUP, SIGINT}, 1},
+        // Signals whose default would end the program mid-file.
+        {"SIGQUIT", {SIGQUIT}, 1},
+        {"SIGUSR1, then SIGUSR2", {SIGUSR1, SIGUSR2}, 1},
+        {"SIGALRM twice", {SIGALRM, SIGALRM}, 1},
         {"SIGPIPE is no stop", {SIGPIPE}, 0},
     };
     for (const auto &c : cases) {
@@ -162,6 +168,10 @@ TEST_F(StopSignals, EveryStopEndsTheRunWithWholeFilesOnly) {
         for (const std::string &name : pictures) {
             EXPECT_TRUE(whole_jpeg(dst / "pic" / (name + ".jpg"))) << name;
             EXPECT_TRUE(whole_jpeg(dst / "prev" / (name + ".jpg"))) << name;
+        }
+        for (const auto &entry : fs::recursive_directory_iterator(dst)) {
+            EXPECT_FALSE(is_temporary_output_name(entry.path().filename().string()))
+                << entry.path() << " left behind";
         }
         EXPECT_EQ(pictures.size() == size_t{kPictures}, c.status == 0)
             << pictures.size() << " pictures";

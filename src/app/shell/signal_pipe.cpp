@@ -9,12 +9,12 @@
 
 #include <QSocketNotifier>
 
+#include "file/stop_signals.h"
+
 namespace {
 
 int g_pipe[2] = {-1, -1};
 std::atomic<std::atomic<bool> *> g_cancelFlag{nullptr};
-
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void on_termination(int) {
     if (std::atomic<bool> *flag = g_cancelFlag.load()) {
@@ -38,7 +38,7 @@ SignalPipe::SignalPipe(QObject *parent) : QObject(parent) {
     action.sa_handler = on_termination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kTerminationSignals) {
+    for (const int signal : kStopSignals) {
         sigaction(signal, &action, nullptr);
     }
     // A reader that went away is a failed write, not the end of the program.
@@ -50,7 +50,7 @@ SignalPipe::~SignalPipe() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kTerminationSignals) {
+    for (const int signal : kStopSignals) {
         sigaction(signal, &action, nullptr);
     }
     delete notifier_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal in the window's thread
-// (self-pipe trick), and ignores SIGPIPE.
+// Turns the stop signals (kStopSignals: SIGINT, SIGTERM, SIGHUP and the
+// others that would end the process at once) into a Qt signal in the
+// window's thread (self-pipe trick), and ignores SIGPIPE.
 #pragma once
 
 #include <QObject>
