@@ -53,31 +53,48 @@ def shown(raw, lines=False):
     return "".join(escaped(c) for c in text)
 
 
+def normalised_stamp(fields, first):
+    """`fields` with the modification time, inode and device of the output
+    stamp that starts at `first` (its size first) as "-": each output
+    takes them when it is written."""
+    if len(fields) >= first + 5:
+        fields[first + 1:first + 4] = ["-", "-", "-"]
+    return fields
+
+
 def normalised_record(data):
     """The update record with what changes from machine to machine and run
-    to run (the change time, inode and device of each source's stamp) as
-    "-"."""
+    to run (the change time, inode and device of each source's stamp, the
+    time, inode and device of each output's) as "-"."""
     lines = []
     for line in data.decode("utf-8", "backslashreplace").split("\n"):
         fields = line.split(" ")
         if fields[0] == "source" and len(fields) >= 7:
             fields[4:7] = ["-", "-", "-"]
+        elif fields[0] == "file":
+            fields = normalised_stamp(fields, 2)
+        elif fields[0] == "shared":
+            fields = normalised_stamp(fields, 1)
         lines.append(" ".join(fields))
     return "\n".join(lines)
 
 
 def normalised_journal(data, root):
     """The journal of a run that stopped, as the files it names that are
-    still there, sorted. Which pictures the threads had started ahead of
+    still there (their stamps normalised as the record's), sorted. Which pictures the threads had started ahead of
     the stop, and so put in place and then taken back, and the order of
     the lines, depend on the threads' timing; the files left do not."""
     lines = data.decode("utf-8", "backslashreplace").split("\n")
     kept = set()
     for line in lines[1:]:
-        if line.startswith("put "):
-            path = urllib.parse.unquote_to_bytes(line[4:])
-            if os.path.lexists(os.path.join(root, path)):
-                kept.add(line)
+        fields = line.split(" ")
+        if fields[0] == "placed":
+            fields = normalised_stamp(fields, 1)
+        elif fields[0] != "put":
+            continue
+        path = urllib.parse.unquote_to_bytes(fields[-1])
+        if os.path.lexists(os.path.join(root, path)):
+            kept.add(" ".join(fields))
     return "\n".join(lines[:1] + sorted(kept)) + "\n"
 
 
