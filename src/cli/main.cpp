@@ -18,6 +18,7 @@
 #include "file/report.h"
 #include "file/stop_signals.h"
 #include "gallery/generate.h"
+#include "picture/decode_limits.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ int main(int argc, char **argv) {
         report_cli_message(parsed.error + " (see --help)");
         return kExitUsage;
     }
+    // libjpeg's limit inside other libraries, for this run's cap, before
+    // any thread starts.
+    set_decode_pixel_limit(options.maxMegapixels * 1'000'000);
+    limit_library_memory();
     if (options.help) {
         report_stdout(cli_help_text());
         return kExitWritten;

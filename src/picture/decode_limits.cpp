@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "file/regular_file.h"
 #include "picture/bounded_stream.h"
@@ -31,6 +33,12 @@ uint64_t decoder_memory_limit() {
     // Without a cap the formats' own limit holds: 32-bit RGB buffers.
     const uint64_t pixels = cap != 0 ? cap : std::numeric_limits<uint32_t>::max() / 3;
     return std::max<uint64_t>(uint64_t{64} << 20, pixels * 4);
+}
+
+void limit_library_memory() {
+    // JPEGMEM counts thousands of bytes.
+    const std::string thousands = std::to_string(decoder_memory_limit() / 1000);
+    ::setenv("JPEGMEM", thousands.c_str(), 0);
 }
 
 DecodeCancelScope::DecodeCancelScope(const std::atomic<bool> *flag) : previous_(cancel_flag) {

@@ -28,6 +28,15 @@ void set_decode_pixel_limit(uint64_t max_pixels);
 // in 32-bit samples), at least 64 MiB. Decoders needing more are refused.
 uint64_t decoder_memory_limit();
 
+// Gives libjpeg the decoder's memory limit also where another library
+// makes the decoder (libtiff's JPEG codec, which has no hook into it):
+// libjpeg-turbo reads the JPEGMEM variable whenever a decoder is made, so
+// it is set to decoder_memory_limit() at the default cap, unless the user
+// set one. A request beyond it fails in libjpeg (this build has no backing
+// store) before the memory is taken. Call it once at the start of main(),
+// before any thread starts: setenv is not safe beside other threads.
+void limit_library_memory();
+
 // While alive, decodes on this thread stop early once `*flag` is true: they
 // fail as a broken file does, keep no pixels and write nothing. Scopes nest;
 // a null flag stops nothing.

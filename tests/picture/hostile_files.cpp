@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gif_lib.h>
+#include <libheif/heif.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -22,8 +23,9 @@
 
 namespace {
 
-// Encodes a small picture with libjpeg into memory, progressive.
-std::string small_progressive_jpeg(int components, J_COLOR_SPACE space) {
+// Encodes a small picture with libjpeg into memory, progressive; YCbCr
+// with full chroma (as libtiff wants it for RGB) when `full_chroma`.
+std::string small_progressive_jpeg(int components, J_COLOR_SPACE space, bool full_chroma = false) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
     cinfo.err = jpeg_std_error(&error);
@@ -36,6 +38,10 @@ std::string small_progressive_jpeg(int components, J_COLOR_SPACE space) {
     cinfo.input_components = components;
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
+    if (full_chroma) {
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(8 * static_cast<size_t>(components), 128);
@@ -304,4 +310,193 @@ bool write_hostile_file(const std::string &folder, const HostileFile &file) {
                          (file.sparse_size == 0 ||
                           ::ftruncate(descriptor, static_cast<off_t>(file.sparse_size)) == 0);
     return ::close(descriptor) == 0 && written;
+}
+
+namespace {
+
+// The bytes of the file libtiff writes at a temporary path with `write`.
+template <typename Write>
+std::string tiff_bytes(Write write) {
+    char name[] = "/tmp/hostile_tiff_XXXXXX";
+    const int descriptor = ::mkstemp(name);
+    if (descriptor < 0) {
+        return {};
+    }
+    ::close(descriptor);
+    TIFF *tif = TIFFOpen(name, "w");
+    write(tif);
+    TIFFClose(tif);
+    std::ifstream in(name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::unlink(name);
+    return bytes;
+}
+
+void set_tiff_layout(TIFF *tif, int width, int height, int samples, uint16_t compression) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, samples == 4 ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(height));
+}
+
+}  // namespace
+
+std::string jpeg_in_tiff(const std::string &jpeg, int width, int height, int samples) {
+    return tiff_bytes([&](TIFF *tif) {
+        set_tiff_layout(tif, width, height, samples, COMPRESSION_JPEG);
+        TIFFWriteRawStrip(tif, 0, const_cast<char *>(jpeg.data()),
+                          static_cast<tmsize_t>(jpeg.size()));
+        TIFFWriteDirectory(tif);
+    });
+}
+
+std::string progressive_rgb_jpeg(int width, int height) {
+    return with_declared_size(small_progressive_jpeg(3, JCS_RGB, true), width, height);
+}
+
+std::string one_strip_tiff(int width, int height) {
+    return tiff_bytes([&](TIFF *tif) {
+        set_tiff_layout(tif, width, height, 3, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 9);
+        std::vector<uint8_t> zeros(static_cast<size_t>(width) * 3, 0);
+        std::vector<uint8_t> ramp(zeros.size());
+        for (size_t i = 0; i < ramp.size(); ++i) {
+            ramp[i] = static_cast<uint8_t>(i / 3);
+        }
+        for (int y = 0; y < height; ++y) {
+            uint8_t *row = y == 0 || y == height - 1 ? ramp.data() : zeros.data();
+            TIFFWriteScanline(tif, row, static_cast<uint32_t>(y), 0);
+        }
+        TIFFWriteDirectory(tif);
+    });
+}
+
+namespace {
+
+std::string big_endian(uint64_t value, int count) {
+    std::string bytes(static_cast<size_t>(count), '\0');
+    for (int i = 0; i < count; ++i) {
+        bytes[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (count - 1 - i)) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string box(const char *type, const std::string &payload) {
+    return big_endian(payload.size() + 8, 4) + std::string(type, 4) + payload;
+}
+
+std::string full_box(const char *type, int version, const std::string &payload) {
+    return box(type, big_endian(static_cast<uint64_t>(version), 1) + big_endian(0, 3) + payload);
+}
+
+heif_error write_to_string(heif_context *, const void *data, size_t size, void *userdata) {
+    static_cast<std::string *>(userdata)->append(static_cast<const char *>(data), size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// A 64 x 64 picture encoded alone by libheif; empty without an encoder.
+std::string encoded_tile(heif_compression_format format) {
+    heif_encoder *encoder = nullptr;
+    heif_context *context = heif_context_alloc();
+    std::string bytes;
+    heif_image *image = nullptr;
+    if (heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok &&
+        heif_image_create(64, 64, heif_colorspace_YCbCr, heif_chroma_420, &image).code ==
+            heif_error_Ok) {
+        for (const auto &[channel, size] :
+             {std::pair{heif_channel_Y, 64}, std::pair{heif_channel_Cb, 32},
+              std::pair{heif_channel_Cr, 32}}) {
+            heif_image_add_plane(image, channel, size, size, 8);
+            int stride = 0;
+            uint8_t *plane = heif_image_get_plane(image, channel, &stride);
+            for (int y = 0; y < size; ++y) {
+                std::memset(plane + y * stride, channel == heif_channel_Y ? 90 + y : 128, size);
+            }
+        }
+        heif_encoder_set_lossy_quality(encoder, 30);
+        heif_writer writer{1, write_to_string};
+        if (heif_context_encode_image(context, image, encoder, nullptr, nullptr).code ==
+            heif_error_Ok) {
+            heif_context_write(context, &writer, &bytes);
+        }
+    }
+    if (image != nullptr) {
+        heif_image_release(image);
+    }
+    if (encoder != nullptr) {
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    return bytes;
+}
+
+// The whole box of `type` (the first one), or its payload only.
+std::string find_box(const std::string &bytes, const char *type, bool payload_only) {
+    const size_t at = bytes.find(std::string(type, 4));
+    if (at == std::string::npos || at < 4) {
+        return {};
+    }
+    uint64_t size = 0;
+    for (size_t i = at - 4; i < at; ++i) {
+        size = size << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return payload_only ? bytes.substr(at + 4, size - 8) : bytes.substr(at - 4, size);
+}
+
+}  // namespace
+
+std::string heif_grid(int columns, int rows, bool avif) {
+    const std::string tile = encoded_tile(avif ? heif_compression_AV1 : heif_compression_HEVC);
+    const std::string config = find_box(tile, avif ? "av1C" : "hvcC", false);
+    const std::string data = find_box(tile, "mdat", true);
+    if (config.empty() || data.empty()) {
+        return {};
+    }
+    const int tiles = columns * rows;
+    const char *tile_type = avif ? "av01" : "hvc1";
+    std::string infos, references = big_endian(1, 2) + big_endian(uint64_t(tiles), 2);
+    std::string associations = big_endian(1, 2) + '\x01' + '\x83';
+    for (int id = 1; id <= tiles + 1; ++id) {
+        infos += full_box("infe", 2,
+                          big_endian(uint64_t(id), 2) + big_endian(0, 2) +
+                              std::string(id == 1 ? "grid" : tile_type, 4) + '\0');
+        if (id > 1) {
+            references += big_endian(uint64_t(id), 2);
+            associations += big_endian(uint64_t(id), 2) + '\x02' + '\x81' + '\x02';
+        }
+    }
+    const std::string properties =
+        box("ipco", config + full_box("ispe", 0, big_endian(64, 4) + big_endian(64, 4)) +
+                        full_box("ispe", 0,
+                                 big_endian(uint64_t(columns) * 64, 4) +
+                                     big_endian(uint64_t(rows) * 64, 4))) +
+        full_box("ipma", 0, big_endian(uint64_t(tiles) + 1, 4) + associations);
+    const std::string grid =
+        std::string("\0\0", 2) + static_cast<char>(rows - 1) + static_cast<char>(columns - 1) +
+        big_endian(uint64_t(columns) * 64, 2) + big_endian(uint64_t(rows) * 64, 2);
+    const std::string ftyp = box("ftyp", avif ? std::string("avif\0\0\0\0mif1avifmiaf", 20)
+                                              : std::string("heic\0\0\0\0mif1heic", 16));
+    // The item locations come last in the meta box: their offsets, into
+    // the media data after it, are known once everything before is laid.
+    const auto meta_of = [&](uint64_t data_start) {
+        std::string locations = '\x44' + std::string("\0", 1) + big_endian(uint64_t(tiles) + 1, 2);
+        for (int id = 1; id <= tiles + 1; ++id) {
+            const bool is_grid = id == 1;
+            locations += big_endian(uint64_t(id), 2) + big_endian(0, 2) + big_endian(1, 2) +
+                         big_endian(is_grid ? data_start : data_start + grid.size(), 4) +
+                         big_endian(is_grid ? grid.size() : data.size(), 4);
+        }
+        return full_box("meta", 0,
+                        full_box("hdlr", 0, big_endian(0, 4) + "pict" + std::string(13, '\0')) +
+                            full_box("pitm", 0, big_endian(1, 2)) +
+                            full_box("iinf", 0, big_endian(uint64_t(tiles) + 1, 2) + infos) +
+                            full_box("iref", 0, box("dimg", references)) + box("iprp", properties) +
+                            full_box("iloc", 0, locations));
+    };
+    const uint64_t data_start = ftyp.size() + meta_of(0).size() + 8;
+    return ftyp + meta_of(data_start) + box("mdat", grid + data);
 }

@@ -41,6 +41,23 @@ std::string still_webp(int width, int height);
 // `declared` bytes of data.
 std::string webp_declaring(int width, int height, uint32_t declared);
 
+// A one-strip TIFF of width x height, `samples` 8-bit samples a pixel
+// (3: RGB, 4: CMYK), compressed as JPEG (7), whose strip is `jpeg` as it
+// stands (its own size may differ from the TIFF's).
+std::string jpeg_in_tiff(const std::string &jpeg, int width, int height, int samples);
+
+// A progressive RGB JPEG of a few hundred bytes declaring width x height.
+std::string progressive_rgb_jpeg(int width, int height);
+
+// A TIFF of width x height RGB zeros in one Deflate strip (a few hundred
+// KB for tens of megapixels), with a grey ramp in its first and last rows.
+std::string one_strip_tiff(int width, int height);
+
+// A HEIF grid of columns x rows tiles of 64 x 64 pixels, every tile item
+// pointing at the same coded picture, made with libheif's encoder (HEVC,
+// or AV1 for an AVIF file). Empty when the encoder is missing.
+std::string heif_grid(int columns, int rows, bool avif);
+
 // One file of a hostile folder: its name and bytes; a sparse size, when
 // not 0, extends the file with holes to that size (taking no disk).
 struct HostileFile {

@@ -13,6 +13,7 @@
 #include "app/texts/toolkit_texts.h"
 #include "file/open_files_limit.h"
 #include "file/report.h"
+#include "picture/decode_limits.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int answer_information(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    limit_library_memory();
     if (asks_for_information(argc, argv)) {
         return answer_information(argc, argv);
     }
