@@ -33,8 +33,9 @@ std::string refusal_text(const PictureCost &cost, uint64_t maxPixels) {
         return "too large (" + size_text(cost) + ", cap " + megapixels_text(maxPixels) +
                " megapixels)";
     }
-    if (cost.width == 0 || cost.height == 0) {
-        return "too large to decode";
+    std::string what = cost.width == 0 || cost.height == 0 ? "" : size_text(cost);
+    if (!cost.detail.empty()) {
+        what += (what.empty() ? "" : ": ") + cost.detail;
     }
-    return "too large to decode (" + size_text(cost) + ")";
+    return what.empty() ? "too large to decode" : "too large to decode (" + what + ")";
 }

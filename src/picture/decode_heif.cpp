@@ -5,6 +5,7 @@
 #include <libheif/heif.h>
 
 #include <cstring>
+#include <string>
 
 #include "file/report.h"
 #include "picture/decode_limits.h"
@@ -44,59 +45,61 @@ DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
 
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     HeifStream stream{input.file, input.size};
-    HeifContext context(heif_context_alloc());
-    if (context == nullptr) {
-        return DecodeStatus::no_buffer;
-    }
-    heif_context_set_maximum_image_size_limit(context.get(), 65535);
-    heif_image_handle *handle_pointer = nullptr;
-    if (failed(
-            heif_context_read_from_reader(context.get(), &kHeifStreamReader, &stream, nullptr)) ||
-        failed(heif_context_get_primary_image_handle(context.get(), &handle_pointer))) {
+    HeifFile file;
+    const HeifOpen opened = open_heif(&stream, &file);
+    if (opened != HeifOpen::ok) {
+        if (opened == HeifOpen::too_many_items) {
+            report_library_text("HEIF", "more items than its size allows");
+        }
         return DecodeStatus::bad_header;
     }
-    HeifHandle handle(handle_pointer);
     // The handle's size is the displayed one (after rotation and cropping).
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    if (width < 1 || height < 1 || !picture_size_allowed(uint64_t(width), uint64_t(height))) {
+    const uint64_t width = file.width;
+    const uint64_t height = file.height;
+    if (width < 1 || height < 1 || !picture_size_allowed(width, height)) {
         return DecodeStatus::bad_header;
     }
     // libheif has no stop inside a decode: a cancelled one ends here, and
-    // one in progress runs to its end (bounded by the size checked above).
+    // one in progress runs to its end (bounded by the size and the count
+    // of tiles checked above).
     if (decode_cancelled()) {
         return DecodeStatus::bad_data;
     }
     heif_image *image_pointer = nullptr;
-    if (failed(heif_decode_image(handle.get(), &image_pointer, heif_colorspace_RGB,
+    if (failed(heif_decode_image(file.primary.get(), &image_pointer, heif_colorspace_RGB,
                                  heif_chroma_interleaved_RGB, nullptr))) {
         return DecodeStatus::bad_data;
     }
     std::unique_ptr<heif_image, ImageRelease> image(image_pointer);
-    const DecodeStatus allocated =
-        allocate_rgb_for_overwrite(picture, uint64_t(width), uint64_t(height));
+    const DecodeStatus allocated = allocate_rgb_for_overwrite(picture, width, height);
     if (allocated != DecodeStatus::ok) {
         return allocated;
     }
     return copy_rows(image.get(), picture);
 }
 
+// "16385 items, at most 1137 for its size" (or references).
+std::string too_many_text(const HeifFile &file) {
+    const bool items = file.count.items > file.most;
+    return std::to_string(items ? file.count.items : file.count.references) +
+           (items ? " items" : " item references") + ", at most " + std::to_string(file.most) +
+           (file.width != 0 ? " for its size" : "");
+}
+
 bool cost_heif(const DecodeInput &input, PictureCost *cost) {
     HeifStream stream{input.file, input.size};
-    HeifContext context(heif_context_alloc());
-    heif_image_handle *handle_pointer = nullptr;
-    if (context == nullptr ||
-        heif_context_read_from_reader(context.get(), &kHeifStreamReader, &stream, nullptr).code !=
-            heif_error_Ok ||
-        heif_context_get_primary_image_handle(context.get(), &handle_pointer).code !=
-            heif_error_Ok) {
+    HeifFile file;
+    const HeifOpen opened = open_heif(&stream, &file);
+    if (opened == HeifOpen::unreadable) {
         return false;
     }
-    HeifHandle handle(handle_pointer);
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    cost->width = width > 0 ? uint64_t(width) : 0;
-    cost->height = height > 0 ? uint64_t(height) : 0;
+    cost->width = file.width;
+    cost->height = file.height;
+    if (opened == HeifOpen::too_many_items) {
+        cost->refused = true;
+        cost->detail = too_many_text(file);
+        return true;
+    }
     // libheif's own RGB picture, its YUV planes and the codec's frames.
     cost->bytes = cost->width * cost->height * 8 + (uint64_t{4} << 20);
     return true;

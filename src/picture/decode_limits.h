@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // The default pixel cap of a decode: 250 megapixels.
 inline constexpr uint64_t kDefaultMaxPixels = 250'000'000;
@@ -65,6 +66,9 @@ struct PictureCost {
     // Its decoder hands rows to a row sink as it decodes them, without the
     // whole picture (load_picture_rows).
     bool streams = false;
+    // What besides its size a refusal is for, in words, e.g. "16385 items,
+    // at most 1137 for its size"; empty for none.
+    std::string detail;
 };
 
 // The cost of the picture at `path`; a file that is no picture, or cannot

@@ -57,19 +57,10 @@ void read_profile(heif_image_handle *handle, PictureMetadata *metadata) {
 
 void read_heif_metadata(FILE *file, uint64_t size, PictureMetadata *metadata) {
     HeifStream stream{file, size};
-    const HeifContext context(heif_context_alloc());
-    if (context == nullptr) {
+    HeifFile heif;
+    if (open_heif(&stream, &heif) != HeifOpen::ok) {
         return;
     }
-    heif_context_set_maximum_image_size_limit(context.get(), 65535);
-    heif_image_handle *handle_pointer = nullptr;
-    if (heif_context_read_from_reader(context.get(), &kHeifStreamReader, &stream, nullptr).code !=
-            heif_error_Ok ||
-        heif_context_get_primary_image_handle(context.get(), &handle_pointer).code !=
-            heif_error_Ok) {
-        return;
-    }
-    const HeifHandle handle(handle_pointer);
-    read_exif(handle.get(), metadata);
-    read_profile(handle.get(), metadata);
+    read_exif(heif.primary.get(), metadata);
+    read_profile(heif.primary.get(), metadata);
 }

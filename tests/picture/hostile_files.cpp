@@ -398,18 +398,18 @@ heif_error write_to_string(heif_context *, const void *data, size_t size, void *
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
 }
 
-// A 64 x 64 picture encoded alone by libheif; empty without an encoder.
-std::string encoded_tile(heif_compression_format format) {
+// A tile x tile picture encoded alone by libheif; empty without an encoder.
+std::string encoded_tile(heif_compression_format format, int tile) {
     heif_encoder *encoder = nullptr;
     heif_context *context = heif_context_alloc();
     std::string bytes;
     heif_image *image = nullptr;
     if (heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok &&
-        heif_image_create(64, 64, heif_colorspace_YCbCr, heif_chroma_420, &image).code ==
+        heif_image_create(tile, tile, heif_colorspace_YCbCr, heif_chroma_420, &image).code ==
             heif_error_Ok) {
         for (const auto &[channel, size] :
-             {std::pair{heif_channel_Y, 64}, std::pair{heif_channel_Cb, 32},
-              std::pair{heif_channel_Cr, 32}}) {
+             {std::pair{heif_channel_Y, tile}, std::pair{heif_channel_Cb, tile / 2},
+              std::pair{heif_channel_Cr, tile / 2}}) {
             heif_image_add_plane(image, channel, size, size, 8);
             int stride = 0;
             uint8_t *plane = heif_image_get_plane(image, channel, &stride);
@@ -449,8 +449,9 @@ std::string find_box(const std::string &bytes, const char *type, bool payload_on
 
 }  // namespace
 
-std::string heif_grid(int columns, int rows, bool avif) {
-    const std::string tile = encoded_tile(avif ? heif_compression_AV1 : heif_compression_HEVC);
+std::string heif_grid(int columns, int rows, bool avif, int tile_size) {
+    const std::string tile =
+        encoded_tile(avif ? heif_compression_AV1 : heif_compression_HEVC, tile_size);
     const std::string config = find_box(tile, avif ? "av1C" : "hvcC", false);
     const std::string data = find_box(tile, "mdat", true);
     if (config.empty() || data.empty()) {
@@ -470,14 +471,17 @@ std::string heif_grid(int columns, int rows, bool avif) {
         }
     }
     const std::string properties =
-        box("ipco", config + full_box("ispe", 0, big_endian(64, 4) + big_endian(64, 4)) +
+        box("ipco", config + full_box("ispe", 0,
+                                 big_endian(uint64_t(tile_size), 4) +
+                                     big_endian(uint64_t(tile_size), 4)) +
                         full_box("ispe", 0,
-                                 big_endian(uint64_t(columns) * 64, 4) +
-                                     big_endian(uint64_t(rows) * 64, 4))) +
+                                 big_endian(uint64_t(columns) * tile_size, 4) +
+                                     big_endian(uint64_t(rows) * tile_size, 4))) +
         full_box("ipma", 0, big_endian(uint64_t(tiles) + 1, 4) + associations);
     const std::string grid =
         std::string("\0\0", 2) + static_cast<char>(rows - 1) + static_cast<char>(columns - 1) +
-        big_endian(uint64_t(columns) * 64, 2) + big_endian(uint64_t(rows) * 64, 2);
+        big_endian(uint64_t(columns) * tile_size, 2) +
+        big_endian(uint64_t(rows) * tile_size, 2);
     const std::string ftyp = box("ftyp", avif ? std::string("avif\0\0\0\0mif1avifmiaf", 20)
                                               : std::string("heic\0\0\0\0mif1heic", 16));
     // The item locations come last in the meta box: their offsets, into

@@ -53,10 +53,11 @@ std::string progressive_rgb_jpeg(int width, int height);
 // KB for tens of megapixels), with a grey ramp in its first and last rows.
 std::string one_strip_tiff(int width, int height);
 
-// A HEIF grid of columns x rows tiles of 64 x 64 pixels, every tile item
-// pointing at the same coded picture, made with libheif's encoder (HEVC,
-// or AV1 for an AVIF file). Empty when the encoder is missing.
-std::string heif_grid(int columns, int rows, bool avif);
+// A HEIF grid of columns x rows tiles of tile_size x tile_size pixels
+// (even), every tile item pointing at the same coded picture, made with
+// libheif's encoder (HEVC, or AV1 for an AVIF file). Empty when the
+// encoder is missing.
+std::string heif_grid(int columns, int rows, bool avif, int tile_size = 64);
 
 // One file of a hostile folder: its name and bytes; a sparse size, when
 // not 0, extends the file with holes to that size (taking no disk).
