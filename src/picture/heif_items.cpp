@@ -118,8 +118,7 @@ bool count_references(FILE *file, const Box &iref, uint64_t most, uint64_t *refe
     while (at < iref.end && *references <= most) {
         Box child;
         uint8_t field[2];
-        if (!read_box(file, at, iref.end, &child) ||
-            child.end - child.content < id_width + 2 ||
+        if (!read_box(file, at, iref.end, &child) || child.end - child.content < id_width + 2 ||
             !read_at(file, child.content + id_width, field, 2)) {
             return false;
         }

@@ -471,17 +471,17 @@ std::string heif_grid(int columns, int rows, bool avif, int tile_size) {
         }
     }
     const std::string properties =
-        box("ipco", config + full_box("ispe", 0,
-                                 big_endian(uint64_t(tile_size), 4) +
-                                     big_endian(uint64_t(tile_size), 4)) +
-                        full_box("ispe", 0,
-                                 big_endian(uint64_t(columns) * tile_size, 4) +
-                                     big_endian(uint64_t(rows) * tile_size, 4))) +
+        box("ipco",
+            config +
+                full_box("ispe", 0,
+                         big_endian(uint64_t(tile_size), 4) + big_endian(uint64_t(tile_size), 4)) +
+                full_box("ispe", 0,
+                         big_endian(uint64_t(columns) * tile_size, 4) +
+                             big_endian(uint64_t(rows) * tile_size, 4))) +
         full_box("ipma", 0, big_endian(uint64_t(tiles) + 1, 4) + associations);
     const std::string grid =
         std::string("\0\0", 2) + static_cast<char>(rows - 1) + static_cast<char>(columns - 1) +
-        big_endian(uint64_t(columns) * tile_size, 2) +
-        big_endian(uint64_t(rows) * tile_size, 2);
+        big_endian(uint64_t(columns) * tile_size, 2) + big_endian(uint64_t(rows) * tile_size, 2);
     const std::string ftyp = box("ftyp", avif ? std::string("avif\0\0\0\0mif1avifmiaf", 20)
                                               : std::string("heic\0\0\0\0mif1heic", 16));
     // The item locations come last in the meta box: their offsets, into

@@ -30,6 +30,7 @@
 #include "picture/decode_limits.h"
 #include "picture/loader.h"
 #include "scale/resize.h"
+#include "scale/row_sink.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
@@ -194,13 +195,57 @@ std::vector<HostileCase> hostile_cases() {
          4'000'000, false, true, 32 * kMiB},
         {"declaring_4g.webp", [] { return webp_declaring(64, 48, 0xFFFFFF00u); }, cap, false, false,
          32 * kMiB},
+        // A progressive JPEG declaring 15800 x 15800 as a TIFF's one strip
+        // (1.4 GB RGB, 1.9 GB CMYK before, then "not a picture"): its own
+        // header is read as a .jpg file's, and its coefficients refused.
+        {"jpeg_in_tiff_rgb_15800.tif",
+         [] { return jpeg_in_tiff(progressive_rgb_jpeg(15800, 15800), 15800, 15800, 3); }, cap,
+         false, true, 32 * kMiB},
+        {"jpeg_in_tiff_cmyk_15800.tif",
+         [] { return jpeg_in_tiff(progressive_cmyk_jpeg(15800, 15800), 15800, 15800, 4); }, cap,
+         false, true, 32 * kMiB},
+        // The strip's JPEG declares more than the TIFF: its own size counts.
+        {"jpeg_in_tiff_declaring_more.tif",
+         [] { return jpeg_in_tiff(progressive_cmyk_jpeg(15800, 15800), 64, 64, 4); }, cap, false,
+         true, 32 * kMiB},
+        // 300 MB in one Deflate strip, beyond libtiff's single allocation
+        // ("not a picture" before): read by rows into the whole picture.
+        {"one_strip_10000.tif", [] { return one_strip_tiff(10000, 10000); }, cap, true, false,
+         10000 * 10000 * 3 + 32 * kMiB},
+        // 16384 tiles of 64 x 64 (688 KB, 67 megapixels): 68 s and 430 MB
+        // (AVIF 77 s, 630 MB) before; counted from the box headers and
+        // refused before libheif reads them.
+        {"heic_grid_16384.heic", [] { return heif_grid(128, 128, false); }, cap, false, true,
+         32 * kMiB},
+        {"avif_grid_16384.avif", [] { return heif_grid(128, 128, true); }, cap, false, true,
+         32 * kMiB},
+        // 64 tiles and the grid: within the 68 items of its 262,144 pixels;
+        // one more tile is not.
+        {"heic_grid_65_items.heic", [] { return heif_grid(8, 8, false); }, cap, true, false,
+         64 * kMiB},
+        {"heic_grid_69_items.heic", [] { return heif_grid(17, 4, false); }, cap, false, true,
+         32 * kMiB},
     };
+}
+
+// The bytes of a case; empty (with a line saying so) when its maker's
+// encoder is missing.
+std::string case_bytes(const HostileCase &c) {
+    std::string bytes = c.make();
+    if (bytes.empty()) {
+        std::printf("no encoder for %s: not tried\n", c.name);
+    }
+    return bytes;
 }
 
 TEST_F(HostileFiles, EachIsRefusedOrDecodedWithinItsMemoryBound) {
     for (const HostileCase &c : hostile_cases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = write(c.name, c.make());
+        const std::string bytes = case_bytes(c);
+        if (bytes.empty()) {
+            continue;
+        }
+        const std::string path = write(c.name, bytes);
         const PixelCapScope scope(c.cap);
         const ChildOutcome outcome = run_in_child([&] { return load(path); });
         ASSERT_TRUE(outcome.finished) << "the decode did not end within its time";
@@ -220,9 +265,10 @@ TEST_F(HostileFiles, AllTogetherOnThreadsStayWithinTheirBounds) {
     std::vector<std::string> paths;
     uint64_t total_bound = 0;
     for (const HostileCase &c : hostile_cases()) {
-        if (c.cap == kDefaultMaxPixels) {
+        const std::string bytes = c.cap == kDefaultMaxPixels ? case_bytes(c) : std::string();
+        if (!bytes.empty()) {
             cases.push_back(c);
-            paths.push_back(write(c.name, c.make()));
+            paths.push_back(write(c.name, bytes));
             total_bound += c.max_growth;
         }
     }
@@ -526,3 +572,80 @@ TEST_F(HostileFiles, WebpChunksAreBoundByTheCanvasTheyBelongTo) {
 }
 
 }  // namespace
+
+// libjpeg's limit reaches the JPEG that libtiff decodes, through the
+// environment the programs set at their start: the strip's coefficients
+// are refused inside libjpeg before they are taken.
+TEST_F(HostileFiles, LibjpegInsideLibtiffKeepsTheDecoderLimit) {
+    const std::string path =
+        write("cmyk.tif", jpeg_in_tiff(progressive_cmyk_jpeg(15800, 15800), 15800, 15800, 4));
+    const ChildOutcome outcome = run_in_child([&] {
+        ::unsetenv("JPEGMEM");
+        limit_library_memory();
+        TIFF *tif = TIFFOpen(path.c_str(), "r");
+        if (tif == nullptr) {
+            return -2;
+        }
+        std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize64(tif)));
+        const int read = TIFFReadScanline(tif, row.data(), 0, 0);
+        TIFFClose(tif);
+        return read;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_LE(outcome.growth, bound(64 * kMiB)) << outcome.growth / kMiB << " MiB";
+}
+
+namespace {
+
+// Counts the rows handed and keeps the first and the last.
+class EndRowsSink final : public RowSink {
+  public:
+    bool start(int width, int, int channels) override {
+        rowBytes_ = size_t(width) * channels;
+        return true;
+    }
+    bool put_rows(const uint8_t *rows, size_t stride, int count) override {
+        for (int i = 0; i < count; ++i, ++rowsHanded) {
+            const uint8_t *row = rows + size_t(i) * stride;
+            (rowsHanded == 0 ? first : last).assign(row, row + rowBytes_);
+        }
+        return true;
+    }
+    bool finish() override { return true; }
+    void abort() override { aborted = true; }
+    int preferred_rows() const override { return 16; }
+
+    int rowsHanded = 0;
+    bool aborted = false;
+    std::vector<uint8_t> first, last;
+
+  private:
+    size_t rowBytes_ = 0;
+};
+
+}  // namespace
+
+// A one-strip picture of 432 MB streams to a row sink a row at a time:
+// every row, the ramps of its first and last row, within a few MB.
+TEST_F(HostileFiles, ABigSingleStripStreamsItsRowsWithinAFewMegabytes) {
+    const std::string path = write("one_strip_12000.tif", one_strip_tiff(12000, 12000));
+    const ChildOutcome outcome = run_in_child([&] {
+        EndRowsSink sink;
+        if (load_picture_rows(path.c_str(), sink, nullptr) != 0 || sink.rowsHanded != 12000) {
+            return -1;
+        }
+        for (const std::vector<uint8_t> *row : {&sink.first, &sink.last}) {
+            if (row->size() != 36000 || (*row)[300 * 3] != 44 || (*row)[3] != 1) {
+                return -3;
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_LE(outcome.growth, bound(32 * kMiB)) << outcome.growth / kMiB << " MiB";
+    const PictureCost cost = estimate_picture_cost(path.c_str());
+    EXPECT_FALSE(cost.refused);
+    EXPECT_TRUE(cost.streams);
+}
