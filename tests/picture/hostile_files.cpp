@@ -287,10 +287,37 @@ std::vector<HostileFile> hostile_folder_files(int copies) {
         {"animated_canvas_16383.webp", animated_webp(16383, 15000, 1, 1, 0, 0)},
         {"padded_4g.webp", still_webp(64, 48), uint64_t{4} << 30},
         {"declaring_4g.webp", webp_declaring(64, 48, 0xFFFFFF00u), uint64_t{4} << 30},
+        {"jpeg_in_tiff_rgb_15800.tif",
+         jpeg_in_tiff(progressive_rgb_jpeg(15800, 15800), 15800, 15800, 3)},
+        {"jpeg_in_tiff_cmyk_15800.tif",
+         jpeg_in_tiff(progressive_cmyk_jpeg(15800, 15800), 15800, 15800, 4)},
+        {"one_strip_10000.tif", one_strip_tiff(10000, 10000)},
+        {"one_strip_12000.tif", one_strip_tiff(12000, 12000)},
+        {"heic_grid_16384.heic", heif_grid(128, 128, false)},
+        {"avif_grid_16384.avif", heif_grid(128, 128, true)},
     };
+    return numbered_copies(kinds, copies);
+}
+
+std::vector<HostileFile> heif_grid_files(int copies) {
+    return numbered_copies(
+        {
+            {"heic_grid_16384_of_64.heic", heif_grid(128, 128, false)},
+            {"avif_grid_16384_of_64.avif", heif_grid(128, 128, true)},
+            {"heic_grid_1089_of_248.heic", heif_grid(33, 33, false, 248)},
+            {"heic_grid_3721_of_256.heic", heif_grid(61, 61, false, 256)},
+            {"heic_grid_64_of_1024.heic", heif_grid(8, 8, false, 1024)},
+        },
+        copies);
+}
+
+std::vector<HostileFile> numbered_copies(const std::vector<HostileFile> &kinds, int copies) {
     std::vector<HostileFile> files;
     for (int copy = 1; copy <= copies; ++copy) {
         for (const HostileFile &kind : kinds) {
+            if (kind.bytes.empty()) {
+                continue;  // its encoder is missing
+            }
             HostileFile file = kind;
             file.name = std::to_string(copy) + "_" + kind.name;
             files.push_back(file);

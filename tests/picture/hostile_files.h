@@ -71,5 +71,16 @@ struct HostileFile {
 // the default pixel cap); `copies` of each, numbered.
 std::vector<HostileFile> hostile_folder_files(int copies);
 
+// HEIF grids at 67 megapixels: 16384 tiles of 64 x 64 (HEIC and AVIF),
+// 1089 of 248 x 248 (within the bound of items), 64 of 1024 x 1024 (a
+// plain grid), and 3721 of 256 x 256 at 244 megapixels (the most items
+// the cap allows); `copies` of each. Those whose encoder is missing are
+// left out.
+std::vector<HostileFile> heif_grid_files(int copies);
+
+// `copies` of each of `kinds`, named "<copy>_<name>", less those without
+// bytes.
+std::vector<HostileFile> numbered_copies(const std::vector<HostileFile> &kinds, int copies);
+
 // Writes `file` into `folder`. False when it cannot.
 bool write_hostile_file(const std::string &folder, const HostileFile &file);
