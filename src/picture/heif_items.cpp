@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -132,7 +133,13 @@ bool count_references(FILE *file, const Box &iref, uint64_t most, uint64_t *refe
 }  // namespace
 
 uint64_t most_heif_items(uint64_t pixels) {
-    return pixels / 62'500 + 64;
+    // libheif's reading of the boxes grows with the square of the items
+    // (3721 take half a second, 16384 ten), so past 256 megapixels the
+    // bound stays that of 256, 4160 items: a header read stays within
+    // about half a second whatever the pixel cap. 64 x 64 tiles of 1024
+    // pixels, a grid of the formats' largest size, still fit.
+    constexpr uint64_t kMostPixels = 256'000'000;
+    return std::min(pixels, kMostPixels) / 62'500 + 64;
 }
 
 bool count_heif_items(FILE *file, uint64_t size, uint64_t most, HeifItemCount *count) {

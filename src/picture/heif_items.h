@@ -15,7 +15,7 @@ struct HeifItemCount {
 
 // The most items, and the most references, a picture of `pixels` may
 // declare: 16 a megapixel and 64 (a phone's photo has about 50, most of
-// them the tiles of its grid).
+// them the tiles of its grid), at most 4160 (that of 256 megapixels).
 uint64_t most_heif_items(uint64_t pixels);
 
 // Counts the items and references that the HEIF file read from `file`

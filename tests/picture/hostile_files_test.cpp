@@ -573,6 +573,33 @@ TEST_F(HostileFiles, WebpChunksAreBoundByTheCanvasTheyBelongTo) {
 
 }  // namespace
 
+// A grid of many tiles is refused from its box headers before libheif
+// reads them (the bound at the pixel cap, not yet that of its own size),
+// also under a raised cap or none: libheif takes about ten seconds to read
+// the boxes of 16384 items.
+TEST_F(HostileFiles, AGridOfManyTilesIsRefusedBeforeLibheifWhateverTheCap) {
+    const std::string bytes = heif_grid(128, 128, false);
+    if (bytes.empty()) {
+        GTEST_SKIP() << "no HEVC encoder for libheif";
+    }
+    const std::string path = write("grid_16384.heic", bytes);
+    const struct {
+        uint64_t cap;
+        const char *detail;
+    } cases[] = {
+        {kDefaultMaxPixels, "16385 items, at most 4064"},
+        {uint64_t{2'000'000'000}, "16385 items, at most 4160"},
+        {0, "16385 items, at most 4160"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cap);
+        const PixelCapScope scope(c.cap);
+        const PictureCost cost = estimate_picture_cost(path.c_str());
+        EXPECT_TRUE(cost.refused);
+        EXPECT_EQ(cost.detail, c.detail);
+    }
+}
+
 // libjpeg's limit reaches the JPEG that libtiff decodes, through the
 // environment the programs set at their start: the strip's coefficients
 // are refused inside libjpeg before they are taken.
