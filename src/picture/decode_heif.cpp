@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "file/report.h"
 #include "picture/decode_limits.h"
@@ -44,9 +45,9 @@ DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
 }
 
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
-    HeifStream stream{input.file, input.size};
+    // The pixels are the last thing read of a file: it is not kept.
     HeifFile file;
-    const HeifOpen opened = open_heif(&stream, &file);
+    const HeifOpen opened = open_heif(input.file, input.size, &file);
     if (opened != HeifOpen::ok) {
         if (opened == HeifOpen::too_many_items) {
             report_library_text("HEIF", "more items than its size allows");
@@ -87,9 +88,8 @@ std::string too_many_text(const HeifFile &file) {
 }
 
 bool cost_heif(const DecodeInput &input, PictureCost *cost) {
-    HeifStream stream{input.file, input.size};
     HeifFile file;
-    const HeifOpen opened = open_heif(&stream, &file);
+    const HeifOpen opened = open_heif(input.file, input.size, &file);
     if (opened == HeifOpen::unreadable) {
         return false;
     }
@@ -102,6 +102,8 @@ bool cost_heif(const DecodeInput &input, PictureCost *cost) {
     }
     // libheif's own RGB picture, its YUV planes and the codec's frames.
     cost->bytes = cost->width * cost->height * 8 + (uint64_t{4} << 20);
+    // Its metadata or its pixels are read next.
+    keep_heif(std::move(file));
     return true;
 }
 

@@ -9,17 +9,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "picture/heif_items.h"
 
 // The stream libheif reads through the reader below: only the boxes and
-// the data of the items asked for, never beyond `size`.
+// the data of the items asked for, never beyond `size`. While `reads` is
+// set, every range read is kept there (as long as they stay within
+// `most_kept` bytes), so that the file's context can be known unchanged.
+struct HeifRead {
+    uint64_t offset = 0;
+    std::string bytes;
+};
 struct HeifStream {
     FILE *file;
     uint64_t size;
+    std::vector<HeifRead> *reads = nullptr;
+    uint64_t kept = 0;
+    bool overflowed = false;
 };
 
-// The reader to give heif_context_read_from_reader with a HeifStream.
 extern const heif_reader kHeifStreamReader;
 
 struct HeifContextFree {
@@ -32,8 +42,11 @@ using HeifContext = std::unique_ptr<heif_context, HeifContextFree>;
 using HeifHandle = std::unique_ptr<heif_image_handle, HeifHandleRelease>;
 
 // A HEIF file as libheif read it: its primary picture and what its box
-// headers declare.
+// headers declare. It owns the stream libheif reads the items' data
+// through, which reads the file it was opened or last found for.
 struct HeifFile {
+    std::unique_ptr<HeifStream> stream;  // outlives the context
+    std::vector<HeifRead> reads;         // what libheif read of its boxes
     HeifContext context;
     HeifHandle primary;
     HeifItemCount count;
@@ -48,9 +61,17 @@ enum class HeifOpen {
     too_many_items,  // more items or references than its size allows
 };
 
-// Reads the HEIF file behind `stream` (which must outlive `file`: libheif
-// reads the items' data through it later) and its primary picture's
-// handle. Its items are counted first: more items or references than
-// most_heif_items allows at the pixel cap are refused before libheif
-// reads a box, more than its own size allows once its header is read.
-HeifOpen open_heif(HeifStream *stream, HeifFile *file);
+// Reads the HEIF file of `size` bytes behind `file` (which must stay open
+// while `heif` reads items) and its primary picture's handle. Its items
+// are counted first: more items or references than most_heif_items allows
+// at the pixel cap are refused before libheif reads a box, more than its
+// own size allows once its header is read. A file kept by keep_heif whose
+// boxes libheif read are byte for byte those of this one, at the same
+// size, is taken instead of read again: libheif takes half a second to
+// read the boxes of a grid of thousands of tiles, and a picture's header,
+// metadata and pixels are each read in turn.
+HeifOpen open_heif(FILE *file, uint64_t size, HeifFile *heif);
+
+// Keeps `heif`, opened ok, for the next open_heif of the same file; the
+// oldest of a few kept files are let go.
+void keep_heif(HeifFile &&heif);

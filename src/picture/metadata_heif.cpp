@@ -4,6 +4,7 @@
 // bounds. The picture's orientation is its own rotation boxes, which
 // libheif applies when decoding, so none is reported here.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "picture/decode_limits.h"
@@ -56,11 +57,12 @@ void read_profile(heif_image_handle *handle, PictureMetadata *metadata) {
 }  // namespace
 
 void read_heif_metadata(FILE *file, uint64_t size, PictureMetadata *metadata) {
-    HeifStream stream{file, size};
     HeifFile heif;
-    if (open_heif(&stream, &heif) != HeifOpen::ok) {
+    if (open_heif(file, size, &heif) != HeifOpen::ok) {
         return;
     }
     read_exif(heif.primary.get(), metadata);
     read_profile(heif.primary.get(), metadata);
+    // Its pixels are read next.
+    keep_heif(std::move(heif));
 }

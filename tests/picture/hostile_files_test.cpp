@@ -600,6 +600,49 @@ TEST_F(HostileFiles, AGridOfManyTilesIsRefusedBeforeLibheifWhateverTheCap) {
     }
 }
 
+// The context libheif read of a file's header is used again for its
+// pixels only when the boxes it read are the same bytes: two grids of the
+// same length, one wide and one tall, each decode to their own size and
+// pixels after the other's header was read.
+TEST_F(HostileFiles, AHeifContextReadBeforeServesOnlyAFileOfTheSameBoxes) {
+    const std::string wide = heif_grid(2, 1, false);
+    const std::string tall = heif_grid(1, 2, false);
+    if (wide.empty() || tall.empty()) {
+        GTEST_SKIP() << "no HEVC encoder for libheif";
+    }
+    ASSERT_EQ(wide.size(), tall.size());
+    const std::string widePath = write("wide.heic", wide);
+    const std::string tallPath = write("tall.heic", tall);
+    const auto decoded = [](const std::string &path) {
+        Picture picture;
+        std::vector<uint8_t> pixels;
+        if (LoadDTPicture(path.c_str(), &picture) == 0) {
+            pixels.assign(picture.data.get(),
+                          picture.data.get() + size_t(picture.width) * picture.height * 3);
+            pixels.push_back(static_cast<uint8_t>(picture.width));
+            pixels.push_back(static_cast<uint8_t>(picture.height));
+        }
+        RemoveDTPicture(&picture);
+        return pixels;
+    };
+    // Each decoded first with nothing read before.
+    const std::vector<uint8_t> tallAlone = decoded(tallPath);
+    const std::vector<uint8_t> wideAlone = decoded(widePath);
+    ASSERT_FALSE(tallAlone.empty());
+    ASSERT_FALSE(wideAlone.empty());
+    EXPECT_EQ(tallAlone[tallAlone.size() - 2], 64);
+    EXPECT_EQ(tallAlone.back(), 128);
+
+    const PictureCost wideCost = estimate_picture_cost(widePath.c_str());
+    EXPECT_EQ(wideCost.width, 128u);
+    EXPECT_EQ(decoded(tallPath), tallAlone);
+    const PictureCost tallCost = estimate_picture_cost(tallPath.c_str());
+    EXPECT_EQ(tallCost.width, 64u);
+    EXPECT_EQ(decoded(tallPath), tallAlone);
+    (void)estimate_picture_cost(widePath.c_str());
+    EXPECT_EQ(decoded(widePath), wideAlone);
+}
+
 // libjpeg's limit reaches the JPEG that libtiff decodes, through the
 // environment the programs set at their start: the strip's coefficients
 // are refused inside libjpeg before they are taken.
