@@ -192,3 +192,11 @@ void keep_heif(HeifFile &&heif) {
         kept_files.pop_back();
     }
 }
+
+void forget_kept_heif_files() {
+    std::list<HeifFile> files;
+    {
+        const std::lock_guard<std::mutex> lock(kept_mutex);
+        files.swap(kept_files);
+    }
+}

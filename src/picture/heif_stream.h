@@ -75,3 +75,6 @@ HeifOpen open_heif(FILE *file, uint64_t size, HeifFile *heif);
 // Keeps `heif`, opened ok, for the next open_heif of the same file; the
 // oldest of a few kept files are let go.
 void keep_heif(HeifFile &&heif);
+
+// Lets go of every kept file: the next open of each reads it again.
+void forget_kept_heif_files();
