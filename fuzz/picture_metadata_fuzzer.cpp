@@ -2,7 +2,8 @@
 // Fuzzes the metadata reader and the picture facts: any bytes, read as a
 // picture file and taken as an EXIF block of their own, must give only
 // well-formed results (an orientation 1 to 8, a whole RGB profile, a
-// block within its bound, facts of a line of text each).
+// block within its bound, facts of a line of text each), the same when
+// read twice.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::abort();
     }
     check_facts(metadata);
+    // Read again, the same (a HEIF file's context is then the one kept
+    // from the first read).
+    const PictureMetadata again = read_picture_metadata_from_memory(data, size);
+    if (again.exif != metadata.exif || again.iccProfile != metadata.iccProfile ||
+        again.orientation != metadata.orientation) {
+        std::abort();
+    }
     // The bytes as an EXIF block themselves reach libexif's parser at once.
     PictureMetadata block;
     block.exif.assign(data, data + (size < kMaxExifBytes ? size : kMaxExifBytes));

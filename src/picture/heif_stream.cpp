@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <list>
@@ -111,13 +112,13 @@ bool take_kept(FILE *file, uint64_t size, HeifFile *heif) {
             it = next;
         }
     }
-    bool found = false;
-    for (auto it = candidates.begin(); it != candidates.end() && !found; ++it) {
-        if (same_boxes(file, size, *it)) {
-            *heif = std::move(*it);
-            candidates.erase(it);
-            found = true;
-        }
+    const auto same = std::find_if(candidates.begin(), candidates.end(), [&](const HeifFile &kept) {
+        return same_boxes(file, size, kept);
+    });
+    const bool found = same != candidates.end();
+    if (found) {
+        *heif = std::move(*same);
+        candidates.erase(same);
     }
     const std::lock_guard<std::mutex> lock(kept_mutex);
     kept_files.splice(kept_files.begin(), candidates);
