@@ -46,8 +46,8 @@ std::vector<Kind> kinds() {
     const std::string jpegReason = "too large to decode (15800 x 15800 pixels)";
     const std::string gridReason = "too large to decode (16385 items, at most 4064)";
     std::vector<Kind> all = {
-        {"jpeg_in_tiff_rgb.tif",
-         jpeg_in_tiff(progressive_rgb_jpeg(15800, 15800), 15800, 15800, 3), jpegReason},
+        {"jpeg_in_tiff_rgb.tif", jpeg_in_tiff(progressive_rgb_jpeg(15800, 15800), 15800, 15800, 3),
+         jpegReason},
         {"jpeg_in_tiff_cmyk.tif",
          jpeg_in_tiff(progressive_cmyk_jpeg(15800, 15800), 15800, 15800, 4), jpegReason},
         {"one_strip_10000.tif", one_strip_tiff(10000, 10000), ""},
@@ -130,8 +130,7 @@ class HostilePicturesCli : public testing::Test {
                 }
             }
         }
-        EXPECT_NE(run.err.find(std::to_string(written) + " picture"), std::string::npos)
-            << run.err;
+        EXPECT_NE(run.err.find(std::to_string(written) + " picture"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("not a picture"), std::string::npos) << run.err;
     }
 
