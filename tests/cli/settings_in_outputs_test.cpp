@@ -9,12 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -357,6 +357,30 @@ TEST(SettingsInOutputs, FastThumbnailsKeepTheWebVersionsDetail) {
 // For each style and menu setting, the links to the neighbouring pages
 // stand above the content, below it, or both, on index pages and picture
 // pages alike.
+namespace {
+
+// Whether the HTML holds a link whose label, less the white space around
+// it, is one of the labels.
+bool has_link_labelled(const std::string &html, const std::vector<std::string> &labels) {
+    for (size_t end = html.find("</a>"); end != std::string::npos;
+         end = html.find("</a>", end + 1)) {
+        const size_t open = html.rfind('>', end);
+        if (open == std::string::npos) {
+            continue;
+        }
+        std::string label = html.substr(open + 1, end - open - 1);
+        const size_t first = label.find_first_not_of(" \t\r\n");
+        const size_t last = label.find_last_not_of(" \t\r\n");
+        label = first == std::string::npos ? "" : label.substr(first, last - first + 1);
+        if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 TEST(SettingsInOutputs, TheMenuSettingPlacesTheLinksOnEveryPageOfBothStyles) {
     Scratch scratch;
     const fs::path src = scratch.path / "src";
@@ -367,9 +391,9 @@ TEST(SettingsInOutputs, TheMenuSettingPlacesTheLinksOnEveryPageOfBothStyles) {
     const int pages = 3;  // one picture a page
     // A link whose label is Prev, Previous, Next, or the way back to the
     // index ("Back to main" on classic pages, "Index" on modern ones).
-    const std::regex previous(">\\s*Prev(ious)?\\s*</a>");
-    const std::regex next(">\\s*Next\\s*</a>");
-    const std::regex index(">\\s*(Back to main|Index)\\s*</a>");
+    const std::vector<std::string> previous = {"Prev", "Previous"};
+    const std::vector<std::string> next = {"Next"};
+    const std::vector<std::string> index = {"Back to main", "Index"};
     const struct {
         const char *menu;
         bool top, bottom;
@@ -400,14 +424,14 @@ TEST(SettingsInOutputs, TheMenuSettingPlacesTheLinksOnEveryPageOfBothStyles) {
                     for (const auto &[part, shown] :
                          {std::pair{&above, menu.top}, std::pair{&below, menu.bottom}}) {
                         const char *where = part == &above ? "above" : "below";
-                        EXPECT_EQ(std::regex_search(*part, previous), shown && hasPrevious)
+                        EXPECT_EQ(has_link_labelled(*part, previous), shown && hasPrevious)
                             << "previous " << where << "\n"
                             << html;
-                        EXPECT_EQ(std::regex_search(*part, next), shown && hasNext)
+                        EXPECT_EQ(has_link_labelled(*part, next), shown && hasNext)
                             << "next " << where << "\n"
                             << html;
                         if (picturePage) {
-                            EXPECT_EQ(std::regex_search(*part, index), shown)
+                            EXPECT_EQ(has_link_labelled(*part, index), shown)
                                 << "index " << where << "\n"
                                 << html;
                         }
