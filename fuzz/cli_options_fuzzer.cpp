@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Arguments separated by zero bytes, as the kernel hands them over.

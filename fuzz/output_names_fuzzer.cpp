@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "gallery/html_escape.h"
-#include "gallery/output_name_rules.h"
 #include "gallery/output_names.h"
 #include "gallery/output_plan.h"
+#include "settings/output_name_rules.h"
 
 namespace {
 

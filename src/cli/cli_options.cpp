@@ -4,10 +4,10 @@
 
 #include "cli/cli_gallery.h"
 #include "cli/cli_project.h"
-#include "gallery/output_name_rules.h"
-#include "gallery/settings.h"
 #include "settings/color_convert.h"
+#include "settings/gallery_settings.h"
 #include "settings/number_text.h"
+#include "settings/output_name_rules.h"
 
 #include <climits>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gallery/settings.h"
 #include "picture/decode_limits.h"
+#include "settings/gallery_settings.h"
 
 // Everything one command line asks for.
 struct CliOptions {

@@ -9,7 +9,7 @@
 #include "file/directory_scan.h"
 #include "file/path_join.h"
 #include "gallery/modern_index_page.h"
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gallery/album_tree.h"
 #include "gallery/file_list.h"
 #include "gallery/index_page.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // Where a run stands in an album tree.
 struct AlbumPlace {

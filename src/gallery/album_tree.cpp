@@ -15,7 +15,7 @@
 
 #include "file/directory_scan.h"
 #include "file/path_join.h"
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 
 bool folder_id(const std::string &path, FolderId &id) {
     struct stat info {};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // Capacities of the entry texts, in bytes, without the terminator.
 inline constexpr size_t kMaxEntryName = 999;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gallery/file_list.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // Count step: stores source.albumPos in settings.sgAlbumPos and returns the
 // number of pictures of the albums taken (0 when the file cannot be read).

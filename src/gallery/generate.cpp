@@ -25,7 +25,6 @@
 #include "gallery/modern_index_page.h"
 #include "gallery/modern_stylesheet.h"
 #include "gallery/output_file.h"
-#include "gallery/output_name_rules.h"
 #include "gallery/output_plan.h"
 #include "gallery/picture_order.h"
 #include "gallery/picture_page.h"
@@ -33,6 +32,7 @@
 #include "gallery/picture_refusal.h"
 #include "gallery/update_session.h"
 #include "gallery/write_order.h"
+#include "settings/output_name_rules.h"
 
 WorkerMessage ending_message(const GenerationState &state) {
     WorkerMessage message;

@@ -11,8 +11,8 @@
 #include "gallery/file_list.h"
 #include "gallery/picture_work.h"
 #include "gallery/run_counts.h"
-#include "gallery/settings.h"
 #include "gallery/worker_message.h"
+#include "settings/gallery_settings.h"
 
 // Values the worker and the window (or CLI) share while a run goes on.
 // The caller prepares settings, list and `pages` before the start and

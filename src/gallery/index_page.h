@@ -9,7 +9,7 @@
 #include "file/safe_output.h"
 
 #include "gallery/output_file.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // File name of the index page with index `index`: `htmlName` for 0, else
 // the number index - 1 followed by `htmlName` (0index.html, 1index.html...).

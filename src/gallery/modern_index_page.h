@@ -7,7 +7,7 @@
 
 #include "gallery/index_page.h"
 #include "gallery/modern_names.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // The page links of index page `index` of `pages`: Prev, every page's
 // number (the page itself unlinked) and Next; empty for a single page.

@@ -2,7 +2,7 @@
 // Names of the modern style's thumbnails and web versions.
 #include "gallery/modern_names.h"
 
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 
 namespace {
 

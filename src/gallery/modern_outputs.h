@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "gallery/picture_sizes.h"
-#include "gallery/settings.h"
 #include "picture/loader.h"
 #include "picture/web_format.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"
+#include "settings/gallery_settings.h"
 
 // `width` x `height` fitted inside a `box` x `box` square with its aspect
 // kept: the longer side becomes `box`, the other is rounded and at least 1.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gallery/picture_page.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // A file size as people read it: "812 bytes", "35 kB", "4.2 MB".
 std::string readable_file_size(uint64_t bytes);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // The stylesheet: colours col1 to col4 (background, link, visited link,
 // text) and thumbnails laid out in a grid of modernThumbnailBox cells that

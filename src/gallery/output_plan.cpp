@@ -8,7 +8,7 @@
 #include "file/safe_output.h"
 #include "gallery/index_page.h"
 #include "gallery/modern_names.h"
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 
 OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
     : destination_(settings.tDstName),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gallery/output_names.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // A file an entry gets besides its thumbnail, picture and page (the modern
 // style's 2x thumbnail and web version): its folder, its name in that

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // The addresses of the footer's validator link and badge; the hosts are set
 // when the program is built (TESSARINE_VALIDATOR_URL, TESSARINE_BADGE_URL).

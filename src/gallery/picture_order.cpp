@@ -9,9 +9,9 @@
 #include <numeric>
 
 #include "file/directory_scan.h"
-#include "gallery/settings.h"
 #include "picture/picture_facts.h"
 #include "picture/picture_metadata.h"
+#include "settings/gallery_settings.h"
 
 std::string date_taken_key(const std::string &path) {
     std::string taken = exif_date_taken(path);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // The date the picture at `path` was taken, as "YYYY-MM-DD HH:MM:SS": its
 // EXIF DateTimeOriginal, else the file's modification time on the local

@@ -9,7 +9,7 @@
 #include "gallery/modern_names.h"
 #include "gallery/modern_shown.h"
 #include "gallery/output_file.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // What a modern picture page shows besides the classic page's fields.
 struct ModernPageFields {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // A width and a height in pixels; either may come out below 1.
 struct PictureSize {

@@ -13,7 +13,6 @@
 #include "gallery/modern_shown.h"
 #include "gallery/output_plan.h"
 #include "gallery/picture_page.h"
-#include "gallery/settings.h"
 #include "gallery/skip_reason.h"
 #include "gallery/worker_message.h"
 #include "picture/decode_limits.h"
@@ -22,6 +21,7 @@
 #include "picture/picture.h"
 #include "picture/picture_metadata.h"
 #include "scale/resize.h"
+#include "settings/gallery_settings.h"
 
 // The picture operations the worker calls, each step it takes. The defaults
 // are the program's pipeline; tests put their own in its place and run the

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "gallery/picture_sizes.h"
-#include "gallery/settings.h"
 #include "picture/loader.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"
+#include "settings/gallery_settings.h"
 
 // Sizes both outputs when the rows start, from the full picture's size,
 // then resizes the rows for each output as they arrive. The outputs are

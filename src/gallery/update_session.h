@@ -18,10 +18,10 @@
 #include "gallery/output_file.h"
 #include "gallery/output_plan.h"
 #include "gallery/picture_work.h"
-#include "gallery/settings.h"
 #include "gallery/update_cleanup.h"
 #include "gallery/update_manifest.h"
 #include "gallery/worker_message.h"
+#include "settings/gallery_settings.h"
 
 // One file the run plans for an entry: the folder it goes in (null when
 // the folder could not be reached), its name there and how it is made.

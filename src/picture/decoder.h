@@ -12,7 +12,7 @@
 #include "picture/loader.h"
 #include "picture/picture.h"
 #include "picture/picture_buffers.h"
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 // One opened picture file (or a memory stream standing in for one).
 struct DecodeInput {

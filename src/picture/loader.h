@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "picture/picture.h"
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 // Decodes `path` into `picture` as RGB (3 channels), releasing what the
 // record held. Returns 0 on success, -1 when the file is not a picture the

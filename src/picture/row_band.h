@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picture/picture.h"
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 enum class DecodeStatus;
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "picture/row_sink.h"
 #include "scale/pass_jobs.h"
-#include "scale/row_sink.h"
 #include "scale/row_window.h"
 #include "scale/vertical_sums.h"
 #include "scale/weights.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "picture/picture.h"
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 class PictureSink final : public RowSink {
   public:

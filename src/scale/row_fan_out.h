@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 class RowFanOut final : public RowSink {
   public:

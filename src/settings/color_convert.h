@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // A colour adjuster's red, green and blue as it holds them: unsigned 32-bit
 // fractions of full intensity, the 8-bit level b held as b * 0x01010101.

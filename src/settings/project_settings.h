@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "gallery/output_name_rules.h"
-#include "gallery/settings.h"
 #include "settings/gadget_values.h"
+#include "settings/gallery_settings.h"
+#include "settings/output_name_rules.h"
 #include "settings/project_file.h"
 
 // The number of labels of each cycle setting a project file sets (the

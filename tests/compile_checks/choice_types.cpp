@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Uses of the cycle settings that must not compile, one per CASE; without a
 // CASE the file compiles, which shows the check reaches the headers.
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 int main() {
     GallerySettings s;

@@ -13,7 +13,7 @@
 
 #include "gallery/file_list.h"
 #include "gallery/generate.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 namespace gallery_test {
 

@@ -12,7 +12,7 @@
 
 #include "gallery/file_list.h"
 #include "gallery/generate.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 namespace hostile {
 

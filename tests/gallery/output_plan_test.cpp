@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gallery/interface_texts.h"
-#include "gallery/output_name_rules.h"
 #include "gallery/output_plan.h"
 #include "gallery_test_support.h"
+#include "settings/output_name_rules.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;

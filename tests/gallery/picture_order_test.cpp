@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "gallery/generate.h"
-#include "gallery/settings.h"
 #include "gallery_test_support.h"
 #include "picture/exif_block.h"
+#include "settings/gallery_settings.h"
 
 namespace fs = std::filesystem;
 using gallery_test::make_list;

@@ -29,8 +29,8 @@
 #include "picture/bounded_stream.h"
 #include "picture/decode_limits.h"
 #include "picture/loader.h"
+#include "picture/row_sink.h"
 #include "scale/resize.h"
-#include "scale/row_sink.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "picture/picture.h"
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 namespace row_feed {
 

@@ -32,9 +32,9 @@
 #include "gallery/gallery_source.h"
 #include "gallery/generate.h"
 #include "gallery/output_plan.h"
-#include "gallery/settings.h"
 #include "gallery/worker_message.h"
 #include "settings/color_convert.h"
+#include "settings/gallery_settings.h"
 #include "settings/number_text.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/run_bridge/generation_bridge.h"
 #include "app/settings_files/window_files.h"
 #include "gallery/file_list.h"
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 class AboutWindow;
 class MainWindow;

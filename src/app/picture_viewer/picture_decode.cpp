@@ -4,7 +4,7 @@
 
 #include "picture/decode_limits.h"
 #include "picture/loader.h"
-#include "scale/row_sink.h"
+#include "picture/row_sink.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 class MainWindow;
 class QProgressBar;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 #include "settings/project_file.h"
 
 class HeldSelection;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the index page name and the two output folders.
-#include "gallery/output_name_rules.h"
+#include "settings/output_name_rules.h"
 
 #include <vector>
 

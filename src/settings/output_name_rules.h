@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "gallery/settings.h"
+#include "settings/gallery_settings.h"
 
 // The settings that name outputs.
 enum class OutputNameField {
