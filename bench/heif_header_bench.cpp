@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../tests/picture/hostile_files.h"
+#include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"
 #include "picture/heif_stream.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/cli_options.h"
-#include "gallery/file_list.h"
+#include "cli/cli_request.h"
+#include "gallery/file_entry.h"
 
 // Checks options.galleryPath and settles the album: position 0 takes every
 // album (the list's "All" entry), position n the n-th album in walk order,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_options.h"
-#include "gallery/file_list.h"
+#include "cli/cli_request.h"
+#include "gallery/file_entry.h"
 
 // Reads `path` as a project file: its settings replace those of `options`
 // as the window would read them after loading it (texts cut to their

@@ -15,6 +15,7 @@
 #include "gallery/picture_page.h"
 #include "gallery/skip_reason.h"
 #include "gallery/worker_message.h"
+#include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"

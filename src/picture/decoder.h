@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "picture/decode_limits.h"
-#include "picture/loader.h"
+#include "picture/decode_status.h"
+#include "picture/load_hint.h"
 #include "picture/picture.h"
 #include "picture/picture_buffers.h"
 #include "picture/row_sink.h"
@@ -25,15 +26,6 @@ struct DecodeInput {
     // aborts it) and leaves the picture without pixels; one that cannot
     // fills the picture, and the loader hands on its rows.
     RowSink *sink = nullptr;
-};
-
-enum class DecodeStatus {
-    ok,              // the picture holds the RGB pixels
-    bad_header,      // the header cannot be read, or its size is out of range
-    no_buffer,       // the RGB buffer cannot be allocated
-    bad_data,        // the pixel data is broken
-    no_temp_buffer,  // a working row of the palette path cannot be allocated
-    sink_refused,    // the row sink gave up; the decode was left unfinished
 };
 
 using SniffFunction = bool (*)(const uint8_t *head, size_t length);

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
+#include "picture/load_hint.h"
 #include "picture/picture.h"
 #include "picture/row_sink.h"
 
@@ -18,22 +18,8 @@ int LoadDTPicture(const char *path, Picture *picture);
 // Frees the pixels; width and height become -1, channels stays.
 void RemoveDTPicture(Picture *picture);
 
-// The smallest size the caller will make of the picture (upright, after any
-// EXIF turn). With it a JPEG may be decoded at 1/2, 1/4 or 1/8 of its size,
-// as long as the result stays at least twice this size in both directions.
-struct LoadHint {
-    int min_width = 0;
-    int min_height = 0;
-};
-
 // LoadDTPicture with a reduced-size hint; results as above.
 int LoadDTPicture(const char *path, Picture *picture, const LoadHint &hint);
-
-// Chooses the hint once the header gives the picture's full upright size,
-// for a caller whose target size depends on that size (a percentage, an
-// aspect). Called at most once, and only by decoders that can reduce; it
-// must not throw.
-using LoadHintRule = std::function<LoadHint(int full_width, int full_height)>;
 
 // LoadDTPicture with the hint that `rule` gives for the picture's size;
 // results as above. A format decoded at full size never calls `rule`.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "picture/picture_metadata.h"
+#include "picture/metadata_record.h"
 
 // Each reads the metadata of the open stream `file` (`size` bytes, at its
 // first byte) into `metadata`, which starts empty; what is broken or

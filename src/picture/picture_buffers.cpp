@@ -9,7 +9,7 @@
 #include <new>
 
 #include "picture/decode_limits.h"
-#include "picture/decoder.h"
+#include "picture/decode_status.h"
 
 namespace {
 

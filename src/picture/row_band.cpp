@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <new>
 
-#include "picture/decoder.h"
+#include "picture/decode_status.h"
+#include "picture/picture_buffers.h"
 
 DecodeStatus RowBand::begin(RowSink *sink, uint64_t width, uint64_t height) {
     if (!picture_size_allowed(width, height)) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/entity.h"
+#include "storage/entity_kinds.h"
 
 // The registered tags in registration order. It holds "Tag1" (id 1) and
 // "Tag2" (id 2) from before main on, gains the tags of every loaded file,

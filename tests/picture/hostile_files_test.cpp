@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "picture/bounded_stream.h"
+#include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"
 #include "picture/loader.h"
 #include "picture/row_sink.h"

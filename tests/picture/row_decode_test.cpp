@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hostile_files.h"
+#include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
