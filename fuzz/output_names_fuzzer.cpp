@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "gallery/html_escape.h"
 #include "gallery/output_names.h"
 #include "gallery/output_plan.h"
 #include "settings/output_name_rules.h"
+#include "styles/common/html_escape.h"
 
 namespace {
 

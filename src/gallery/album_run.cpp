@@ -8,8 +8,8 @@
 
 #include "file/directory_scan.h"
 #include "file/path_join.h"
-#include "gallery/modern_index_page.h"
 #include "settings/output_name_rules.h"
+#include "styles/common/page_names.h"
 
 namespace {
 

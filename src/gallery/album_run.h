@@ -8,8 +8,8 @@
 
 #include "gallery/album_tree.h"
 #include "gallery/file_list.h"
-#include "gallery/index_page.h"
 #include "settings/gallery_settings.h"
+#include "styles/page_fields.h"
 
 // Where a run stands in an album tree.
 struct AlbumPlace {

@@ -19,20 +19,22 @@
 #include "file/report.h"
 #include "file/safe_output.h"
 #include "gallery/album_run.h"
-#include "gallery/index_page.h"
+#include "gallery/index_page_writer.h"
 #include "gallery/interface_texts.h"
 #include "gallery/memory_budget.h"
-#include "gallery/modern_index_page.h"
-#include "gallery/modern_stylesheet.h"
 #include "gallery/output_file.h"
 #include "gallery/output_plan.h"
 #include "gallery/picture_order.h"
-#include "gallery/picture_page.h"
+#include "gallery/picture_page_file.h"
 #include "gallery/picture_pool.h"
 #include "gallery/picture_refusal.h"
 #include "gallery/update_session.h"
 #include "gallery/write_order.h"
 #include "settings/output_name_rules.h"
+#include "styles/classic/index_page.h"
+#include "styles/common/page_names.h"
+#include "styles/modern/modern_index_page.h"
+#include "styles/modern/modern_stylesheet.h"
 
 WorkerMessage ending_message(const GenerationState &state) {
     WorkerMessage message;
@@ -1139,14 +1141,14 @@ void GenerationRun::run() {
 // of its own: its writers and pool are no part of the frames that stand
 // for every level of albums while the deeper ones run.
 void GenerationRun::write_gallery() {
-    IndexPageWriter pages(
-        settings_, pages_, [this](const std::string &path) { return may_replace(path, -1); },
-        destination_,
-        [this](const std::string &path) { show(worker_message(path, kReplacedLinkReason)); });
+    const ClassicIndexLayout classicLayout(settings_);
     const ModernIndexLayout modernLayout(settings_, shared_, pages_);
-    if (modern_) {
-        pages.use_layout(modernLayout);
-    }
+    const IndexPageLayout &layout =
+        modern_ ? static_cast<const IndexPageLayout &>(modernLayout) : classicLayout;
+    IndexPageWriter pages(
+        settings_, layout, pages_,
+        [this](const std::string &path) { return may_replace(path, -1); }, destination_,
+        [this](const std::string &path) { show(worker_message(path, kReplacedLinkReason)); });
     pages.link_up(place_.upLink);
     if (!pages.open_first()) {
         fail_on_page(pages);

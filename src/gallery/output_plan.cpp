@@ -6,9 +6,9 @@
 
 #include "file/path_join.h"
 #include "file/safe_output.h"
-#include "gallery/index_page.h"
-#include "gallery/modern_names.h"
 #include "settings/output_name_rules.h"
+#include "styles/common/page_names.h"
+#include "styles/modern/modern_names.h"
 
 OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
     : destination_(settings.tDstName),

@@ -12,10 +12,10 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
-#include "gallery/modern_outputs.h"
 #include "gallery/picture_sizes.h"
 #include "gallery/resized_outputs.h"
 #include "picture/row_band.h"
+#include "styles/modern/modern_outputs.h"
 
 namespace {
 

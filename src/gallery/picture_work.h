@@ -10,9 +10,7 @@
 #include "file/safe_output.h"
 
 #include "gallery/copy_file.h"
-#include "gallery/modern_shown.h"
 #include "gallery/output_plan.h"
-#include "gallery/picture_page.h"
 #include "gallery/skip_reason.h"
 #include "gallery/worker_message.h"
 #include "picture/cost_estimate.h"
@@ -23,6 +21,8 @@
 #include "picture/picture_metadata.h"
 #include "scale/resize.h"
 #include "settings/gallery_settings.h"
+#include "styles/modern/modern_shown.h"
+#include "styles/page_fields.h"
 
 // The picture operations the worker calls, each step it takes. The defaults
 // are the program's pipeline; tests put their own in its place and run the

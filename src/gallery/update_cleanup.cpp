@@ -14,8 +14,8 @@
 
 #include "file/regular_file.h"
 #include "file/report.h"
-#include "gallery/index_page.h"
-#include "gallery/modern_names.h"
+#include "styles/common/page_names.h"
+#include "styles/modern/modern_names.h"
 
 namespace {
 

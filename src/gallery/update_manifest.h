@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "file/safe_output.h"
-#include "gallery/modern_shown.h"
 #include "gallery/skip_reason.h"
+#include "styles/modern/modern_shown.h"
 
 // What identifies one state of a source file: a change to its bytes, a
 // rename over it or a touch changes one of these.

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "gallery/html_escape.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
+#include "styles/common/html_escape.h"
 
 namespace fs = std::filesystem;
 

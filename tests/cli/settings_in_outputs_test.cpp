@@ -21,9 +21,10 @@
 
 #include "cli_child.h"
 #include "file/safe_output.h"
-#include "gallery/index_page.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
+#include "styles/classic/index_page.h"
+#include "styles/common/page_names.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "file/utf8_text.h"
-#include "gallery/modern_names.h"
 #include "gallery/output_plan.h"
 #include "gallery_test_support.h"
+#include "styles/modern/modern_names.h"
 
 namespace fs = std::filesystem;
 using gallery_test::make_list;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "gallery/modern_names.h"
 #include "gallery_test_support.h"
 #include "metadata_fixtures.h"
 #include "picture/picture_metadata.h"
+#include "styles/modern/modern_names.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;

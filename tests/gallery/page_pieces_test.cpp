@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "gallery/index_page.h"
-#include "gallery/page_common.h"
-#include "gallery/picture_page.h"
+#include "gallery/picture_page_file.h"
+#include "styles/classic/index_page.h"
+#include "styles/classic/picture_page.h"
+#include "styles/common/page_common.h"
+#include "styles/common/page_names.h"
 
 namespace {
 

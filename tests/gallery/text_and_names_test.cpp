@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gallery/html_escape.h"
 #include "gallery/output_names.h"
+#include "styles/common/html_escape.h"
 
 TEST(HtmlEscape, SpecialAndNonAsciiCharacters) {
     const struct {

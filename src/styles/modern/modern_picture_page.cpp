@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modern picture pages: navigation, the fitted picture, caption, original.
-#include "gallery/modern_picture_page.h"
+#include "styles/modern/modern_picture_page.h"
 
 #include <cstdio>
 
-#include "gallery/html_escape.h"
-#include "gallery/modern_index_page.h"
+#include "styles/common/html_escape.h"
+#include "styles/common/page_names.h"
+#include "styles/modern/modern_index_page.h"
 
 namespace {
 

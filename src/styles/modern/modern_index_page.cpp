@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modern index pages: head, heading, page links, thumbnail cells, footer.
-#include "gallery/modern_index_page.h"
+#include "styles/modern/modern_index_page.h"
 
-#include "gallery/html_escape.h"
+#include "styles/common/html_escape.h"
+#include "styles/common/page_names.h"
 
 namespace {
 
@@ -42,37 +43,6 @@ std::string caption(const GallerySettings &settings, const IndexCell &cell) {
 }
 
 }  // namespace
-
-std::string link_folder(const std::string &folder) {
-    std::string out;
-    size_t start = 0;
-    while (start <= folder.size()) {
-        size_t end = folder.find('/', start);
-        if (end == std::string::npos) {
-            end = folder.size();
-        }
-        const std::string part = folder.substr(start, end - start);
-        if (!part.empty() && part != ".") {
-            out += (out.empty() ? "" : "/") + part;
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string way_up_from(const std::string &folder) {
-    const std::string path = link_folder(folder);
-    if (path.empty()) {
-        return "";
-    }
-    std::string up = "../";
-    for (const char c : path) {
-        if (c == '/') {
-            up += "../";
-        }
-    }
-    return up;
-}
 
 namespace {
 

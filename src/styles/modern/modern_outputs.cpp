@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sizing and making the modern style's thumbnails and web versions.
-#include "gallery/modern_outputs.h"
+#include "styles/modern/modern_outputs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gallery/picture_page.h"
 #include "settings/gallery_settings.h"
+#include "styles/page_fields.h"
 
 // A file size as people read it: "812 bytes", "35 kB", "4.2 MB".
 std::string readable_file_size(uint64_t bytes);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the modern style's thumbnails and web versions.
-#include "gallery/modern_names.h"
+#include "styles/modern/modern_names.h"
 
 #include "settings/output_name_rules.h"
 

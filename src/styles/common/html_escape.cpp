@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // HTML text escaping with numeric references, and URL percent-encoding.
-#include "gallery/html_escape.h"
+#include "styles/common/html_escape.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stylesheet and the script that every modern page links.
-#include "gallery/modern_stylesheet.h"
+#include "styles/modern/modern_stylesheet.h"
 
 #include <cstdio>
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "gallery/index_page.h"
-#include "gallery/modern_names.h"
 #include "settings/gallery_settings.h"
+#include "styles/modern/modern_names.h"
+#include "styles/page_fields.h"
 
 // The page links of index page `index` of `pages`: Prev, every page's
 // number (the page itself unlinked) and Next; empty for a single page.
@@ -34,14 +34,6 @@ class ModernIndexLayout final : public IndexPageLayout {
     ModernSharedFiles shared_;
     int pages_;
 };
-
-// `folder` as the modern pages link into it: its path without "." or empty
-// parts ("./pic//" is "pic"), "" for the destination itself.
-std::string link_folder(const std::string &folder);
-
-// "../" once for every part of link_folder(`folder`): the way from a page
-// in it up to the destination.
-std::string way_up_from(const std::string &folder);
 
 // The document head of a modern page titled `title` (already escaped),
 // linking the shared files through `up` ("" or "../" repeated).

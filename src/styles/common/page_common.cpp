@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document head and the colour body tag of the gallery pages.
-#include "gallery/page_common.h"
+#include "styles/common/page_common.h"
 
 #include <cstdio>
 
