@@ -5,16 +5,9 @@
 #include "styles/common/html_escape.h"
 #include "styles/common/page_common.h"
 #include "styles/common/page_names.h"
+#include "styles/common/page_rules.h"
 
 namespace {
-
-bool menu_on_top(PageMenu pageMenu) {
-    return pageMenu == PageMenu::kOnTop || pageMenu == PageMenu::kBoth;
-}
-
-bool menu_on_bottom(PageMenu pageMenu) {
-    return pageMenu == PageMenu::kOnBottom || pageMenu == PageMenu::kBoth;
-}
 
 // A link to index page `index`, as it goes into href.
 std::string page_link(const GallerySettings &settings, int index) {
@@ -60,7 +53,7 @@ std::string index_page_head(const GallerySettings &settings, int pages, int inde
         out += "<table><tr>\n<td align=\"middle\"><a href=\"" + url_encode(upLink) +
                "\">Up</a></td>\n</tr>\n</table>\n<BR>\n";
     }
-    if (menu_on_top(settings.tPageMenu) && pages > 1) {
+    if (menu_placement(settings.tPageMenu).top && pages > 1) {
         out += top_menu(settings, pages, index);
     }
     return out + "<table>\n<tr>\n";
@@ -76,17 +69,17 @@ std::string thumbnail_cell(const GallerySettings &settings, const std::string &n
     if (settings.tPictures != ThumbnailTitles::kWithTitles) {
         return out + "</td>\n";
     }
-    if (settings.tCommPage == PictureText::kFilename) {
-        return out + text_link(link, html_escape(name)) + "</td>\n";
+    const CaptionParts parts = caption_parts(settings.tCommPage, !comment.empty());
+    if (parts.name && parts.comment) {
+        return out + text_link(link, html_escape(name)) + "<br> " + html_escape(comment) +
+               "</td>\n";
     }
-    if (settings.tCommPage == PictureText::kComment) {
-        // Without a comment the cell stays open; the next cell closes it.
-        return comment.empty() ? out : out + text_link(link, html_escape(comment)) + "</td>\n";
+    if (parts.comment) {
+        return out + text_link(link, html_escape(comment)) + "</td>\n";
     }
-    if (comment.empty()) {
-        return out + text_link(link, html_escape(name)) + "</td>\n";
-    }
-    return out + text_link(link, html_escape(name)) + "<br> " + html_escape(comment) + "</td>\n";
+    // Nothing to show (a comment alone, of an entry without one): the cell
+    // stays open, and the next cell closes it.
+    return parts.name ? out + text_link(link, html_escape(name)) + "</td>\n" : out;
 }
 
 std::string album_cell(const GallerySettings &settings, const AlbumCell &cell) {
@@ -112,7 +105,7 @@ std::string footer_and_close() {
 
 std::string page_break_end(const GallerySettings &settings, int index) {
     std::string out = "</tr>\n</table>\n<br>\n<table>\n";
-    if (menu_on_bottom(settings.tPageMenu)) {
+    if (menu_placement(settings.tPageMenu).bottom) {
         if (index == 0) {
             out += "<tr>\n<td align=\"middle\"><a href=\"" + page_link(settings, 1) +
                    "\">Next</a></td>\n</tr>\n";
@@ -127,7 +120,7 @@ std::string page_break_end(const GallerySettings &settings, int index) {
 
 std::string last_page_end(const GallerySettings &settings, int index) {
     std::string out = "</tr>\n</table>\n<br>\n<table>\n";
-    if (index >= 1 && menu_on_bottom(settings.tPageMenu)) {
+    if (index >= 1 && menu_placement(settings.tPageMenu).bottom) {
         out += "</tr>\n<tr>\n<td align=\"middle\"><a href=\"" + page_link(settings, index - 1) +
                "\">Prev</a></td>\n</tr>\n<tr>\n";
     }

@@ -10,6 +10,7 @@
 #include "styles/common/html_escape.h"
 #include "styles/common/page_common.h"
 #include "styles/common/page_names.h"
+#include "styles/common/page_rules.h"
 #include "styles/modern/modern_picture_page.h"
 
 namespace {
@@ -43,29 +44,24 @@ std::string spaced_line(const std::string &text, const char *end) {
 
 std::string text_under_picture(const PicturePageFields &fields) {
     const std::string name = html_escape(fields.name);
-    if (fields.textMode == PictureText::kFilename) {
-        return spaced_line(name, " \n");
+    const CaptionParts parts = caption_parts(fields.textMode, !fields.comment.empty());
+    if (parts.name && parts.comment) {
+        return spaced_line(name + " <BR> " + html_escape(fields.comment), " \n");
     }
-    if (fields.textMode == PictureText::kComment) {
-        return fields.comment.empty() ? std::string()
-                                      : spaced_line(html_escape(fields.comment), "\n");
+    if (parts.comment) {
+        return spaced_line(html_escape(fields.comment), "\n");
     }
-    if (fields.comment.empty()) {
-        return spaced_line(name, " \n");
-    }
-    return spaced_line(name + " <BR> " + html_escape(fields.comment), " \n");
+    return parts.name ? spaced_line(name, " \n") : std::string();
 }
 
 }  // namespace
 
 std::string picture_page_html(const PicturePageFields &fields, const GallerySettings &colors) {
-    const bool top = fields.menuMode == PageMenu::kOnTop || fields.menuMode == PageMenu::kBoth;
-    const bool bottom =
-        fields.menuMode == PageMenu::kOnBottom || fields.menuMode == PageMenu::kBoth;
+    const MenuPlacement menu = menu_placement(fields.menuMode);
     std::string out = page_document_head(html_escape(fields.name));
     out += put_colors(colors);
     out += "<table align=center valign=middle width=100%  height=100% >\n";
-    if (top) {
+    if (menu.top) {
         out += "<tr>\n" + navigation_cells(fields) + "</tr>\n";
     }
     out += "<tr> <td></td><td align=center valign=center>\n<img src=" + url_encode(fields.name) +
@@ -73,7 +69,7 @@ std::string picture_page_html(const PicturePageFields &fields, const GallerySett
     out += "<tr> <td></td> <td align=center valign=middle >\n";
     out += text_under_picture(fields);
     out += "</td> <td></td> </tr><tr> ";
-    if (bottom) {
+    if (menu.bottom) {
         out += navigation_cells(fields);
     }
     return out + "</tr>" + "</table> \n <br> \n" + "</body>\n</html>\n";

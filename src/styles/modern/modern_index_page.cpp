@@ -4,16 +4,9 @@
 
 #include "styles/common/html_escape.h"
 #include "styles/common/page_names.h"
+#include "styles/common/page_rules.h"
 
 namespace {
-
-bool menu_on_top(PageMenu pageMenu) {
-    return pageMenu == PageMenu::kOnTop || pageMenu == PageMenu::kBoth;
-}
-
-bool menu_on_bottom(PageMenu pageMenu) {
-    return pageMenu == PageMenu::kOnBottom || pageMenu == PageMenu::kBoth;
-}
 
 // An attribute ` name="value"` with `value` escaped.
 std::string attribute(const char *name, const std::string &value) {
@@ -31,14 +24,8 @@ std::string caption(const GallerySettings &settings, const IndexCell &cell) {
         cell.comment.empty()
             ? ""
             : "<span class=\"comment\">" + html_escape_utf8(cell.comment) + "</span>";
-    std::string text;
-    if (settings.tCommPage == PictureText::kFilename) {
-        text = name;
-    } else if (settings.tCommPage == PictureText::kComment) {
-        text = comment;
-    } else {
-        text = name + comment;
-    }
+    const CaptionParts parts = caption_parts(settings.tCommPage, !cell.comment.empty());
+    const std::string text = (parts.name ? name : "") + (parts.comment ? comment : "");
     return text.empty() ? "" : "<figcaption>" + text + "</figcaption>";
 }
 
@@ -105,7 +92,7 @@ std::string ModernIndexLayout::head(int pages, int index, const std::string &upL
     if (!blank || !up.empty()) {
         out += "<header>\n" + (blank ? "" : "<h1>" + title + "</h1>\n") + up + "</header>\n";
     }
-    if (menu_on_top(settings_.tPageMenu)) {
+    if (menu_placement(settings_.tPageMenu).top) {
         out += modern_page_links(settings_, pages, index);
     }
     return out + "<main class=\"thumbnails\">\n";
@@ -153,7 +140,7 @@ std::string ModernIndexLayout::album(const AlbumCell &cell) const {
 
 std::string ModernIndexLayout::page_end(int index) const {
     std::string out = "</main>\n";
-    if (menu_on_bottom(settings_.tPageMenu)) {
+    if (menu_placement(settings_.tPageMenu).bottom) {
         out += modern_page_links(settings_, pages_, index);
     }
     return out + "<footer>Site created by Tessarine</footer>\n</body>\n</html>\n";

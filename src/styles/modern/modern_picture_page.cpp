@@ -6,6 +6,7 @@
 
 #include "styles/common/html_escape.h"
 #include "styles/common/page_names.h"
+#include "styles/common/page_rules.h"
 #include "styles/modern/modern_index_page.h"
 
 namespace {
@@ -36,13 +37,8 @@ std::string caption_text(const PicturePageFields &fields) {
         fields.comment.empty()
             ? ""
             : "<span class=\"comment\">" + html_escape_utf8(fields.comment) + "</span>";
-    if (fields.textMode == PictureText::kFilename) {
-        return name;
-    }
-    if (fields.textMode == PictureText::kComment) {
-        return comment;
-    }
-    return name + comment;
+    const CaptionParts parts = caption_parts(fields.textMode, !fields.comment.empty());
+    return (parts.name ? name : "") + (parts.comment ? comment : "");
 }
 
 std::string pixel_size(PictureSize size) {
@@ -99,13 +95,11 @@ std::string readable_file_size(uint64_t bytes) {
 
 std::string modern_picture_page_html(const PicturePageFields &fields) {
     const ModernPageFields &modern = *fields.modern;
-    const bool top = fields.menuMode == PageMenu::kOnTop || fields.menuMode == PageMenu::kBoth;
-    const bool bottom =
-        fields.menuMode == PageMenu::kOnBottom || fields.menuMode == PageMenu::kBoth;
+    const MenuPlacement menu = menu_placement(fields.menuMode);
     std::string out = modern_document_head(html_escape_utf8(modern.listedName), modern.shared,
                                            way_up_from(fields.pictureDir));
     out += "<body class=\"picture\">\n";
-    if (top) {
+    if (menu.top) {
         out += navigation(fields);
     }
     out += "<main>\n<figure>\n" + shown_picture(fields);
@@ -120,7 +114,7 @@ std::string modern_picture_page_html(const PicturePageFields &fields) {
         out += facts + original + "</figcaption>\n";
     }
     out += "</figure>\n</main>\n";
-    if (bottom) {
+    if (menu.bottom) {
         out += navigation(fields);
     }
     return out + "</body>\n</html>\n";
