@@ -31,10 +31,8 @@
 #include "gallery/update_session.h"
 #include "gallery/write_order.h"
 #include "settings/output_name_rules.h"
-#include "styles/classic/index_page.h"
 #include "styles/common/page_names.h"
-#include "styles/modern/modern_index_page.h"
-#include "styles/modern/modern_stylesheet.h"
+#include "styles/style.h"
 
 WorkerMessage ending_message(const GenerationState &state) {
     WorkerMessage message;
@@ -133,7 +131,7 @@ class GenerationRun {
           list_(list),
           state_(state),
           pipeline_(pipeline),
-          modern_(settings.pageStyle == PageStyle::kModern),
+          style_(page_style(settings.pageStyle)),
           place_(std::move(place)) {}
 
     void run();
@@ -176,8 +174,7 @@ class GenerationRun {
     void take_back(const PlannedPicture &planned, bool page) const;
     void write_shared_files();
     void write_shared_file(const std::string &name, const std::string &text);
-    ModernPageFields modern_page_fields(int index, const PictureOutcome &outcome) const;
-    void fill_modern_cell(int index, const PictureOutcome &outcome, IndexCell &cell) const;
+    std::vector<std::string> extra_names(int index) const;
     bool open_outputs();
     void start_update();
     void plan_update();
@@ -209,11 +206,15 @@ class GenerationRun {
     GenerationState &state_;
     const PicturePipeline &pipeline_;
     int count_ = 0;
-    bool modern_ = false;
+    // The run's page style, asked for everything that differs between
+    // styles.
+    const GalleryStyle &style_;
     std::vector<std::string> sourcePaths_;
-    // The names as listed (before change_url): the modern captions.
+    // The names as listed (before change_url): the captions of the styles
+    // that show them.
     std::vector<std::string> listedNames_;
-    ModernSharedFiles shared_;
+    // The style's shared files, as planned.
+    std::vector<std::string> shared_;
     std::optional<OutputPlan> outputs_;
     // Each picture's cost, set by the pool just before the picture starts.
     std::vector<PictureCost> costs_;
@@ -436,9 +437,8 @@ bool GenerationRun::prepare_entries() {
     const int pageCount = subAlbum ? needed : std::max(state_.pages, needed);
     pages_ = subAlbum || albums > 0 ? pageCount : state_.pages;
     outputs_.emplace(settings_, pageCount);
-    if (modern_) {
-        shared_.stylesheet = outputs_->reserve_shared("", shared_.stylesheet);
-        shared_.script = outputs_->reserve_shared("", shared_.script);
+    for (const std::string &shared : style_.shared_files()) {
+        shared_.push_back(outputs_->reserve_shared("", shared));
     }
     if (albums > 0) {
         std::vector<std::string> folderNames;
@@ -711,9 +711,11 @@ bool GenerationRun::write_picture_pages(int index, PictureOutcome &outcome,
     IndexCell cell;
     cell.name = entry.name;
     cell.comment = entry.comment;
-    if (modern_) {
-        fill_modern_cell(index, outcome, cell);
-    }
+    cell.listedName = listedNames_[static_cast<size_t>(index)];
+    cell.thumbnailName = outputs_->pictures()[static_cast<size_t>(index)].thumbnailName;
+    cell.thumbnail2xName = style_.thumbnail_2x_name(extra_names(index), outcome.shown);
+    cell.thumbnailWidth = outcome.shown.thumbnail.width;
+    cell.thumbnailHeight = outcome.shown.thumbnail.height;
     pages.add_cell(cell);
     return true;
 }
@@ -728,44 +730,32 @@ PicturePageFields GenerationRun::page_fields(int index, const PictureOutcome &ou
     fields.comment = list_.database[static_cast<size_t>(index)].comment;
     fields.textMode = settings_.tCommSubpage;
     fields.menuMode = settings_.tPageMenu;
-    if (modern_) {
-        fields.modern = modern_page_fields(index, outcome);
-    }
+    const long long perPage = static_cast<long long>(std::max(1, settings_.picsColumns)) *
+                              std::max(1, settings_.tColumnsOnPage);
+    fields.listedName = listedNames_[static_cast<size_t>(index)];
+    fields.indexPage =
+        page_name(static_cast<int>((album_count() + index) / perPage), settings_.tHtmlName);
+    fields.extraNames = extra_names(index);
+    fields.shown = outcome.shown;
+    fields.shared = shared_;
     return fields;
 }
 
-// What the modern page of entry `index` shows, as its work wrote it.
-ModernPageFields GenerationRun::modern_page_fields(int index, const PictureOutcome &outcome) const {
-    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
-    const long long perPage = static_cast<long long>(std::max(1, settings_.picsColumns)) *
-                              std::max(1, settings_.tColumnsOnPage);
-    ModernPageFields modern;
-    modern.listedName = listedNames_[static_cast<size_t>(index)];
-    modern.indexPage =
-        page_name(static_cast<int>((album_count() + index) / perPage), settings_.tHtmlName);
-    modern.webVersionName = planned.extras[kExtraWebVersion].name;
-    modern.shown = outcome.modern;
-    modern.shared = shared_;
-    return modern;
+// The names of entry `index`'s further files, in the style's order.
+std::vector<std::string> GenerationRun::extra_names(int index) const {
+    std::vector<std::string> names;
+    for (const ExtraOutput &extra : outputs_->pictures()[static_cast<size_t>(index)].extras) {
+        names.push_back(extra.name);
+    }
+    return names;
 }
 
-// What the modern cell of entry `index` shows, as its work wrote it.
-void GenerationRun::fill_modern_cell(int index, const PictureOutcome &outcome,
-                                     IndexCell &cell) const {
-    const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
-    const ModernShown &shown = outcome.modern;
-    cell.listedName = listedNames_[static_cast<size_t>(index)];
-    cell.thumbnailName = planned.thumbnailName;
-    cell.thumbnail2xName = shown.thumbnail2x ? planned.extras[kExtraThumbnail2x].name : "";
-    cell.thumbnailWidth = shown.thumbnail.width;
-    cell.thumbnailHeight = shown.thumbnail.height;
-}
-
-// The modern pages' stylesheet and script, written into the destination
-// before the first page that links them.
+// The files the style's pages share (the modern stylesheet and script),
+// written into the destination before the first page that links them.
 void GenerationRun::write_shared_files() {
-    write_shared_file(shared_.stylesheet, modern_stylesheet(settings_));
-    write_shared_file(shared_.script, modern_script());
+    for (size_t i = 0; i < shared_.size(); ++i) {
+        write_shared_file(shared_[i], style_.shared_file_bytes(i, settings_));
+    }
 }
 
 // Writes `text` as the destination's file `name`; a file that cannot be
@@ -1087,11 +1077,12 @@ void GenerationRun::note_cover(int index, const PictureOutcome &outcome) {
     const PlannedPicture &planned = outputs_->pictures()[static_cast<size_t>(index)];
     summary_.cover = settings_.tPreviewDir + "/" + planned.thumbnailName;
     summary_.cover2x.clear();
-    if (modern_ && outcome.modern.thumbnail2x) {
-        summary_.cover2x = settings_.tPreviewDir + "/" + planned.extras[kExtraThumbnail2x].name;
+    const std::string doubled = style_.thumbnail_2x_name(extra_names(index), outcome.shown);
+    if (!doubled.empty()) {
+        summary_.cover2x = settings_.tPreviewDir + "/" + doubled;
     }
-    summary_.coverWidth = outcome.modern.thumbnail.width;
-    summary_.coverHeight = outcome.modern.thumbnail.height;
+    summary_.coverWidth = outcome.shown.thumbnail.width;
+    summary_.coverHeight = outcome.shown.thumbnail.height;
 }
 
 void GenerationRun::run() {
@@ -1128,9 +1119,7 @@ void GenerationRun::run() {
         return;
     }
     plan_update();
-    if (modern_) {
-        write_shared_files();
-    }
+    write_shared_files();
     if (!run_albums()) {
         return;
     }
@@ -1141,12 +1130,9 @@ void GenerationRun::run() {
 // of its own: its writers and pool are no part of the frames that stand
 // for every level of albums while the deeper ones run.
 void GenerationRun::write_gallery() {
-    const ClassicIndexLayout classicLayout(settings_);
-    const ModernIndexLayout modernLayout(settings_, shared_, pages_);
-    const IndexPageLayout &layout =
-        modern_ ? static_cast<const IndexPageLayout &>(modernLayout) : classicLayout;
+    const std::unique_ptr<IndexPageLayout> layout = style_.index_layout(settings_, shared_, pages_);
     IndexPageWriter pages(
-        settings_, layout, pages_,
+        settings_, *layout, pages_,
         [this](const std::string &path) { return may_replace(path, -1); }, destination_,
         [this](const std::string &path) { show(worker_message(path, kReplacedLinkReason)); });
     pages.link_up(place_.upLink);

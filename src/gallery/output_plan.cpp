@@ -8,7 +8,7 @@
 #include "file/safe_output.h"
 #include "settings/output_name_rules.h"
 #include "styles/common/page_names.h"
-#include "styles/modern/modern_names.h"
+#include "styles/style.h"
 
 OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
     : destination_(settings.tDstName),
@@ -16,7 +16,7 @@ OutputPlan::OutputPlan(const GallerySettings &settings, int pages)
       previewDir_(settings.tPreviewDir),
       pictureKey_(folder_key(settings.tPictureDir)),
       previewKey_(folder_key(settings.tPreviewDir)),
-      modern_(settings.pageStyle == PageStyle::kModern) {
+      style_(&page_style(settings.pageStyle)) {
     // With one folder for both, an entry's thumbnail and picture would be
     // one file: no name could ever be free for both.
     blocked_ = check_output_names(settings).has_value() || pictureKey_ == previewKey_;
@@ -117,15 +117,12 @@ std::vector<std::string> OutputPlan::add_albums(const std::vector<std::string> &
 // The files of an entry named `name`: thumbnail, picture and page, then
 // the style's extras in the order of PlannedPicture::extras.
 std::vector<OutputPlan::EntryFile> OutputPlan::entry_files(const std::string &name) const {
-    if (!modern_) {
-        return {{true, name}, {false, name}, {false, name + ".html"}};
+    const EntryFiles styled = style_->entry_files(name);
+    std::vector<EntryFile> files{{true, styled.thumbnail}, {false, name}, {false, name + ".html"}};
+    for (const EntryFileName &extra : styled.extras) {
+        files.push_back({extra.inPreviewDir, extra.name});
     }
-    const ModernFileNames modern = modern_file_names(name);
-    return {{true, modern.thumbnail},
-            {false, name},
-            {false, name + ".html"},
-            {true, modern.thumbnail2x},
-            {false, modern.webVersion}};
+    return files;
 }
 
 PlannedPicture OutputPlan::plan_entry(const std::string &listedName) {

@@ -10,29 +10,26 @@
 #include "gallery/output_names.h"
 #include "settings/gallery_settings.h"
 
-// A file an entry gets besides its thumbnail, picture and page (the modern
-// style's 2x thumbnail and web version): its folder, its name in that
-// folder and its path. Planned whether or not the run ends up writing it.
+class GalleryStyle;
+
+// A file an entry gets besides its thumbnail, picture and page (a style's
+// further files, EntryFiles::extras): its folder, its name in that folder
+// and its path. Planned whether or not the run ends up writing it.
 struct ExtraOutput {
     bool inPreviewDir = false;  // in tPreviewDir, else in tPictureDir
     std::string name;
     std::string path;
 };
 
-// Where the modern style's extra outputs stand in PlannedPicture::extras.
-inline constexpr size_t kExtraThumbnail2x = 0;
-inline constexpr size_t kExtraWebVersion = 1;
-
 // The files of one list entry. All paths are empty when the entry has no
 // output name (then it gets no files).
 struct PlannedPicture {
     std::string name;           // output name, also for the links to it
-    std::string thumbnailName;  // name; in modern style its .jpg name
+    std::string thumbnailName;  // as the style names it (EntryFiles::thumbnail)
     std::string thumbnailPath;  // tDstName/tPreviewDir/thumbnailName
     std::string picturePath;    // tDstName/tPictureDir/name
     std::string pagePath;       // tDstName/tPictureDir/name.html
-    // Modern style: the 2x thumbnail and the web version (kExtra...);
-    // classic style: none.
+    // The style's further files, in its order (EntryFiles::extras).
     std::vector<ExtraOutput> extras;
 };
 
@@ -41,8 +38,8 @@ struct PlannedPicture {
 // destination, and the temporary form anywhere), the two folders (each
 // part of their paths), every index page, the shared files of the pages,
 // then each entry in list order with its thumbnail, picture and picture
-// page together (in modern style also its 2x thumbnail and web version,
-// and the thumbnail by its .jpg name: modern_file_names). An entry whose
+// page together (with the style's further files, and the thumbnail by the
+// style's name for it: GalleryStyle::entry_files). An entry whose
 // name any earlier file has taken in one of its folders gets the first
 // numbered form (stem_2.ext, ...) that is free for all its files. Files
 // are compared by the folder and name their joined path names ("pic" and
@@ -111,7 +108,7 @@ class OutputPlan {
     std::string previewDir_;
     std::string pictureKey_;
     std::string previewKey_;
-    bool modern_ = false;
+    const GalleryStyle *style_;
     bool blocked_ = false;
     std::vector<std::string> indexPages_;
     std::vector<std::string> sharedPaths_;

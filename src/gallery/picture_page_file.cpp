@@ -5,9 +5,8 @@
 #include <cerrno>
 
 #include "file/report.h"
-#include "styles/classic/picture_page.h"
 #include "styles/common/page_names.h"
-#include "styles/modern/modern_picture_page.h"
+#include "styles/style.h"
 
 bool open_page(const PicturePageFields &fields, const OutputFolder &folder, TemporaryOutput &file) {
     errno = 0;
@@ -20,7 +19,7 @@ bool open_page(const PicturePageFields &fields, const OutputFolder &folder, Temp
 }
 
 std::string picture_page_bytes(const PicturePageFields &fields, const GallerySettings &colors) {
-    return fields.modern ? modern_picture_page_html(fields) : picture_page_html(fields, colors);
+    return page_style(colors.pageStyle).picture_page(fields, colors);
 }
 
 PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings &colors,

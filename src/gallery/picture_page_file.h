@@ -11,7 +11,7 @@
 #include "settings/gallery_settings.h"
 #include "styles/page_fields.h"
 
-// The page of `fields` in its style (fields.modern), as finish_page
+// The page of `fields` in the style of `colors` (its pageStyle), as finish_page
 // writes it.
 std::string picture_page_bytes(const PicturePageFields &fields, const GallerySettings &colors);
 

@@ -15,7 +15,7 @@
 #include "gallery/picture_sizes.h"
 #include "gallery/resized_outputs.h"
 #include "picture/row_band.h"
-#include "styles/modern/modern_outputs.h"
+#include "styles/style.h"
 
 namespace {
 
@@ -216,14 +216,14 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
     return 0;
 }
 
-// The modern outputs of the open source, decoded once into `outputs`:
+// A style's own outputs of the open source, decoded once into `outputs`:
 // through the row sink of the pipeline, or decoded whole and then handed
 // on. Returns the loader's result.
-int decode_modern(const PictureTask &task, const GallerySettings &settings,
-                  const PicturePipeline &pipeline, int source, ModernOutputs &outputs) {
+int decode_style_outputs(const PictureTask &task, const GallerySettings &settings,
+                         const PicturePipeline &pipeline, int source, EntryOutputs &outputs) {
     const char *path = task.sourcePath.c_str();
-    // Fast thumbnails: a JPEG may be decoded reduced, to twice the largest
-    // output, as the classic style does for its thumbnails.
+    // Fast thumbnails: a JPEG may be decoded reduced, to what the largest
+    // output needs, as the thumbnail and picture path does for thumbnails.
     const LoadHintRule rule = outputs.reduced_decode_rule();
     if (pipeline.loadRows != nullptr) {
         return pipeline.loadRows(source, path, outputs, settings.fastThumbnails ? &rule : nullptr);
@@ -241,10 +241,12 @@ int decode_modern(const PictureTask &task, const GallerySettings &settings,
     return 0;
 }
 
-// The modern style's files: the thumbnail and its 2x version, the web
-// version where the page needs one, and the picture copied as it is.
-PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings &settings,
-                                 const PicturePipeline &pipeline, int source) {
+// The files of a style with outputs of its own (the modern style: the
+// thumbnail and its 2x version, the web version where the page needs one),
+// and the picture copied as it is.
+PictureOutcome make_style_files(const PictureTask &task, const GallerySettings &settings,
+                                const PicturePipeline &pipeline, int source,
+                                const GalleryStyle &style) {
     PictureOutcome outcome;
     struct stat info {};
     const uint64_t bytes = ::fstat(source, &info) == 0 ? uint64_t(info.st_size) : 0;
@@ -252,11 +254,13 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
     // pixels are upright already, and they carry no EXIF block that could
     // turn them again.
     PictureMetadata metadata = pipeline.readMetadata(source, task.sourcePath.c_str());
-    outcome.modern.facts = picture_facts(metadata);
+    outcome.shown.facts = picture_facts(metadata);
     metadata.exif = std::vector<uint8_t>();
     const std::span<const uint8_t> profile(metadata.iccProfile);
-    ModernOutputs outputs(settings, web_format_of(source, bytes));
-    if (const int result = decode_modern(task, settings, pipeline, source, outputs)) {
+    const std::unique_ptr<EntryOutputs> made =
+        style.entry_outputs(settings, web_format_of(source, bytes));
+    EntryOutputs &outputs = *made;
+    if (const int result = decode_style_outputs(task, settings, pipeline, source, outputs)) {
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }
@@ -267,7 +271,7 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
     }
     const int quality = effective_jpeg_quality(settings);
     const mode_t mode = derived_mode(source);
-    ModernShown &shown = outcome.modern;
+    ShownOutputs &shown = outcome.shown;
     shown.full = outputs.full_size();
     shown.thumbnail = PictureSize{thumb.width, thumb.height};
     shown.fileBytes = bytes;
@@ -275,17 +279,17 @@ PictureOutcome make_modern_files(const PictureTask &task, const GallerySettings 
                thumbnail_name(task), task.thumbnailPath, mode, outcome, profile);
     thumb = Picture();
     Picture extra;
-    if (task.extras.size() > kExtraWebVersion) {
-        const ExtraOutput &doubled = task.extras[kExtraThumbnail2x];
-        shown.thumbnail2x =
-            outputs.take_thumbnail2x(&extra) &&
-            write_jpeg(pipeline, quality, extra, task.thumbnails, task.thumbnailsMissing,
-                       doubled.name, doubled.path, mode, outcome, profile);
-        const ExtraOutput &web = task.extras[kExtraWebVersion];
-        if (outputs.take_web_version(&extra) &&
-            write_jpeg(pipeline, quality, extra, task.pictures, task.picturesMissing, web.name,
-                       web.path, mode, outcome, profile)) {
-            shown.webVersion = PictureSize{extra.width, extra.height};
+    // A task planned without the style's further files writes none.
+    if (task.extras.size() >= outputs.extra_count()) {
+        for (size_t i = 0; i < outputs.extra_count(); ++i) {
+            const ExtraOutput &file = task.extras[i];
+            const bool inPreviews = file.inPreviewDir;
+            if (outputs.take_extra(i, &extra) &&
+                write_jpeg(pipeline, quality, extra, inPreviews ? task.thumbnails : task.pictures,
+                           inPreviews ? task.thumbnailsMissing : task.picturesMissing, file.name,
+                           file.path, mode, outcome, profile)) {
+                outputs.note_extra(i, PictureSize{extra.width, extra.height}, shown);
+            }
         }
     }
     extra = Picture();
@@ -303,7 +307,7 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     PictureSize full{-1, -1};
     const int result =
         resize_while_decoding(task, settings, pipeline, source, thumb, picture, full);
-    outcome.modern.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
+    outcome.shown.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
     if (result != 0) {
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
@@ -329,22 +333,7 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
 }  // namespace
 
 uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height) {
-    if (settings.pageStyle == PageStyle::kModern) {
-        return modern_output_bytes(settings, width, height);
-    }
-    if (width > INT32_MAX || height > INT32_MAX) {
-        return width * height * 3;
-    }
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
-    const auto bytes = [](PictureSize size) {
-        return uint64_t(std::max(size.width, 0)) * uint64_t(std::max(size.height, 0)) * 3;
-    };
-    uint64_t total = bytes(thumbnail_size(settings, w, h));
-    if (settings.tJpeg != PictureFiles::kAsLoaded) {
-        total += bytes(picture_size(settings, w, h).value_or(PictureSize{w, h}));
-    }
-    return total;
+    return page_style(settings.pageStyle).output_bytes(settings, width, height);
 }
 
 PicturePipeline banded_pipeline() {
@@ -363,8 +352,9 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         outcome.skipped = SkipReason::unreadable;
         return outcome;
     }
-    if (settings.pageStyle == PageStyle::kModern) {
-        return make_modern_files(task, settings, pipeline, source.get());
+    const GalleryStyle &style = page_style(settings.pageStyle);
+    if (style.has_entry_outputs()) {
+        return make_style_files(task, settings, pipeline, source.get(), style);
     }
     if (pipeline.loadRows != nullptr) {
         return make_banded_files(task, settings, pipeline, source.get());
@@ -375,7 +365,7 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;
     }
-    outcome.modern.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
+    outcome.shown.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
     const PictureSize size = thumbnail_size(settings, full.width, full.height);
     if (size.width < 1 || size.height < 1) {
         outcome.skipped = SkipReason::no_thumbnail;

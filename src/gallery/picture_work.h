@@ -21,7 +21,7 @@
 #include "picture/picture_metadata.h"
 #include "scale/resize.h"
 #include "settings/gallery_settings.h"
-#include "styles/modern/modern_shown.h"
+#include "styles/common/shown_outputs.h"
 #include "styles/page_fields.h"
 
 // The picture operations the worker calls, each step it takes. The defaults
@@ -45,7 +45,7 @@ struct PicturePipeline {
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;
     std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
-    // The modern style's: the open source's EXIF block and colour profile,
+    // A style with outputs of its own: the open source's EXIF block and colour profile,
     // and the writer of a JPEG that keeps such a profile (used only when
     // there is one; writeJpeg otherwise).
     PictureMetadata (*readMetadata)(int source, const char *path) = read_open_picture_metadata;
@@ -67,8 +67,8 @@ struct PicturePipeline {
                                     const OutputBytes &outputs) = estimate_rows_cost;
 };
 
-// Bytes the band path keeps of a width x height picture's outputs: the
-// thumbnail, and the re-encoded picture (whole when it is not resized).
+// Bytes the band path keeps of a width x height picture's outputs, as the
+// page style counts them (GalleryStyle::output_bytes).
 uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height);
 
 // The program's pipeline: the defaults above, decoding into row sinks.
@@ -85,7 +85,7 @@ struct PictureTask {
     std::string name;
     // The thumbnail's name in its folder; empty: `name`.
     std::string thumbnailName;
-    // The modern style's further files (PlannedPicture::extras).
+    // The style's further files (PlannedPicture::extras).
     std::vector<ExtraOutput> extras;
     const OutputFolder *thumbnails = nullptr;
     const OutputFolder *pictures = nullptr;
@@ -115,9 +115,9 @@ struct PictureOutcome {
     int unwritten = 0;  // its files (thumbnail, picture) not written
     // Why there is no picture when not `written`; `none` when written.
     SkipReason skipped = SkipReason::none;
-    // Modern style: what was written for the pages to show; classic style:
-    // the picture's size (full) alone.
-    ModernShown modern{};
+    // What was written for the pages to show (a style without outputs of
+    // its own: the picture's size, full, alone).
+    ShownOutputs shown{};
     // The picture's page, written by the thread that made the picture,
     // with the neighbours it is expected to have.
     WrittenPage page{};
@@ -125,13 +125,13 @@ struct PictureOutcome {
 
 // Decodes the source once, writes the thumbnail (JPEG at
 // effective_jpeg_quality) and the picture (copied, or re-encoded by
-// settings.tScale). In modern style the picture is always copied, and the
-// thumbnail, its 2x version and a web version where the page needs one
-// (modern_sizes) are made from the one decode; `modern` tells the pages
-// what was written. With
-// settings.fastThumbnails and a copied picture, a JPEG source is decoded
-// at a reduced size that is still at least twice the thumbnail; the
-// thumbnail's size is the one of the full picture all the same. Touches nothing
+// settings.tScale). A style with outputs of its own (the modern style's
+// thumbnail, 2x thumbnail and web version) has the picture always copied,
+// and its outputs made from the one decode; `shown` tells the pages what
+// was written. With settings.fastThumbnails and a copied picture, a JPEG
+// source is decoded at a reduced size that is still at least twice the
+// thumbnail; the thumbnail's size is the one of the full picture all the
+// same. Touches nothing
 // but its inputs and the two output files, so pictures can be made in
 // parallel. A source that does not decode, or a thumbnail below 1 pixel,
 // gives an outcome that is not written. A thumbnail or picture that cannot

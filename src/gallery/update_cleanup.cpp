@@ -15,7 +15,7 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "styles/common/page_names.h"
-#include "styles/modern/modern_names.h"
+#include "styles/style.h"
 
 namespace {
 
@@ -107,8 +107,13 @@ bool is_index_page_path(const std::string &relative, const std::string &htmlName
 }
 
 bool is_shared_file_path(const std::string &relative) {
-    const ModernSharedFiles names;
-    for (const std::string &shared : {names.stylesheet, names.script}) {
+    std::vector<std::string> names;
+    for (const GalleryStyle *style : page_styles()) {
+        for (const std::string &name : style->shared_files()) {
+            names.push_back(name);
+        }
+    }
+    for (const std::string &shared : names) {
         if (relative == shared) {
             return true;
         }

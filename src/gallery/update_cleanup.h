@@ -27,15 +27,16 @@ struct OutputPlaces {
 // page of `htmlName`, the first or a numbered one, whatever the number.
 bool is_index_page_path(const std::string &relative, const std::string &htmlName);
 
-// True when `relative` (inside the destination) is the name the modern
-// pages' stylesheet or script takes, as planned or numbered past a source
-// of that name: a run of either style may remove it, so that an update from
-// modern to classic pages leaves none of them behind.
+// True when `relative` (inside the destination) is the name a shared file
+// of any style takes (the modern pages' stylesheet and script), as planned
+// or numbered past a source of that name: a run of any style may remove
+// it, so that an update from modern to classic pages leaves none of them
+// behind.
 bool is_shared_file_path(const std::string &relative);
 
 // True when `relative` is a name this run's plan could give a file: one
 // component in the thumbnail or picture folder, an index page, or a shared
-// file of the modern pages; never a temporary name, the update record, a
+// file of a style's pages; never a temporary name, the update record, a
 // "." or ".." part or an absolute path.
 bool may_remove_name(const std::string &relative, const OutputPlaces &places);
 

@@ -204,7 +204,7 @@ bool parse_source(const std::vector<std::string_view> &fields, ManifestEntry &en
         fields.size() == 18 ? unescape(fields[17]) : std::optional<std::string>(std::string());
     int doubled = 0;
     SourceStamp &stamp = entry.stamp;
-    ModernShown &shown = entry.shown;
+    ShownOutputs &shown = entry.shown;
     if (!source || !date || !orderDate || !parse_number(fields[2], stamp.size) ||
         !parse_number(fields[3], stamp.modifiedNs) || !parse_number(fields[4], stamp.changedNs) ||
         !parse_number(fields[5], stamp.inode) || !parse_number(fields[6], stamp.device) ||
@@ -226,7 +226,7 @@ bool same_size(const PictureSize &a, const PictureSize &b) {
     return a.width == b.width && a.height == b.height;
 }
 
-bool same_shown(const ModernShown &a, const ModernShown &b) {
+bool same_shown(const ShownOutputs &a, const ShownOutputs &b) {
     return same_size(a.full, b.full) && same_size(a.thumbnail, b.thumbnail) &&
            a.thumbnail2x == b.thumbnail2x && a.webVersion.has_value() == b.webVersion.has_value() &&
            (!a.webVersion || same_size(*a.webVersion, *b.webVersion)) && a.fileBytes == b.fileBytes;

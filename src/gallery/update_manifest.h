@@ -14,7 +14,7 @@
 
 #include "file/safe_output.h"
 #include "gallery/skip_reason.h"
-#include "styles/modern/modern_shown.h"
+#include "styles/common/shown_outputs.h"
 
 // What identifies one state of a source file: a change to its bytes, a
 // rename over it or a touch changes one of these.
@@ -66,7 +66,7 @@ struct ManifestEntry {
     // What the pages show of it without opening it: the picture's size,
     // and in the modern style its thumbnail's and web version's sizes,
     // whether its 2x thumbnail was written and the picture file's bytes.
-    ModernShown shown;
+    ShownOutputs shown;
     std::string dateTaken;  // kept for pages that show it
     // The date a date order sorted it by, for a later run to sort by while
     // the stamp holds; empty when the run did not sort by date.

@@ -27,6 +27,7 @@
 #include "gallery/interface_texts.h"
 #include "picture/decode_limits.h"
 #include "picture/library_versions.h"
+#include "styles/style.h"
 
 namespace {
 
@@ -114,8 +115,13 @@ std::string output_fingerprint(const GallerySettings &s) {
     text += "picture " + number(choice_number(s.tJpeg)) + " " + number(choice_number(s.tScale)) +
             " " + number(s.tWidth) + " " + number(s.tHeight) + "; ";
     text += "filter " + number(choice_number(s.scaleMode)) + "; ";
-    text += "style " + number(choice_number(s.pageStyle)) + " " + number(s.modernThumbnailBox) +
-            " " + number(s.modernPictureBox) + " quality " + number(s.jpegQuality);
+    // Every style's own settings, whichever style the run has: a record
+    // keeps them all.
+    text += "style " + number(choice_number(s.pageStyle));
+    for (const GalleryStyle *style : page_styles()) {
+        text += style->fingerprint_part(s);
+    }
+    text += " quality " + number(s.jpegQuality);
     return text;
 }
 
@@ -344,7 +350,7 @@ PictureOutcome UpdateSession::reused_outcome(int index) const {
     PictureOutcome outcome;
     outcome.written = entry.outcome == RecordedOutcome::written;
     outcome.skipped = outcome.written ? SkipReason::none : entry.skipped;
-    outcome.modern = entry.shown;
+    outcome.shown = entry.shown;
     return outcome;
 }
 
@@ -354,7 +360,7 @@ void UpdateSession::note_outcome(int index, const PictureOutcome &outcome) {
     }
     ManifestEntry &entry = entries_[static_cast<size_t>(index)];
     entry.skipped = SkipReason::none;
-    entry.shown = outcome.modern;
+    entry.shown = outcome.shown;
     if (outcome.written) {
         entry.outcome = outcome.unwritten > 0 ? RecordedOutcome::redo : RecordedOutcome::written;
     } else {

@@ -5,18 +5,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/gallery_settings.h"
-#include "styles/modern/modern_names.h"
-#include "styles/modern/modern_shown.h"
+#include "styles/common/shown_outputs.h"
 
 // What an index page shows of one written picture.
 struct IndexCell {
     std::string name;     // output name: the picture's page is name.html
     std::string comment;  // the entry's comment
-    // The modern style's: the source's own name (its caption), the
-    // thumbnail's name and size, and the 2x thumbnail's name (empty when
-    // there is none).
+    // For the styles that show more (the classic cell reads the two
+    // above): the source's own name (its caption), the thumbnail's name and
+    // size, and the 2x thumbnail's name (empty when there is none).
     std::string listedName;
     std::string thumbnailName;
     std::string thumbnail2xName;
@@ -30,8 +30,8 @@ struct AlbumCell {
     std::string name;    // its source folder's name, the cell's caption
     int pictures = 0;    // in it and in its own sub-albums
     // The cover, the thumbnail of its first picture, as a path from the
-    // album's folder ("prev/a.jpg"); empty when it has none. The modern
-    // style's also has its size and 2x version (empty for none).
+    // album's folder ("prev/a.jpg"); empty when it has none; with its size
+    // and 2x version (empty for none) for the styles that show them.
     std::string cover;
     std::string cover2x;
     int coverWidth = 0;
@@ -41,8 +41,7 @@ struct AlbumCell {
 // The pieces of a page style's index pages, in the order the writer puts
 // them: a head when a page opens (with the link up to the parent album,
 // when there is one), a cell per sub-album, one per written picture, a row
-// break
-// after every picture that fills a row, and an end when a page closes
+// break after every picture that fills a row, and an end when a page closes
 // (at a page break, or as the last page).
 class IndexPageLayout {
   public:
@@ -53,15 +52,6 @@ class IndexPageLayout {
     virtual std::string row_break() const = 0;
     virtual std::string page_break_end(int index) const = 0;
     virtual std::string last_page_end(int index) const = 0;
-};
-
-// What a modern picture page shows besides the classic page's fields.
-struct ModernPageFields {
-    std::string listedName;      // the source's own name: title and caption
-    std::string indexPage;       // the index page that holds the picture
-    std::string webVersionName;  // shown in place of the picture, if written
-    ModernShown shown;
-    ModernSharedFiles shared;
 };
 
 // What one picture page shows, with the names it links to.
@@ -75,7 +65,10 @@ struct PicturePageFields {
     std::string comment;                            // the entry's comment
     PictureText textMode = PictureText::kFilename;  // tCommSubpage
     PageMenu menuMode = PageMenu::kOnTop;           // tPageMenu
-    // Set for a modern page, which is then written in place of the classic
-    // one.
-    std::optional<ModernPageFields> modern;
+    // What the styles that show more than the name and the comment read:
+    std::string listedName;               // the source's own name
+    std::string indexPage;                // the index page that holds the picture
+    std::vector<std::string> extraNames;  // the entry's further files (EntryFiles::extras)
+    ShownOutputs shown;                   // what its work wrote
+    std::vector<std::string> shared;      // the style's shared files, as planned
 };

@@ -406,8 +406,8 @@ TEST(ModernPages, NoTwoOutputsCollideWhateverTheSourcesAreNamed) {
     }
     const auto &p = plan.pictures();
     EXPECT_EQ(p[0].thumbnailPath, "dst/prev/x.jpg");
-    EXPECT_EQ(p[0].extras[kExtraThumbnail2x].path, "dst/prev/x.2x.jpg");
-    EXPECT_EQ(p[0].extras[kExtraWebVersion].path, "dst/./x.web.jpg");
+    EXPECT_EQ(p[0].extras[kModernThumbnail2x].path, "dst/prev/x.2x.jpg");
+    EXPECT_EQ(p[0].extras[kModernWebVersion].path, "dst/./x.web.jpg");
     EXPECT_EQ(p[1].thumbnailPath, "dst/prev/x.jpg.jpg");
     EXPECT_EQ(p[2].name, "x.web_2.jpg") << "its picture would be x.jpg's web version";
     EXPECT_EQ(p[3].name, "x_2") << "its thumbnail would be x.jpg's";

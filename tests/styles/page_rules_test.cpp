@@ -6,10 +6,7 @@
 
 #include <string>
 
-#include "styles/classic/index_page.h"
-#include "styles/classic/picture_page.h"
-#include "styles/modern/modern_index_page.h"
-#include "styles/modern/modern_picture_page.h"
+#include "styles/style.h"
 
 namespace {
 
@@ -21,8 +18,10 @@ size_t count_of(const std::string &text, const std::string &part) {
     return count;
 }
 
-// A picture page in the middle of three, in `style`.
-PicturePageFields middle_page(PageMenu menu, PictureText text, bool modern,
+constexpr PageStyle kStyles[] = {PageStyle::kClassic, PageStyle::kModern};
+
+// A picture page in the middle of three.
+PicturePageFields middle_page(PageMenu menu, PictureText text,
                               const std::string &comment = "a comment") {
     PicturePageFields fields;
     fields.pictureDir = "pic";
@@ -33,18 +32,16 @@ PicturePageFields middle_page(PageMenu menu, PictureText text, bool modern,
     fields.comment = comment;
     fields.textMode = text;
     fields.menuMode = menu;
-    if (modern) {
-        ModernPageFields extra;
-        extra.listedName = "b.jpg";
-        extra.indexPage = "index.html";
-        extra.shown.full = {40, 30};
-        fields.modern = extra;
-    }
+    fields.listedName = "b.jpg";
+    fields.indexPage = "index.html";
+    fields.shown.full = {40, 30};
     return fields;
 }
 
-std::string picture_page(const PicturePageFields &fields) {
-    return fields.modern ? modern_picture_page_html(fields) : picture_page_html(fields, {});
+std::string picture_page(const PicturePageFields &fields, PageStyle style) {
+    GallerySettings settings;
+    settings.pageStyle = style;
+    return page_style(style).picture_page(fields, settings);
 }
 
 struct MenuCase {
@@ -64,19 +61,16 @@ TEST(PageRules, EveryPageOfEveryStylePlacesItsMenusByTheMenuMode) {
         GallerySettings settings;
         settings.tPageMenu = c.menu;
         settings.tHtmlName = "index.html";
-        // Index pages: page 2 of 3 has links both ways.
-        const ClassicIndexLayout classic(settings);
-        const ModernIndexLayout modern(settings, {}, 3);
-        for (const IndexPageLayout *layout : {static_cast<const IndexPageLayout *>(&classic),
-                                              static_cast<const IndexPageLayout *>(&modern)}) {
+        for (const PageStyle style : kStyles) {
+            SCOPED_TRACE(page_style(style).name());
+            // Index pages: page 2 of 3 has links both ways.
+            const auto layout = page_style(style).index_layout(settings, {}, 3);
             EXPECT_EQ(count_of(layout->head(3, 1, ""), "Prev</a>"), c.top ? 1u : 0u);
             EXPECT_EQ(count_of(layout->page_break_end(1), "Prev</a>"), c.bottom ? 1u : 0u);
-        }
-        // Picture pages: the neighbour links above and below the picture.
-        for (const bool isModern : {false, true}) {
-            SCOPED_TRACE(isModern ? "modern" : "classic");
+            // Picture pages: the neighbour links above and below the
+            // picture.
             const std::string page =
-                picture_page(middle_page(c.menu, PictureText::kFilename, isModern));
+                picture_page(middle_page(c.menu, PictureText::kFilename), style);
             const size_t picture = page.find("<img src=");
             ASSERT_NE(picture, std::string::npos);
             EXPECT_EQ(count_of(page.substr(0, picture), "Previous </a>") +
@@ -111,24 +105,22 @@ TEST(PageRules, EveryCaptionShowsTheNameTheCommentOrBothByTheTextMode) {
         cell.name = "name.jpg";
         cell.listedName = "name.jpg";
         cell.comment = c.comment;
-        const ClassicIndexLayout classic(settings);
-        const ModernIndexLayout modern(settings, {}, 1);
         // The name shows as a caption (the classic cell's alt and link
         // hold the file's path, which is not a caption).
-        const std::string classicCell = classic.cell(cell);
-        const std::string modernCell = modern.cell(cell);
+        const std::string classicCell =
+            page_style(PageStyle::kClassic).index_layout(settings, {}, 1)->cell(cell);
+        const std::string modernCell =
+            page_style(PageStyle::kModern).index_layout(settings, {}, 1)->cell(cell);
         EXPECT_EQ(count_of(classicCell, ">name.jpg</font>") == 1, c.name);
         EXPECT_EQ(count_of(modernCell, "\"name\">name.jpg<") == 1, c.name);
         EXPECT_EQ(count_of(classicCell, "said") == 1, c.shownComment);
         EXPECT_EQ(count_of(modernCell, "\"comment\">said<") == 1, c.shownComment);
-        for (const bool isModern : {false, true}) {
-            SCOPED_TRACE(isModern ? "modern" : "classic");
-            PicturePageFields fields = middle_page(PageMenu::kOnTop, c.mode, isModern, c.comment);
+        for (const PageStyle style : kStyles) {
+            SCOPED_TRACE(page_style(style).name());
+            PicturePageFields fields = middle_page(PageMenu::kOnTop, c.mode, c.comment);
             fields.name = "name.jpg";
-            if (fields.modern) {
-                fields.modern->listedName = "name.jpg";
-            }
-            const std::string page = picture_page(fields);
+            fields.listedName = "name.jpg";
+            const std::string page = picture_page(fields, style);
             const std::string caption = page.substr(page.find("<img src="));
             const std::string after = caption.substr(caption.find('>') + 1);
             EXPECT_EQ(after.find("name.jpg") != std::string::npos, c.name) << after;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "styles/modern/modern_names.h"
+
 PictureSize fit_in_box(int width, int height, int box) {
     if (width <= box && height <= box) {
         return PictureSize{width, height};
@@ -116,4 +118,16 @@ void ModernOutputs::abort() {
 
 int ModernOutputs::preferred_rows() const {
     return fanOut_ != nullptr ? fanOut_->preferred_rows() : 1;
+}
+
+bool ModernOutputs::take_extra(size_t index, Picture *picture) {
+    return index == kModernThumbnail2x ? take_thumbnail2x(picture) : take_web_version(picture);
+}
+
+void ModernOutputs::note_extra(size_t index, PictureSize size, ShownOutputs &shown) const {
+    if (index == kModernThumbnail2x) {
+        shown.thumbnail2x = true;
+    } else {
+        shown.webVersion = size;
+    }
 }

@@ -14,6 +14,7 @@
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"
 #include "settings/gallery_settings.h"
+#include "styles/style.h"
 
 // `width` x `height` fitted inside a `box` x `box` square with its aspect
 // kept: the longer side becomes `box`, the other is rounded and at least 1.
@@ -43,7 +44,7 @@ uint64_t modern_output_bytes(const GallerySettings &settings, uint64_t width, ui
 // Sizes the outputs when the rows start, then resizes the rows for each of
 // them as they arrive, so a picture is decoded once and never held whole
 // (unless an output has the picture's own size).
-class ModernOutputs final : public RowSink {
+class ModernOutputs final : public EntryOutputs {
   public:
     // `settings` must outlive the sink; `format` is the source's.
     ModernOutputs(const GallerySettings &settings, const WebFormat &format);
@@ -51,7 +52,7 @@ class ModernOutputs final : public RowSink {
     // A hint rule for a reduced decode (fast thumbnails) that still has
     // twice the pixels of the largest output: it notes the full size the
     // outputs are then sized by.
-    LoadHintRule reduced_decode_rule();
+    LoadHintRule reduced_decode_rule() override;
 
     bool start(int width, int height, int channels) override;
     bool put_rows(const uint8_t *rows, size_t stride, int count) override;
@@ -61,13 +62,19 @@ class ModernOutputs final : public RowSink {
 
     // The picture's full upright size (also after a reduced decode) and
     // the outputs' sizes, once started.
-    PictureSize full_size() const { return full_; }
+    PictureSize full_size() const override { return full_; }
     const ModernSizes &sizes() const { return sizes_; }
 
     // The finished outputs (once each); false when there is none.
-    bool take_thumbnail(Picture *picture) { return thumbnail_.take_picture(picture); }
+    bool take_thumbnail(Picture *picture) override { return thumbnail_.take_picture(picture); }
     bool take_thumbnail2x(Picture *picture) { return thumbnail2x_.take_picture(picture); }
     bool take_web_version(Picture *picture) { return webVersion_.take_picture(picture); }
+
+    // The extras in the order of modern_entry_files: the 2x thumbnail and
+    // the web version.
+    size_t extra_count() const override { return 2; }
+    bool take_extra(size_t index, Picture *picture) override;
+    void note_extra(size_t index, PictureSize size, ShownOutputs &shown) const override;
 
   private:
     RowSink *branch(std::unique_ptr<BandResizer> &resizer, PictureSink &sink, PictureSize size);

@@ -25,14 +25,14 @@ std::string navigation(const PicturePageFields &fields) {
     const std::string up = way_up_from(fields.pictureDir);
     return "<nav class=\"neighbours\">\n" +
            neighbour_link(fields.previous, "prev", "ArrowLeft", "Previous") + "<a href=\"" + up +
-           url_encode(fields.modern->indexPage) + "\" data-key=\"Escape\">Index</a>\n" +
+           url_encode(fields.indexPage) + "\" data-key=\"Escape\">Index</a>\n" +
            neighbour_link(fields.next, "next", "ArrowRight", "Next") + "</nav>\n";
 }
 
 // The caption's text by the page's text mode; empty for none.
 std::string caption_text(const PicturePageFields &fields) {
     const std::string name =
-        "<span class=\"name\">" + html_escape_utf8(fields.modern->listedName) + "</span>";
+        "<span class=\"name\">" + html_escape_utf8(fields.listedName) + "</span>";
     const std::string comment =
         fields.comment.empty()
             ? ""
@@ -47,11 +47,11 @@ std::string pixel_size(PictureSize size) {
 
 // The picture as the page shows it: its web version when there is one.
 std::string shown_picture(const PicturePageFields &fields) {
-    const ModernPageFields &modern = *fields.modern;
-    const bool web = modern.shown.webVersion.has_value();
-    const PictureSize size = web ? *modern.shown.webVersion : modern.shown.full;
-    const std::string &file = web ? modern.webVersionName : fields.name;
-    const std::string &alt = fields.comment.empty() ? modern.listedName : fields.comment;
+    const bool web =
+        fields.shown.webVersion.has_value() && fields.extraNames.size() > kModernWebVersion;
+    const PictureSize size = web ? *fields.shown.webVersion : fields.shown.full;
+    const std::string &file = web ? fields.extraNames[kModernWebVersion] : fields.name;
+    const std::string &alt = fields.comment.empty() ? fields.listedName : fields.comment;
     return "<img src=\"" + url_encode(file) + "\" width=\"" + std::to_string(size.width) +
            "\" height=\"" + std::to_string(size.height) + "\" alt=\"" + html_escape_utf8(alt) +
            "\">\n";
@@ -71,7 +71,7 @@ std::string facts_line(const PictureFacts &facts) {
 
 // The link to the original file, when the page shows a smaller version.
 std::string original_link(const PicturePageFields &fields) {
-    const ModernShown &shown = fields.modern->shown;
+    const ShownOutputs &shown = fields.shown;
     if (!shown.webVersion) {
         return "";
     }
@@ -94,17 +94,17 @@ std::string readable_file_size(uint64_t bytes) {
 }
 
 std::string modern_picture_page_html(const PicturePageFields &fields) {
-    const ModernPageFields &modern = *fields.modern;
     const MenuPlacement menu = menu_placement(fields.menuMode);
-    std::string out = modern_document_head(html_escape_utf8(modern.listedName), modern.shared,
-                                           way_up_from(fields.pictureDir));
+    std::string out =
+        modern_document_head(html_escape_utf8(fields.listedName),
+                             modern_shared_files(fields.shared), way_up_from(fields.pictureDir));
     out += "<body class=\"picture\">\n";
     if (menu.top) {
         out += navigation(fields);
     }
     out += "<main>\n<figure>\n" + shown_picture(fields);
     const std::string text = caption_text(fields);
-    const std::string facts = facts_line(modern.shown.facts);
+    const std::string facts = facts_line(fields.shown.facts);
     const std::string original = original_link(fields);
     if (!text.empty() || !facts.empty() || !original.empty()) {
         out += "<figcaption>\n";

@@ -12,5 +12,5 @@
 // A file size as people read it: "812 bytes", "35 kB", "4.2 MB".
 std::string readable_file_size(uint64_t bytes);
 
-// The whole modern page of `fields`, whose `modern` must be set.
+// The whole modern page of `fields`.
 std::string modern_picture_page_html(const PicturePageFields &fields);

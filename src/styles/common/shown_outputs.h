@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the modern pages show of one written picture, as its work made it.
+// What the pages may show of one written picture, as its work made it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,10 @@
 #include "gallery/picture_sizes.h"
 #include "picture/picture_facts.h"
 
-// The files the modern style wrote for a picture, with the sizes its pages
-// give the browser (so nothing moves while the pictures load).
-struct ModernShown {
+// The files the work wrote for a picture, with the sizes the pages give
+// the browser (so nothing moves while the pictures load). The classic
+// pages show none of it; a run of theirs notes the picture's size alone.
+struct ShownOutputs {
     PictureSize full;                       // the picture, upright
     PictureSize thumbnail;                  // the thumbnail, written
     bool thumbnail2x = false;               // its 2x version was written
