@@ -12,9 +12,9 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
-#include "gallery/picture_sizes.h"
 #include "gallery/resized_outputs.h"
 #include "picture/row_band.h"
+#include "settings/picture_sizes.h"
 #include "styles/style.h"
 
 namespace {

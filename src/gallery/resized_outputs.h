@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "gallery/picture_sizes.h"
 #include "picture/loader.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"
 #include "settings/gallery_settings.h"
+#include "settings/picture_sizes.h"
 
 // Sizes both outputs when the rows start, from the full picture's size,
 // then resizes the rows for each output as they arrive. The outputs are

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "gallery/picture_sizes.h"
+#include "settings/picture_sizes.h"
 
 CouplingResult couple_sizes(bool keepAspect, int edited, int other, int previous) {
     CouplingResult result;

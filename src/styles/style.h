@@ -4,7 +4,7 @@
 // styles: the files of an entry and the pictures in them, the index pages,
 // the picture pages, the files every page shares and the style's part of
 // the update fingerprint. A style is a folder of src/styles/ with one line
-// in the table (style_table.cpp).
+// in the table (table/style_table.cpp).
 #pragma once
 
 #include <cstddef>
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "gallery/picture_sizes.h"
 #include "picture/loader.h"
 #include "picture/picture.h"
 #include "picture/row_sink.h"
 #include "picture/web_format.h"
 #include "settings/gallery_settings.h"
+#include "settings/picture_sizes.h"
 #include "styles/common/shown_outputs.h"
 #include "styles/page_fields.h"
 

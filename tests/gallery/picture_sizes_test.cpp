@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "gallery/picture_sizes.h"
+#include "settings/picture_sizes.h"
 
 TEST(ThumbnailSize, ByScaleMode) {
     const struct {

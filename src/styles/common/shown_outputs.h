@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "gallery/picture_sizes.h"
 #include "picture/picture_facts.h"
+#include "settings/picture_sizes.h"
 
 // The files the work wrote for a picture, with the sizes the pages give
 // the browser (so nothing moves while the pictures load). The classic

@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "gallery/picture_sizes.h"
 #include "picture/loader.h"
 #include "picture/web_format.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"
 #include "settings/gallery_settings.h"
+#include "settings/picture_sizes.h"
 #include "styles/style.h"
 
 // `width` x `height` fitted inside a `box` x `box` square with its aspect

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Size arithmetic in 32-bit float, truncating toward zero.
-#include "gallery/picture_sizes.h"
+#include "settings/picture_sizes.h"
 
 #include <algorithm>
 #include <climits>
