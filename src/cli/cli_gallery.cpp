@@ -3,6 +3,7 @@
 #include "cli/cli_gallery.h"
 
 #include "cli/cli_output.h"
+#include "file/report.h"
 #include "gallery/gallery_source.h"
 #include "storage/storage_load.h"
 
@@ -47,18 +48,20 @@ FileListSource gallery_file_source(const CliOptions &options) {
     return source;
 }
 
-int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors) {
+int print_album_list(const std::string &galleryPath) {
     // A file that is no gallery file is a usage error, as for --gallery.
     if (!readable_gallery(galleryPath)) {
-        print_cli_message(errors, "--list-albums cannot read '" + galleryPath +
-                                      "' as a gallery file (see --help)");
+        report_cli_message("--list-albums cannot read '" + galleryPath +
+                           "' as a gallery file (see --help)");
         return 2;
     }
-    std::fputs("All\n", out);
+    // One write for the whole list: a reader sees it whole or not at all.
+    std::string list = "All\n";
     // An album's name is whatever the gallery file says, control sequences
     // included: printed inert, also into a pipe or a file.
     for (const std::string &name : list_gallery_albums(galleryPath)) {
-        print_inert_line(out, name);
+        list += inert_line(name);
     }
+    report_stdout(list);
     return 0;
 }

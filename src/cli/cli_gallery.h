@@ -2,7 +2,6 @@
 // --gallery, --album and --list-albums: a gallery database file as the source.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "cli/cli_request.h"
@@ -19,7 +18,8 @@ bool resolve_gallery_album(CliOptions &options, std::string &error);
 FileListSource gallery_file_source(const CliOptions &options);
 
 // Prints the album list as the window shows it: "All", then every album
-// name in walk order, one a line, each escaped by terminal_safe. Returns
-// the exit status: 0, or 2 (a usage error: nothing on `out`, the reason
-// on `errors`) when the file cannot be read as a gallery file.
-int print_album_list(const std::string &galleryPath, std::FILE *out, std::FILE *errors);
+// name in walk order, one a line, each escaped by terminal_safe, on
+// standard output through the report module. Returns the exit status: 0,
+// or 2 (a usage error: nothing on standard output, the reason on standard
+// error) when the file cannot be read as a gallery file.
+int print_album_list(const std::string &galleryPath);

@@ -2,7 +2,6 @@
 // The CLI's generation run: building the list, progress and messages.
 #include "cli/cli_run.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "cli/cli_gallery.h"
@@ -102,7 +101,7 @@ int run_gallery(CliOptions &options, bool showProgress, StopTarget &stopTarget) 
     state.jobs = options.jobs;
     state.memoryBudget = options.memoryBudget;
     state.pages = compute_pages(list.filesInDir, settings.picsColumns, settings.tColumnsOnPage);
-    ProgressBar bar(stderr, showProgress);
+    ProgressBar bar(showProgress);
     state.onProgress = [&] {
         if (state.tIsWorking == 1) {
             bar.show(state.fileNr + 1, state.filesInRun);

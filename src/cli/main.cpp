@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,7 @@ int main(int argc, char **argv) {
         return kExitWritten;
     }
     if (!options.listAlbumsPath.empty()) {
-        return print_album_list(options.listAlbumsPath, stdout, stderr);
+        return print_album_list(options.listAlbumsPath);
     }
     if (options.version) {
         report_stdout(licence_notice("tessarine-cli"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/cli_output.h"
+#include "file/report.h"
 
 std::string progress_line(int done, int total) {
     constexpr int kWidth = 30;
@@ -23,23 +24,24 @@ void ProgressBar::show(int done, int total) {
     if (!enabled_) {
         return;
     }
-    std::fprintf(stream_, "\r%s\033[K", progress_line(done, total).c_str());
-    std::fflush(stream_);
+    std::string line(1, '\r');
+    line.append(progress_line(done, total)).append("\033[K");
+    report_stderr(line);
     drawn_ = true;
 }
 
 void ProgressBar::message(const std::string &text) {
-    if (drawn_) {
-        std::fputc('\n', stream_);
-        drawn_ = false;
-    }
-    print_inert_line(stream_, text);
-    std::fflush(stream_);
+    // The bar's line ended and the message in one write: a line of another
+    // thread never lands between them.
+    std::string lines = drawn_ ? "\n" : "";
+    lines.append(inert_line(text));
+    report_stderr(lines);
+    drawn_ = false;
 }
 
 void ProgressBar::finish() {
     if (drawn_) {
-        std::fputc('\n', stream_);
+        report_stderr("\n");
         drawn_ = false;
     }
 }

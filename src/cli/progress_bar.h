@@ -2,19 +2,18 @@
 // The one-line progress bar of tessarine-cli on a terminal.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 // The bar text after `done` of `total` pictures: a bar, "done / total" and
 // the percentage, e.g. "[#####.....]  5 / 10  50%".
 std::string progress_line(int done, int total);
 
-// Draws progress_line over itself on `stream`, and keeps messages printed
-// meanwhile on lines of their own.
+// Draws progress_line over itself on standard error (through the report
+// module), and keeps messages printed meanwhile on lines of their own.
 class ProgressBar {
   public:
     // `enabled` false makes every call do nothing but print messages.
-    ProgressBar(std::FILE *stream, bool enabled) : stream_(stream), enabled_(enabled) {}
+    explicit ProgressBar(bool enabled) : enabled_(enabled) {}
 
     void show(int done, int total);
     // Prints `text` on a line of its own, escaped as every line of the CLI
@@ -24,7 +23,6 @@ class ProgressBar {
     void finish();
 
   private:
-    std::FILE *stream_;
     bool enabled_;
     bool drawn_ = false;
 };

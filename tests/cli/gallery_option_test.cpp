@@ -2,13 +2,13 @@
 // tessarine-cli --gallery, --album and --list-albums.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../settings/temp_folder.h"
 #include "cli/cli_gallery.h"
 #include "cli/cli_options.h"
+#include "file/report.h"
 
 namespace {
 
@@ -26,19 +26,15 @@ class GalleryOption : public testing::Test {
         return parse_cli_options(arguments, options_);
     }
 
-    // What print_album_list writes, and its status.
-    std::string album_list(const std::string &path, int &status) {
-        std::FILE *out = std::tmpfile();
-        std::FILE *errors = std::tmpfile();
-        status = print_album_list(path, out, errors);
-        std::rewind(out);
-        std::string text;
-        for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-            text.push_back(static_cast<char>(c));
+    // What print_album_list writes on standard output, and its status; what
+    // it writes on standard error goes to `errors`.
+    std::string album_list(const std::string &path, int &status, std::string *errors = nullptr) {
+        ReportCapture capture;
+        status = print_album_list(path);
+        if (errors != nullptr) {
+            *errors = capture.take_stderr();
         }
-        std::fclose(out);
-        std::fclose(errors);
-        return text;
+        return capture.take_stdout();
     }
 
     TempFolder folder_;
@@ -105,8 +101,11 @@ TEST_F(GalleryOption, ListAlbumsPrintsAllThenTheNames) {
     int status = -1;
     EXPECT_EQ(album_list(gallery_, status), "All\nBeach\nTown\nHills\n");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(album_list(folder_.file("missing.sg"), status), "");
+    std::string errors;
+    EXPECT_EQ(album_list(folder_.file("missing.sg"), status, &errors), "");
     EXPECT_EQ(status, 2) << "a usage error";
+    EXPECT_EQ(errors, "tessarine-cli: --list-albums cannot read '" + folder_.file("missing.sg") +
+                          "' as a gallery file (see --help)\n");
     write_bytes(gallery_, "SGST\n1\n");
     EXPECT_EQ(album_list(gallery_, status), "All\n");
     EXPECT_EQ(status, 0) << "a gallery without albums";
