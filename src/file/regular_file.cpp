@@ -45,34 +45,30 @@ FileStream open_regular_file(const std::string &path, uint64_t *size) {
     return FileStream(file);
 }
 
-std::optional<std::string> read_whole_file_at(int folder, std::string_view name,
-                                              uint64_t maxBytes) {
-    const FileDescriptor file(::openat(folder, std::string(name).c_str(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid()) {
-        return std::nullopt;
+Result<std::string> read_whole_file_at(int folder, std::string_view name, uint64_t maxBytes) {
+    const std::string file(name);
+    const FileDescriptor descriptor(
+        ::openat(folder, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor.valid()) {
+        return system_failure(file, errno);
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (::fstat(descriptor.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<uint64_t>(info.st_size) > maxBytes) {
-        errno = EINVAL;
-        return std::nullopt;
+        return system_failure(file, EINVAL);
     }
     std::string text(static_cast<size_t>(info.st_size), '\0');
     size_t got = 0;
     while (got < text.size()) {
-        const ssize_t now =
-            ::pread(file.get(), text.data() + got, text.size() - got, static_cast<off_t>(got));
+        const ssize_t now = ::pread(descriptor.get(), text.data() + got, text.size() - got,
+                                    static_cast<off_t>(got));
         if (now < 0 && errno == EINTR) {
             continue;
         }
         // A file cut short while it is read is not whole: refused, never
         // handed on in part.
         if (now <= 0) {
-            if (now == 0) {
-                errno = EIO;
-            }
-            return std::nullopt;
+            return system_failure(file, now == 0 ? EIO : errno);
         }
         got += static_cast<size_t>(now);
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/failure.h"
+
 // Closes a stdio stream when its owner goes.
 struct StreamCloser {
     void operator()(std::FILE *file) const {
@@ -31,8 +33,9 @@ int open_regular_descriptor(const char *path, uint64_t *size = nullptr);
 FileStream open_regular_file(const std::string &path, uint64_t *size = nullptr);
 
 // The whole of the regular file `name` in the folder open at `folder`,
-// read without following a link and without blocking on a FIFO. Fails
-// (none) when it cannot be opened (errno as open left it, ENOENT when
-// missing), is no regular file or holds more than `maxBytes` (errno
-// EINVAL), or cannot be read to its end (errno EIO or as read left it).
-std::optional<std::string> read_whole_file_at(int folder, std::string_view name, uint64_t maxBytes);
+// read without following a link and without blocking on a FIFO. Fails,
+// with `name` as the failure's file, when it cannot be opened (the error
+// of the open, ENOENT when missing), is no regular file or holds more than
+// `maxBytes` (EINVAL), or cannot be read to its end (EIO or the error of
+// the read).
+Result<std::string> read_whole_file_at(int folder, std::string_view name, uint64_t maxBytes);

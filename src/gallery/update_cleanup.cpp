@@ -260,7 +260,7 @@ void remove_album_at(const OutputFolder &parent, const std::string &folder,
         !reach_own(parent, folder, album)) {
         return;
     }
-    const std::optional<std::string> text =
+    const Result<std::string> text =
         read_whole_file_at(album.descriptor.get(), kManifestName, kMaxRecordBytes);
     Manifest record;
     if (!text || parse_manifest(*text, record) != ManifestRead::read) {

@@ -132,11 +132,9 @@ UpdateSession::~UpdateSession() = default;
 
 void UpdateSession::read_record() {
     const int folder = destination_.descriptor.get();
-    errno = 0;
-    const std::optional<std::string> text =
-        read_whole_file_at(folder, kManifestName, kMaxRecordBytes);
+    const Result<std::string> text = read_whole_file_at(folder, kManifestName, kMaxRecordBytes);
     if (!text) {
-        recordState_ = errno == ENOENT ? RecordState::missing : RecordState::damaged;
+        recordState_ = text.failure().error == ENOENT ? RecordState::missing : RecordState::damaged;
     } else {
         switch (parse_manifest(*text, earlier_)) {
             case ManifestRead::read:
@@ -150,10 +148,8 @@ void UpdateSession::read_record() {
                 break;
         }
     }
-    errno = 0;
-    const std::optional<std::string> journal =
-        read_whole_file_at(folder, kJournalName, kMaxRecordBytes);
-    journalFound_ = journal.has_value() || errno != ENOENT;
+    const Result<std::string> journal = read_whole_file_at(folder, kJournalName, kMaxRecordBytes);
+    journalFound_ = journal.ok() || journal.failure().error != ENOENT;
     const ManifestRead read =
         journal ? parse_journal(*journal, journalled_) : ManifestRead::damaged;
     journalDamaged_ = journalFound_ && read == ManifestRead::damaged;
@@ -317,7 +313,7 @@ std::unordered_map<std::string, OrderDate> read_order_dates(const GallerySetting
     if (!folder.valid()) {
         return dates;
     }
-    const std::optional<std::string> text =
+    const Result<std::string> text =
         read_whole_file_at(folder.get(), kManifestName, kMaxRecordBytes);
     Manifest record;
     if (!text || parse_manifest(*text, record) != ManifestRead::read ||

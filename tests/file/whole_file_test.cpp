@@ -42,27 +42,33 @@ class WholeFile : public testing::Test {
 };
 
 TEST_F(WholeFile, ReadsRegularFilesWholeWithinTheirCap) {
-    EXPECT_EQ(read_whole_file_at(folder.get(), "record", 4), std::string("a\0b\n", 4));
-    EXPECT_EQ(read_whole_file_at(folder.get(), "empty", 0), std::string());
+    const Result<std::string> record = read_whole_file_at(folder.get(), "record", 4);
+    ASSERT_TRUE(record.ok()) << record.failure().reason;
+    EXPECT_EQ(*record, std::string("a\0b\n", 4));
+    const Result<std::string> empty = read_whole_file_at(folder.get(), "empty", 0);
+    ASSERT_TRUE(empty.ok()) << empty.failure().reason;
+    EXPECT_EQ(*empty, std::string());
 }
 
 // A FIFO must not hang its reader and a link must not lead elsewhere; the
-// caller tells a missing file (ENOENT) from one that is there but refused.
+// caller tells a missing file (ENOENT) from one that is there but refused,
+// from the failure handed back, whatever errno says afterwards.
 TEST_F(WholeFile, RefusesWhatIsNoPlainFileOfItsOwn) {
     const struct {
         const char *name;
         uint64_t cap;
-        bool missing;
+        int error;
     } cases[] = {
-        {"absent", 100, true}, {"record", 3, false}, {"sub", 100, false},
-        {"link", 100, false},  {"fifo", 100, false},
+        {"absent", 100, ENOENT}, {"record", 3, EINVAL}, {"sub", 100, EINVAL},
+        {"link", 100, ELOOP},    {"fifo", 100, EINVAL},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const Result<std::string> read = read_whole_file_at(folder.get(), c.name, c.cap);
         errno = 0;
-        EXPECT_EQ(read_whole_file_at(folder.get(), c.name, c.cap), std::nullopt);
-        EXPECT_EQ(errno == ENOENT, c.missing);
-        EXPECT_NE(errno, 0);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.failure(), system_failure(c.name, c.error));
+        EXPECT_FALSE(read.failure().reason.empty());
     }
 }
 
