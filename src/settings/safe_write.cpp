@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "file/file_descriptor.h"
+
 namespace {
 
 // The kernel's own bound on the links one path may pass through.
@@ -58,9 +60,10 @@ int write_all(int descriptor, std::string_view bytes) {
 }
 
 // Creates a new, uniquely named file beside `target` with the permissions
-// a plain creation gets (0666 under the umask); returns its descriptor and
-// name, or -1 with errno set.
-int create_temporary_beside(const std::string &target, std::string &name) {
+// a plain creation gets (0666 under the umask) and sets `descriptor` and
+// `name` to it; returns 0, or the error that refused it.
+int create_temporary_beside(const std::string &target, FileDescriptor &descriptor,
+                            std::string &name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A short hidden name, so that even a target name near the length
@@ -69,25 +72,28 @@ int create_temporary_beside(const std::string &target, std::string &name) {
         name = (parent / (".tessarine-" + std::to_string(::getpid()) + "-" +
                           std::to_string(counter++) + ".tmp"))
                    .string();
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
+        descriptor.reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (descriptor.valid()) {
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
         }
     }
-    errno = EEXIST;
-    return -1;
+    return EEXIST;
 }
 
-// The names of the extended attributes of `path`; false with errno set
-// when they cannot be listed (no attributes at all is an empty list).
-bool attribute_names(const std::string &path, std::vector<std::string> &names) {
+// Sets `names` to the names of the extended attributes of `path` (none on
+// a file system without them); returns 0, or the error that kept them
+// from being listed.
+int attribute_names(const std::string &path, std::vector<std::string> &names) {
     names.clear();
     // A list that grows between asking its size and reading it is asked
     // again.
     for (int attempt = 0; attempt < 5; ++attempt) {
         const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
         if (size < 0) {
-            return errno == ENOTSUP;  // a file system without attributes
+            return errno == ENOTSUP ? 0 : errno;  // a file system without attributes
         }
         std::vector<char> list(static_cast<size_t>(size));
         const ssize_t got = ::listxattr(path.c_str(), list.data(), list.size());
@@ -95,37 +101,36 @@ bool attribute_names(const std::string &path, std::vector<std::string> &names) {
             continue;
         }
         if (got < 0) {
-            return false;
+            return errno;
         }
         for (ssize_t at = 0; at < got;) {
             names.emplace_back(list.data() + at);
             at += static_cast<ssize_t>(names.back().size()) + 1;
         }
-        return true;
+        return 0;
     }
-    errno = ERANGE;
-    return false;
+    return ERANGE;
 }
 
-// The value of attribute `name` of `path`; false with errno set.
-bool attribute_value(const std::string &path, const std::string &name, std::vector<char> &value) {
+// Sets `value` to the value of attribute `name` of `path`; returns 0, or
+// the error that kept it from being read.
+int attribute_value(const std::string &path, const std::string &name, std::vector<char> &value) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const ssize_t size = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
         if (size < 0) {
-            return false;
+            return errno;
         }
         value.resize(static_cast<size_t>(size));
         const ssize_t got = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<size_t>(got));
-            return true;
+            return 0;
         }
         if (errno != ERANGE) {
-            return false;
+            return errno;
         }
     }
-    errno = ERANGE;
-    return false;
+    return ERANGE;
 }
 
 bool is_user_attribute(const std::string &name) {
@@ -139,17 +144,17 @@ bool is_user_attribute(const std::string &name) {
 // it, as it sets them on a new file itself.
 int copy_attributes(const std::string &from, int to) {
     std::vector<std::string> names;
-    if (!attribute_names(from, names)) {
-        return errno;
+    if (const int error = attribute_names(from, names); error != 0) {
+        return error;
     }
     std::vector<char> value;
     for (const std::string &name : names) {
-        if (!attribute_value(from, name, value)) {
-            if (errno == ENODATA) {
+        if (const int error = attribute_value(from, name, value); error != 0) {
+            if (error == ENODATA) {
                 continue;  // removed since it was listed
             }
             if (is_user_attribute(name)) {
-                return errno;
+                return error;
             }
             continue;
         }
@@ -272,13 +277,12 @@ SaveOutcome replace_file_contents(const std::string &path, std::string_view byte
     }
     const bool replacingFile = exists && S_ISREG(old.st_mode);
     std::string temporary;
-    const int descriptor = create_temporary_beside(target, temporary);
-    if (descriptor < 0) {
-        const int error = errno;
+    FileDescriptor descriptor;
+    if (const int error = create_temporary_beside(target, descriptor, temporary); error != 0) {
         if (replacingFile && folder_takes_no_new_file(error)) {
             return {write_in_place(target, bytes)};
         }
         return {error};
     }
-    return {fill_and_rename(descriptor, temporary, target, bytes, replacingFile, old)};
+    return {fill_and_rename(descriptor.release(), temporary, target, bytes, replacingFile, old)};
 }
