@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../settings/temp_folder.h"
+#include "../support/address_sanitizer.h"
 #include "cli_child.h"
 #include "hostile_files.h"
 
@@ -25,16 +26,7 @@ namespace {
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 
-bool under_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
+using test_support::under_address_sanitizer;
 
 struct Kind {
     std::string name;
@@ -84,10 +76,7 @@ CliRun run_cli(const fs::path &source, const fs::path &destination) {
         run.status = WEXITSTATUS(status);
     }
     run.peak = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.err = text.str();
+    run.err = read_bytes(errFile);
     return run;
 }
 

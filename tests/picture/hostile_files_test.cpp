@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/address_sanitizer.h"
 #include "picture/bounded_stream.h"
 #include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"
@@ -42,16 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 
-bool under_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
+using test_support::under_address_sanitizer;
 
 // Sets the pixel cap for one test and puts the default back after it.
 class PixelCapScope {

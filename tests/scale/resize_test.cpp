@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/address_sanitizer.h"
 #include "reference_passes.h"
 #include "scale/filters.h"
 #include "scale/passes.h"
@@ -50,16 +51,7 @@ Picture channel_of(const Picture &picture, int k) {
     return plane;
 }
 
-bool under_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
+using test_support::under_address_sanitizer;
 
 // Total memory in GiB (RAM + swap), or 0 if unknown.
 long total_memory_gib() {
