@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "../settings/temp_folder.h"
 
 namespace cli_test {
 
@@ -47,6 +50,23 @@ inline pid_t start_cli(const std::vector<std::string> &arguments,
     argv.push_back(nullptr);
     execv(TESSARINE_CLI_PROGRAM, argv.data());
     _exit(127);
+}
+
+// How a run ended: its exit status (-1 when a signal ended it) and what it
+// wrote to standard error.
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+// Runs tessarine-cli as start_cli does and waits for it to end.
+inline Outcome run_to_end(const std::vector<std::string> &arguments,
+                          const std::filesystem::path &errFile, rlim_t fileSizeLimit = 0,
+                          rlim_t openFilesLimit = 0) {
+    const pid_t child = start_cli(arguments, errFile, fileSizeLimit, openFilesLimit);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(errFile)};
 }
 
 }  // namespace cli_test

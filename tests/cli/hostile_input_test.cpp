@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../settings/temp_folder.h"
 #include "cli_child.h"
 #include "file/safe_output.h"
 #include "picture/jpeg_writer.h"
@@ -72,10 +73,7 @@ Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFi
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    outcome.err = text.str();
+    outcome.err = read_bytes(errFile);
     return outcome;
 }
 
@@ -87,10 +85,7 @@ std::map<std::string, std::string> record(const fs::path &root) {
         lstat(entry.path().c_str(), &info);
         std::string content = std::to_string(info.st_mode);
         if (S_ISREG(info.st_mode)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            content += bytes.str();
+            content += read_bytes(entry.path());
         } else if (S_ISLNK(info.st_mode)) {
             content += fs::read_symlink(entry.path()).string();
         }

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,17 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-std::string read_all(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using cli_test::Outcome;
 
 bool contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
@@ -52,11 +40,7 @@ class CliHostileTree : public testing::Test {
         }
     }
     Outcome run(const std::vector<std::string> &arguments, rlim_t openFilesLimit = 0) {
-        const fs::path errFile = folder_.path() / "stderr.txt";
-        const pid_t child = cli_test::start_cli(arguments, errFile, 0, openFilesLimit);
-        int status = 0;
-        waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(errFile)};
+        return cli_test::run_to_end(arguments, folder_.path() / "stderr.txt", 0, openFilesLimit);
     }
     // A chain of `levels` folders named `name` below the source, a picture
     // in each; returns the path of each level, the first first.
@@ -136,7 +120,7 @@ TEST_F(CliHostileTree, AFolderLinkOutOfTheSourceIsNamedUnlessFollowLinksIsGiven)
     const Outcome followed = run({"--recursive", "--follow-links", "--verbose", src_, dst_});
     ASSERT_EQ(followed.status, 0) << followed.err;
     EXPECT_TRUE(contains(followed.err, "2 pictures written, 0 files skipped; ")) << followed.err;
-    EXPECT_EQ(read_all(dst_ + "/holiday/pic/secret.jpg"), read_all(secret / "secret.jpg"));
+    EXPECT_EQ(read_bytes(dst_ + "/holiday/pic/secret.jpg"), read_bytes(secret / "secret.jpg"));
 }
 
 // 2,100 nested folders, deeper than any path the system takes whole: the

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../settings/temp_folder.h"
 #include "cli/cli_options.h"
 
 namespace {
@@ -36,13 +36,6 @@ std::vector<HelpOption> help_options() {
         options.push_back(option);
     }
     return options;
-}
-
-std::string read_text(const std::string &path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // The tag lines of the page's tagged paragraphs: each line after a ".TP".
@@ -76,7 +69,7 @@ std::string roff_option(const std::string &name) {
 TEST(Manual, EveryHelpOptionHasAnEntry) {
     const std::vector<HelpOption> options = help_options();
     ASSERT_GT(options.size(), 10U) << "the help text's option rows were not found";
-    const std::string page = read_text(TESSARINE_SOURCE_DIR "/data/man/tessarine-cli.1");
+    const std::string page = read_bytes(TESSARINE_SOURCE_DIR "/data/man/tessarine-cli.1");
     ASSERT_FALSE(page.empty());
     const std::vector<std::string> tags = entry_tags(page);
     for (const HelpOption &option : options) {
@@ -153,7 +146,7 @@ TEST(Manual, EveryExampleIsACommandLineTheProgramTakes) {
     std::vector<std::vector<std::string>> commands;
     for (const char *page : {TESSARINE_SOURCE_DIR "/data/man/tessarine-cli.1",
                              TESSARINE_SOURCE_DIR "/data/man/tessarine.1"}) {
-        const std::vector<std::vector<std::string>> found = example_commands(read_text(page));
+        const std::vector<std::vector<std::string>> found = example_commands(read_bytes(page));
         EXPECT_FALSE(found.empty()) << page << ": no tessarine-cli example found";
         commands.insert(commands.end(), found.begin(), found.end());
     }
@@ -184,7 +177,7 @@ TEST(Manual, EveryExampleIsACommandLineTheProgramTakes) {
 }
 
 TEST(Completion, EveryChoiceOfTheHelpIsOffered) {
-    const std::string script = read_text(TESSARINE_SOURCE_DIR "/data/completion/tessarine-cli");
+    const std::string script = read_bytes(TESSARINE_SOURCE_DIR "/data/completion/tessarine-cli");
     ASSERT_FALSE(script.empty());
     for (const HelpOption &option : help_options()) {
         if (option.argument.find('|') == std::string::npos) {

@@ -9,9 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,32 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-std::string read_all(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Runs tessarine-cli with `arguments`, its stderr kept in `errFile`.
-Outcome run_cli(const std::vector<std::string> &arguments, const fs::path &errFile) {
-    const pid_t child = cli_test::start_cli(arguments, errFile);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(errFile)};
-}
+using cli_test::Outcome;
 
 // Every entry below `root` with the bytes of each file.
 std::map<std::string, std::string> tree_of(const fs::path &root) {
     std::map<std::string, std::string> tree;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
         tree[entry.path().lexically_relative(root).string()] =
-            entry.is_regular_file() ? read_all(entry.path()) : "<dir>";
+            entry.is_regular_file() ? read_bytes(entry.path()) : "<dir>";
     }
     return tree;
 }
@@ -63,7 +43,7 @@ class CliOutputNames : public testing::Test {
         ASSERT_EQ(write_JPEG_file(rgb.data(), picture.c_str(), 90, 32, 24), 0);
     }
     Outcome run(const std::vector<std::string> &arguments) {
-        return run_cli(arguments, folder_.path() / "stderr.txt");
+        return cli_test::run_to_end(arguments, folder_.path() / "stderr.txt");
     }
     TempFolder folder_;
     // Source and destination one level down, so that ".." stays inside the
@@ -139,7 +119,7 @@ TEST_F(CliOutputNames, SourcesNamedLikeTheRunsOwnFilesGetNamesOfTheirOwn) {
     // Pictures beside the update record: one named as a temporary file
     // would be once its space is a zero (and a later run would remove it
     // as a leftover), one named like the record with an extension.
-    const std::string picture = read_all(top_ / "src/p.jpg");
+    const std::string picture = read_bytes(top_ / "src/p.jpg");
     fs::copy_file(top_ / "src/p.jpg", top_ / "src/.tessarine-tmp-a bcde");
     fs::copy_file(top_ / "src/p.jpg", top_ / "src/.tessarine-manifest.jpg");
     const fs::path dst = dst_;
@@ -150,12 +130,12 @@ TEST_F(CliOutputNames, SourcesNamedLikeTheRunsOwnFilesGetNamesOfTheirOwn) {
         EXPECT_NE(outcome.err.find("3 pictures written, 0 files skipped"), std::string::npos)
             << outcome.err;
         for (const char *copy : {".tessarine-tmp-a0bcde_2", ".tessarine-manifest.jpg", "p.jpg"}) {
-            EXPECT_EQ(read_all(dst / copy), picture) << copy;
-            EXPECT_TRUE(read_all(dst / (std::string(copy) + ".html")).starts_with("<!DOCTYPE"))
+            EXPECT_EQ(read_bytes(dst / copy), picture) << copy;
+            EXPECT_TRUE(read_bytes(dst / (std::string(copy) + ".html")).starts_with("<!DOCTYPE"))
                 << copy;
         }
         EXPECT_FALSE(fs::exists(dst / ".tessarine-tmp-a0bcde"));
-        EXPECT_TRUE(read_all(dst / ".tessarine-manifest").starts_with("tessarine-manifest"));
+        EXPECT_TRUE(read_bytes(dst / ".tessarine-manifest").starts_with("tessarine-manifest"));
     }
 }
 
@@ -200,16 +180,16 @@ TEST_F(CliOutputNames, AProjectCarryingSuchNamesIsRefusedEvenWithSourceAndDestin
 TEST_F(CliOutputNames, SourcesNamedLikeOtherOutputsGetNamesOfTheirOwn) {
     // With the pictures beside the index pages, "index.html" would be the
     // index page and "p.jpg.html" the page of "p.jpg".
-    const std::string picture = read_all(top_ / "src/p.jpg");
+    const std::string picture = read_bytes(top_ / "src/p.jpg");
     fs::copy_file(top_ / "src/p.jpg", top_ / "src/index.html");
     fs::copy_file(top_ / "src/p.jpg", top_ / "src/p.jpg.html");
     const Outcome outcome = run({"--quiet", "--picture-dir", "./", src_, dst_});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const fs::path dst = dst_;
-    EXPECT_TRUE(read_all(dst / "index.html").starts_with("<!DOCTYPE"));
-    EXPECT_TRUE(read_all(dst / "p.jpg.html").starts_with("<!DOCTYPE"));
+    EXPECT_TRUE(read_bytes(dst / "index.html").starts_with("<!DOCTYPE"));
+    EXPECT_TRUE(read_bytes(dst / "p.jpg.html").starts_with("<!DOCTYPE"));
     for (const char *copy : {"index_2.html", "p.jpg", "p.jpg_2.html"}) {
-        EXPECT_EQ(read_all(dst / copy), picture) << copy;
+        EXPECT_EQ(read_bytes(dst / copy), picture) << copy;
     }
     EXPECT_TRUE(fs::exists(dst / "index_2.html.html"));
     EXPECT_TRUE(fs::exists(dst / "p.jpg_2.html.html"));

@@ -13,12 +13,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../settings/temp_folder.h"
 #include "cli_child.h"
 #include "file/safe_output.h"
 #include "picture/jpeg_writer.h"
@@ -30,36 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_text(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-struct Scratch {
-    fs::path path;
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "tessarine-settings-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-};
-
 // Runs tessarine-cli with `arguments`; its exit status, its standard error
 // in `err`.
 int run_cli(const std::vector<std::string> &arguments, std::string &err) {
     const fs::path errFile =
         fs::temp_directory_path() / ("tessarine-settings-err-" + std::to_string(getpid()));
-    const pid_t child = cli_test::start_cli(arguments, errFile);
-    int status = 0;
-    waitpid(child, &status, 0);
-    err = read_text(errFile);
+    cli_test::Outcome outcome = cli_test::run_to_end(arguments, errFile);
     fs::remove(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    err = std::move(outcome.err);
+    return outcome.status;
 }
 
 // Runs tessarine-cli quietly and expects it to succeed.
@@ -147,7 +126,7 @@ std::map<std::string, std::string> gallery_of(const fs::path &root) {
             continue;
         }
         tree[fs::relative(entry.path(), root).string()] =
-            entry.is_directory() ? "<dir>" : read_text(entry.path());
+            entry.is_directory() ? "<dir>" : read_bytes(entry.path());
     }
     return tree;
 }
@@ -215,15 +194,15 @@ TEST(SettingsInOutputs, AnUpdateAfterAChangeOfFilterQualityOrStyleIsAFullRun) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
-        Scratch scratch;
-        const fs::path src = scratch.path / "src";
+        TempFolder scratch;
+        const fs::path src = scratch.path() / "src";
         fs::create_directory(src);
         write_picture(src / "a.jpg", 320, 240, 0);
         write_picture(src / "b.jpg", 180, 260, 5);
         write_picture(src / "c.jpg", 400, 160, 9);
-        const std::string dst = (scratch.path / "dst").string();
-        const std::string fresh = (scratch.path / "fresh").string();
-        const std::string old = (scratch.path / "old").string();
+        const std::string dst = (scratch.path() / "dst").string();
+        const std::string fresh = (scratch.path() / "fresh").string();
+        const std::string old = (scratch.path() / "old").string();
         run_ok(joined(c.before, {src.string(), old}));
         run_ok(joined(c.after, {src.string(), fresh}));
         ASSERT_FALSE(differences(gallery_of(old), gallery_of(fresh)).empty())
@@ -255,12 +234,12 @@ TEST(SettingsInOutputs, TheJpegQualityShapesEveryWrittenJpeg) {
     };
     for (const auto &style : styles) {
         SCOPED_TRACE(style.style);
-        Scratch scratch;
-        const fs::path src = scratch.path / "src";
+        TempFolder scratch;
+        const fs::path src = scratch.path() / "src";
         fs::create_directory(src);
         write_picture(src / "a.jpg", 400, 300);
         const auto run_with = [&](const std::string &quality) {
-            const fs::path dst = scratch.path / ("q" + quality);
+            const fs::path dst = scratch.path() / ("q" + quality);
             run_ok(joined(style.options, {"--style", style.style, "--quality", quality,
                                           src.string(), dst.string()}));
             return dst;
@@ -295,13 +274,13 @@ TEST(SettingsInOutputs, TheJpegQualityShapesEveryWrittenJpeg) {
 // Web versions fit their own box, not the thumbnails'; a picture that
 // browsers show and that fits has none, and the page shows the original.
 TEST(SettingsInOutputs, WebVersionsHaveTheirOwnSizeOnDiskAndOnThePage) {
-    Scratch scratch;
-    const fs::path src = scratch.path / "src";
+    TempFolder scratch;
+    const fs::path src = scratch.path() / "src";
     fs::create_directory(src);
     write_picture(src / "wide.jpg", 300, 200);
     write_picture(src / "tall.jpg", 150, 400);
     write_picture(src / "fits.jpg", 100, 60);
-    const fs::path dst = scratch.path / "dst";
+    const fs::path dst = scratch.path() / "dst";
     run_ok({"--style", "modern", "--modern-thumb", "40", "--modern-picture", "120", src.string(),
             dst.string()});
     const struct {
@@ -319,8 +298,8 @@ TEST(SettingsInOutputs, WebVersionsHaveTheirOwnSizeOnDiskAndOnThePage) {
         SCOPED_TRACE(name);
         EXPECT_EQ(size_of(dst / "prev" / (name + ".jpg")), c.thumbnail);
         EXPECT_EQ(size_of(dst / "pic" / (name + ".web.jpg")), c.webVersion);
-        EXPECT_TRUE(contains(read_text(dst / "pic" / (name + ".jpg.html")), c.shown))
-            << read_text(dst / "pic" / (name + ".jpg.html"));
+        EXPECT_TRUE(contains(read_bytes(dst / "pic" / (name + ".jpg.html")), c.shown))
+            << read_bytes(dst / "pic" / (name + ".jpg.html"));
     }
 }
 
@@ -328,8 +307,8 @@ TEST(SettingsInOutputs, WebVersionsHaveTheirOwnSizeOnDiskAndOnThePage) {
 // largest output needs: the web version is not blown up from a decode
 // sized for the thumbnails.
 TEST(SettingsInOutputs, FastThumbnailsKeepTheWebVersionsDetail) {
-    Scratch scratch;
-    const fs::path src = scratch.path / "src";
+    TempFolder scratch;
+    const fs::path src = scratch.path() / "src";
     fs::create_directory(src);
     // Stripes of a 36-pixel period: 6 pixels in the web version, which the
     // half-size decode that the web version allows keeps, and a decode of
@@ -337,7 +316,7 @@ TEST(SettingsInOutputs, FastThumbnailsKeepTheWebVersionsDetail) {
     write_picture(src / "photo.jpg", 2400, 1600, 0, 36);
     std::map<bool, Decoded> webVersions;
     for (const bool fast : {false, true}) {
-        const fs::path dst = scratch.path / (fast ? "fast" : "exact");
+        const fs::path dst = scratch.path() / (fast ? "fast" : "exact");
         std::vector<std::string> arguments = {"--style", "modern",           "--modern-thumb",
                                               "16",      "--modern-picture", "400"};
         if (fast) {
@@ -383,8 +362,8 @@ bool has_link_labelled(const std::string &html, const std::vector<std::string> &
 }  // namespace
 
 TEST(SettingsInOutputs, TheMenuSettingPlacesTheLinksOnEveryPageOfBothStyles) {
-    Scratch scratch;
-    const fs::path src = scratch.path / "src";
+    TempFolder scratch;
+    const fs::path src = scratch.path() / "src";
     fs::create_directory(src);
     for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
         write_picture(src / name, 64, 48);
@@ -401,7 +380,7 @@ TEST(SettingsInOutputs, TheMenuSettingPlacesTheLinksOnEveryPageOfBothStyles) {
     } menus[] = {{"top", true, false}, {"bottom", false, true}, {"both", true, true}};
     for (const char *style : {"classic", "modern"}) {
         for (const auto &menu : menus) {
-            const fs::path dst = scratch.path / (std::string(style) + "-" + menu.menu);
+            const fs::path dst = scratch.path() / (std::string(style) + "-" + menu.menu);
             run_ok({"--style", style, "--menu", menu.menu, "--columns", "1", "--rows", "1",
                     src.string(), dst.string()});
             const char *names[] = {"a.jpg", "b.jpg", "c.jpg"};
@@ -411,7 +390,7 @@ TEST(SettingsInOutputs, TheMenuSettingPlacesTheLinksOnEveryPageOfBothStyles) {
                                                  ? std::string("pic/") + names[page] + ".html"
                                                  : page_name(page, "index.html");
                     SCOPED_TRACE(std::string(style) + ", menu " + menu.menu + ", " + file);
-                    const std::string html = read_text(dst / file);
+                    const std::string html = read_bytes(dst / file);
                     // The content: the thumbnails of an index page (links into
                     // pic/), the picture of a picture page.
                     const std::string start = picturePage ? "<img " : "href=\"pic/";

@@ -13,13 +13,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../settings/temp_folder.h"
 #include "cli_child.h"
 #include "file/safe_output.h"
 #include "picture/jpeg_writer.h"
@@ -27,13 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct Outcome {
     int status = -1;           // exit status; -1 when it ended by a signal or hung
@@ -71,7 +63,7 @@ Outcome run_with_signals(const std::vector<std::string> &arguments, const fs::pa
     outcome.lateSignals = sent < signals.size();
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.killedBy = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    outcome.err = read_file(errFile);
+    outcome.err = read_bytes(errFile);
     return outcome;
 }
 
@@ -91,7 +83,7 @@ std::set<std::string> names_in(const fs::path &dir, const std::string &suffix) {
 }
 
 bool whole_jpeg(const fs::path &path) {
-    const std::string bytes = read_file(path);
+    const std::string bytes = read_bytes(path);
     return bytes.size() > 4 && bytes.compare(0, 2, "\xFF\xD8") == 0 &&
            bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") == 0;
 }
@@ -160,7 +152,7 @@ TEST_F(StopSignals, EveryStopEndsTheRunWithWholeFilesOnly) {
         const bool interrupted =
             outcome.err.find("interrupted; the gallery is incomplete") != std::string::npos;
         EXPECT_EQ(interrupted, c.status == 1) << outcome.err;
-        EXPECT_TRUE(read_file(dst / "index.html").ends_with("</html>\n"));
+        EXPECT_TRUE(read_bytes(dst / "index.html").ends_with("</html>\n"));
         // Every picture kept is whole and has its thumbnail and its page.
         const std::set<std::string> pictures = names_in(dst / "pic", ".jpg");
         EXPECT_EQ(names_in(dst / "prev", ".jpg"), pictures);
