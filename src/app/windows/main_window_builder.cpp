@@ -71,10 +71,21 @@ QComboBox *choice(const char *name, std::initializer_list<Text> items, QWidget *
     return box;
 }
 
-QCheckBox *check_box(const char *name, Text text, bool on, QWidget *parent) {
+// With `tip`, the box explains itself when the pointer rests on it.
+QCheckBox *check_box(const char *name, Text text, bool on, QWidget *parent,
+                     const QString &tip = {}) {
     auto *box = named(new QCheckBox(ui_text(text), parent), name);
     box->setChecked(on);
+    if (!tip.isEmpty()) {
+        box->setToolTip(tip);
+    }
     return box;
+}
+
+// A field for a path of at most kPathLength - 1 characters, with a button
+// that opens a chooser titled `title`.
+PathField *path_field(const char *name, PathField::Kind kind, Text title, QWidget *parent) {
+    return named(new PathField(kind, ui_text(title), kPathLength - 1, parent), name);
 }
 
 // A row that centres `widget`.
@@ -92,30 +103,28 @@ QWidget *build_main_page(MainWindow &w) {
     auto *source = new QGroupBox(ui_text(Text::kSource), page);
     auto *sourceLayout = new QVBoxLayout(source);
     w.OB_SRCDIR =
-        named(new PathField(PathField::Kind::Directory, ui_text(Text::kSelectSourceDirectory),
-                            kPathLength - 1, source),
-              "OB_SRCDIR");
+        path_field("OB_SRCDIR", PathField::Kind::Directory, Text::kSelectSourceDirectory, source);
     sourceLayout->addWidget(label(Text::kSourceDirectory, source));
     sourceLayout->addWidget(w.OB_SRCDIR);
-    w.OB_SUBFOLDERS = check_box("OB_SUBFOLDERS", Text::kIncludeSubfolders, false, source);
-    w.OB_SUBFOLDERS->setToolTip(QStringLiteral(
-        "Each sub-folder becomes an album with its own index pages, at the same place under "
-        "the destination. The selection of files applies to the source folder itself; "
-        "sub-folders take all their files."));
+    w.OB_SUBFOLDERS = check_box(
+        "OB_SUBFOLDERS", Text::kIncludeSubfolders, false, source,
+        QStringLiteral(
+            "Each sub-folder becomes an album with its own index pages, at the same place under "
+            "the destination. The selection of files applies to the source folder itself; "
+            "sub-folders take all their files."));
     sourceLayout->addWidget(w.OB_SUBFOLDERS);
-    w.OB_FOLLOWLINKS = check_box("OB_FOLLOWLINKS", Text::kFollowFolderLinks, false, source);
-    w.OB_FOLLOWLINKS->setToolTip(QStringLiteral(
-        "With sub-folders: a link to a folder outside the source becomes an album too. Off, "
-        "such links are not followed, so a link planted in the source cannot publish the "
-        "folder it leads to."));
+    w.OB_FOLLOWLINKS = check_box(
+        "OB_FOLLOWLINKS", Text::kFollowFolderLinks, false, source,
+        QStringLiteral(
+            "With sub-folders: a link to a folder outside the source becomes an album too. Off, "
+            "such links are not followed, so a link planted in the source cannot publish the "
+            "folder it leads to."));
     sourceLayout->addWidget(w.OB_FOLLOWLINKS);
 
     auto *destination = new QGroupBox(ui_text(Text::kDestination), page);
     auto *destinationLayout = new QVBoxLayout(destination);
-    w.OB_DSTDIR =
-        named(new PathField(PathField::Kind::Directory, ui_text(Text::kSelectDestinationDirectory),
-                            kPathLength - 1, destination),
-              "OB_DSTDIR");
+    w.OB_DSTDIR = path_field("OB_DSTDIR", PathField::Kind::Directory,
+                             Text::kSelectDestinationDirectory, destination);
     w.OB_FILENAME =
         text_field("OB_FILENAME", QStringLiteral("index.html"), kTextLength, destination);
     w.OB_PICTUREDIR = text_field("OB_PICTUREDIR", QStringLiteral("pic"), kTextLength, destination);
@@ -151,10 +160,8 @@ QWidget *build_files_page(MainWindow &w) {
     w.OB_GROUP1 = named(new QWidget(page), "OB_GROUP1");
     auto *galleryLayout = new QVBoxLayout(w.OB_GROUP1);
     galleryLayout->setContentsMargins(0, 0, 0, 0);
-    w.OB_FILE_GALLERY =
-        named(new PathField(PathField::Kind::File, ui_text(Text::kSelectDestinationDirectory),
-                            kPathLength - 1, w.OB_GROUP1),
-              "OB_FILE_GALLERY");
+    w.OB_FILE_GALLERY = path_field("OB_FILE_GALLERY", PathField::Kind::File,
+                                   Text::kSelectDestinationDirectory, w.OB_GROUP1);
     w.OB_ALBUM_LIST = named(new QListWidget(w.OB_GROUP1), "OB_ALBUM_LIST");
     w.OB_ALBUM_LIST->setSelectionMode(QAbstractItemView::SingleSelection);
     galleryLayout->addWidget(w.OB_FILE_GALLERY);
@@ -336,16 +343,18 @@ QWidget *build_output_page(MainWindow &w) {
     leftColumn->addWidget(build_thumbnails(w, page));
     w.OB_JPEG = check_box("OB_JPEG", Text::kSaveAllAsLoaded, true, page);
     leftColumn->addLayout(centred(w.OB_JPEG));
-    w.OB_FASTTHUMBS = check_box("OB_FASTTHUMBS", Text::kFastThumbnails, false, page);
-    w.OB_FASTTHUMBS->setToolTip(QStringLiteral(
-        "For pictures saved as loaded: JPEG thumbnails are made from a decode at 1/2, 1/4 or "
-        "1/8 of the size, several times faster. They differ slightly from the exact ones."));
+    w.OB_FASTTHUMBS = check_box(
+        "OB_FASTTHUMBS", Text::kFastThumbnails, false, page,
+        QStringLiteral(
+            "For pictures saved as loaded: JPEG thumbnails are made from a decode at 1/2, 1/4 or "
+            "1/8 of the size, several times faster. They differ slightly from the exact ones."));
     leftColumn->addLayout(centred(w.OB_FASTTHUMBS));
-    w.OB_UPDATE = check_box("OB_UPDATE", Text::kOnlyChangedPictures, false, page);
-    w.OB_UPDATE->setToolTip(QStringLiteral(
-        "Pictures whose file, settings and outputs did not change since the last such run are "
-        "not made again, and the files of that run that this one does not write are removed. "
-        "The record is kept in the destination."));
+    w.OB_UPDATE = check_box(
+        "OB_UPDATE", Text::kOnlyChangedPictures, false, page,
+        QStringLiteral(
+            "Pictures whose file, settings and outputs did not change since the last such run are "
+            "not made again, and the files of that run that this one does not write are removed. "
+            "The record is kept in the destination."));
     leftColumn->addLayout(centred(w.OB_UPDATE));
     leftColumn->addWidget(build_output_pictures(w, page));
     leftColumn->addWidget(build_modern_sizes(w, page));
