@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "random_picture.h"
 #include "row_feed.h"
 #include "scale/filters.h"
 #include "scale/kernel_variant.h"
@@ -21,16 +21,6 @@
 #include "scale/row_fan_out.h"
 
 namespace {
-
-Picture random_picture(int width, int height, int channels, unsigned seed) {
-    Picture picture;
-    new_picture(&picture, width, height, channels);
-    std::mt19937 random(seed);
-    for (size_t i = 0; i < picture_byte_count(width, height, channels); ++i) {
-        picture.data[i] = static_cast<uint8_t>(random());
-    }
-    return picture;
-}
 
 bool same_bytes(const Picture &a, const Picture &b) {
     return a.data != nullptr && b.data != nullptr && a.width == b.width && a.height == b.height &&

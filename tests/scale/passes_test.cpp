@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
+#include "random_picture.h"
 #include "reference_passes.h"
 #include "scale/kernel_variant.h"
 #include "scale/pass_jobs.h"
@@ -30,16 +30,6 @@ std::vector<Variant> variants() {
         list.push_back({kernel_variant_name(variant), kernels.horizontal, kernels.vertical});
     }
     return list;
-}
-
-Picture random_picture(int width, int height, int channels, unsigned seed) {
-    Picture picture;
-    new_picture(&picture, width, height, channels);
-    std::mt19937 random(seed);
-    for (size_t i = 0; i < picture_byte_count(width, height, channels); ++i) {
-        picture.data[i] = static_cast<uint8_t>(random());
-    }
-    return picture;
 }
 
 bool same_bytes(const Picture &a, const Picture &b) {

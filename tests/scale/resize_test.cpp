@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "../support/address_sanitizer.h"
+#include "random_picture.h"
 #include "reference_passes.h"
 #include "scale/filters.h"
 #include "scale/passes.h"
@@ -25,15 +25,6 @@ Picture make_picture(int width, int height, int channels, const std::vector<uint
         picture.data[i] = bytes[i];
     }
     return picture;
-}
-
-Picture random_picture(int width, int height, int channels, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * channels);
-    for (uint8_t &b : bytes) {
-        b = static_cast<uint8_t>(random());
-    }
-    return make_picture(width, height, channels, bytes);
 }
 
 std::vector<uint8_t> bytes_of(const Picture &picture) {
