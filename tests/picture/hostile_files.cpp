@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -23,9 +24,11 @@
 
 namespace {
 
-// Encodes a small picture with libjpeg into memory, progressive; YCbCr
-// with full chroma (as libtiff wants it for RGB) when `full_chroma`.
-std::string small_progressive_jpeg(int components, J_COLOR_SPACE space, bool full_chroma = false) {
+// Encodes width x height with libjpeg into memory, every row `row`
+// (width x components samples); YCbCr with full chroma (as libtiff wants
+// it for RGB) when `full_chroma`.
+std::string encode_jpeg(int width, int height, int components, J_COLOR_SPACE space,
+                        bool progressive, bool full_chroma, std::vector<JSAMPLE> row) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
     cinfo.err = jpeg_std_error(&error);
@@ -33,8 +36,8 @@ std::string small_progressive_jpeg(int components, J_COLOR_SPACE space, bool ful
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 8;
-    cinfo.image_height = 8;
+    cinfo.image_width = width;
+    cinfo.image_height = height;
     cinfo.input_components = components;
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
@@ -42,9 +45,10 @@ std::string small_progressive_jpeg(int components, J_COLOR_SPACE space, bool ful
         cinfo.comp_info[0].h_samp_factor = 1;
         cinfo.comp_info[0].v_samp_factor = 1;
     }
-    jpeg_simple_progression(&cinfo);
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(8 * static_cast<size_t>(components), 128);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -54,6 +58,12 @@ std::string small_progressive_jpeg(int components, J_COLOR_SPACE space, bool ful
     std::string bytes(reinterpret_cast<const char *>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+// A small progressive picture of flat grey, 8 x 8.
+std::string small_progressive_jpeg(int components, J_COLOR_SPACE space, bool full_chroma = false) {
+    return encode_jpeg(8, 8, components, space, true, full_chroma,
+                       std::vector<JSAMPLE>(8 * static_cast<size_t>(components), 128));
 }
 
 // Offset of the first marker `code` (after 0xFF), or npos.
@@ -379,6 +389,14 @@ std::string jpeg_in_tiff(const std::string &jpeg, int width, int height, int sam
                           static_cast<tmsize_t>(jpeg.size()));
         TIFFWriteDirectory(tif);
     });
+}
+
+std::string ramp_jpeg(int width, int height, bool progressive) {
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i] = static_cast<JSAMPLE>(i * 7 / 3);
+    }
+    return encode_jpeg(width, height, 3, JCS_RGB, progressive, false, std::move(row));
 }
 
 std::string progressive_rgb_jpeg(int width, int height) {

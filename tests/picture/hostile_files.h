@@ -49,6 +49,10 @@ std::string jpeg_in_tiff(const std::string &jpeg, int width, int height, int sam
 // A progressive RGB JPEG of a few hundred bytes declaring width x height.
 std::string progressive_rgb_jpeg(int width, int height);
 
+// An honest RGB JPEG of width x height, baseline or progressive, whose
+// rows are each the same colour ramp.
+std::string ramp_jpeg(int width, int height, bool progressive);
+
 // A TIFF of width x height RGB zeros in one Deflate strip (a few hundred
 // KB for tens of megapixels), with a grey ramp in its first and last rows.
 std::string one_strip_tiff(int width, int height);

@@ -34,9 +34,6 @@
 #include "picture/row_sink.h"
 #include "scale/resize.h"
 
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -390,35 +387,6 @@ std::vector<uint8_t> ramp(int width, int height) {
     return rgb;
 }
 
-std::string jpeg_of(int width, int height, bool progressive) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (progressive) {
-        jpeg_simple_progression(&cinfo);
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> rgb = ramp(width, 1);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = rgb.data();
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char *>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
-
 void write_png_to(const std::string &path, int width, int height) {
     FILE *file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -458,7 +426,7 @@ void write_tiff_to(const std::string &path, int width, int height) {
 TEST_F(HostileFiles, ACancelledDecodeFailsAndKeepsNoPixels) {
     std::vector<std::string> paths = {
         write("scans.jpg", empty_scans_jpeg(64, 64, 12)),
-        write("baseline.jpg", jpeg_of(64, 48, false)),
+        write("baseline.jpg", ramp_jpeg(64, 48, false)),
         write("screen.gif", gif_with_screen(64, 64, 20, 20)),
         write("still.webp", still_webp(16, 16)),
         write("animated.webp", animated_webp(16, 16, 4, 4, 2, 2)),
@@ -485,8 +453,8 @@ TEST_F(HostileFiles, ACancelledDecodeFailsAndKeepsNoPixels) {
 // the size really take, and is not far above it.
 TEST_F(HostileFiles, TheHeaderCostCoversARealDecodeAndResize) {
     std::vector<std::string> paths = {
-        write("baseline.jpg", jpeg_of(3000, 2000, false)),
-        write("progressive.jpg", jpeg_of(3000, 2000, true)),
+        write("baseline.jpg", ramp_jpeg(3000, 2000, false)),
+        write("progressive.jpg", ramp_jpeg(3000, 2000, true)),
         write("screen.gif", gif_with_screen(2000, 1500, 1998, 1498)),
         write("lossless.webp", still_webp(1000, 750)),
     };
