@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <set>
+#include <span>
 
 #include "file/path_join.h"
 #include "file/regular_file.h"
@@ -105,23 +107,50 @@ std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const Output
     return files;
 }
 
-std::string output_fingerprint(const GallerySettings &s) {
-    const auto number = [](long long value) { return std::to_string(value); };
-    std::string text = std::string("tessarine ") + TESSARINE_VERSION + "; ";
-    text += picture_library_versions() + "; ";
-    text += "limit " + std::to_string(decode_pixel_limit()) + "; ";
-    text += "thumbnail " + number(choice_number(s.tScaleprv)) + " " + number(s.tPreviewWidth) +
-            " " + number(s.tPreviewHeight) + " fast " + number(s.fastThumbnails) + "; ";
-    text += "picture " + number(choice_number(s.tJpeg)) + " " + number(choice_number(s.tScale)) +
-            " " + number(s.tWidth) + " " + number(s.tHeight) + "; ";
-    text += "filter " + number(choice_number(s.scaleMode)) + "; ";
-    // Every style's own settings, whichever style the run has: a record
-    // keeps them all.
-    text += "style " + number(choice_number(s.pageStyle));
+namespace {
+
+// The run's settings that shape the made files, whatever the style: each
+// style adds its own (GalleryStyle::fingerprint_part). A setting that
+// changes a made file's bytes gets its line here or in its style's part.
+constexpr OutputSetting kRunOutputSettings[] = {
+    // --max-megapixels: whether a large picture is made at all.
+    {"limit", [](const GallerySettings &) { return std::to_string(decode_pixel_limit()); }},
+    {"thumbnail-scale", setting_value<&GallerySettings::tScaleprv>},
+    {"thumbnail-width", setting_value<&GallerySettings::tPreviewWidth>},
+    {"thumbnail-height", setting_value<&GallerySettings::tPreviewHeight>},
+    {"fast-thumbnails", setting_value<&GallerySettings::fastThumbnails>},
+    {"picture-files", setting_value<&GallerySettings::tJpeg>},
+    {"picture-scale", setting_value<&GallerySettings::tScale>},
+    {"picture-width", setting_value<&GallerySettings::tWidth>},
+    {"picture-height", setting_value<&GallerySettings::tHeight>},
+    {"filter", setting_value<&GallerySettings::scaleMode>},
+    {"style", setting_value<&GallerySettings::pageStyle>},
+    // As set, "auto" as 0: the quality auto stands for follows the style.
+    {"quality", setting_value<&GallerySettings::jpegQuality>},
+};
+
+}  // namespace
+
+std::vector<OutputSetting> output_settings() {
+    std::vector<OutputSetting> settings(std::begin(kRunOutputSettings),
+                                        std::end(kRunOutputSettings));
     for (const GalleryStyle *style : page_styles()) {
-        text += style->fingerprint_part(s);
+        const std::span<const OutputSetting> part = style->fingerprint_part();
+        settings.insert(settings.end(), part.begin(), part.end());
     }
-    text += " quality " + number(s.jpegQuality);
+    return settings;
+}
+
+std::string output_fingerprint(const GallerySettings &s) {
+    std::string text = "outputs " + std::to_string(kOutputsRevision);
+    text += "; libraries ";
+    text += picture_library_versions();
+    for (const OutputSetting &setting : output_settings()) {
+        text += "; ";
+        text += setting.name;
+        text += ' ';
+        text += setting.value(s);
+    }
     return text;
 }
 

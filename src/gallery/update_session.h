@@ -22,6 +22,7 @@
 #include "gallery/update_manifest.h"
 #include "gallery/worker_message.h"
 #include "settings/gallery_settings.h"
+#include "settings/output_setting.h"
 
 // One file the run plans for an entry: the folder it goes in (null when
 // the folder could not be reached), its name there and how it is made.
@@ -37,10 +38,22 @@ struct PlannedFile {
 std::vector<PlannedFile> entry_files(const PlannedPicture &planned, const OutputFolder &thumbnails,
                                      const OutputFolder &pictures);
 
-// The fingerprint of what shapes the made files of a run: the program's
-// and the picture libraries' versions, the decode limit and every setting
-// that changes a thumbnail's or a picture's bytes. Pages are written
-// again on every run, so what shapes only them is left out.
+// The revision of what the program makes of given pictures and settings.
+// Any change to the bytes of a made file (a thumbnail, a picture, a web
+// version, ...) takes the next number, so that an update after it makes
+// every entry again rather than keeping files of the earlier bytes.
+inline constexpr int kOutputsRevision = 1;
+
+// Every setting that shapes the made files of a run, in the order the
+// fingerprint writes them: the run's own, then each style's part (all
+// styles', whichever the run has, so that a record keeps them all). Pages
+// are written again on every run, so what shapes only them is left out.
+std::vector<OutputSetting> output_settings();
+
+// The fingerprint of what shapes the made files of a run: the outputs
+// revision, the picture libraries' versions and every entry of
+// output_settings() with its value, e.g. "outputs 1; libraries jpeg-turbo
+// ...; limit 250000000; thumbnail-scale 0; ...".
 std::string output_fingerprint(const GallerySettings &settings);
 
 // What a date order knows of one source's EXIF date: the date, or "-" for

@@ -19,6 +19,7 @@
 #include "picture/row_sink.h"
 #include "picture/web_format.h"
 #include "settings/gallery_settings.h"
+#include "settings/output_setting.h"
 #include "settings/picture_sizes.h"
 #include "styles/common/shown_outputs.h"
 #include "styles/page_fields.h"
@@ -105,9 +106,9 @@ class GalleryStyle {
     virtual std::vector<std::string> shared_files() const = 0;
     virtual std::string shared_file_bytes(size_t index, const GallerySettings &settings) const = 0;
 
-    // Its settings in the update fingerprint, each after a space; an
-    // update remakes the outputs when they change.
-    virtual std::string fingerprint_part(const GallerySettings &settings) const = 0;
+    // Its own settings that shape its outputs: their entries in the update
+    // fingerprint, after the run's (output_settings).
+    virtual std::span<const OutputSetting> fingerprint_part() const = 0;
 };
 
 // The style of `style`.

@@ -21,6 +21,7 @@
 #include "../settings/temp_folder.h"
 #include "cli_child.h"
 #include "file/safe_output.h"
+#include "gallery/update_session.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "styles/classic/index_page.h"
@@ -211,6 +212,44 @@ TEST(SettingsInOutputs, AnUpdateAfterAChangeOfFilterQualityOrStyleIsAFullRun) {
         run_ok(joined(c.after, {"--update", src.string(), dst}));
         EXPECT_EQ(differences(gallery_of(dst), gallery_of(fresh)), std::vector<std::string>{});
     }
+}
+
+// What the fingerprint leaves out leaves the made files alone: an update
+// with other threads and without the closing line makes nothing again. A
+// record of the revision before this program's outputs (the first update
+// after an upgrade that changed them) makes every entry again, into the
+// gallery of a full run.
+TEST(SettingsInOutputs, AnUpdateRemakesAfterAnOutputsRevisionAndNotForTheRunsOwnOptions) {
+    TempFolder scratch;
+    const fs::path src = scratch.path() / "src";
+    fs::create_directory(src);
+    write_picture(src / "a.jpg", 320, 240, 0);
+    write_picture(src / "b.jpg", 180, 260, 5);
+    write_picture(src / "c.jpg", 400, 160, 9);
+    const std::vector<std::string> options = {"--reencode", "pixels", "--width",  "100",
+                                              "--height",   "80",     "--filter", "lanczos"};
+    const std::string dst = (scratch.path() / "dst").string();
+    const std::string fresh = (scratch.path() / "fresh").string();
+    run_ok(joined(options, {src.string(), fresh}));
+    std::string err;
+    const auto update = [&](const std::vector<std::string> &more) {
+        return run_cli(joined(joined(options, more), {"--update", src.string(), dst}), err);
+    };
+    ASSERT_EQ(update({"--quiet", "--jobs", "3"}), 0) << err;
+    ASSERT_EQ(update({"--jobs", "1"}), 0) << err;
+    EXPECT_TRUE(contains(err, ", 0 made again,")) << err;
+
+    const std::string record = (fs::path(dst) / kManifestName).string();
+    std::string text = read_bytes(record);
+    const std::string current = "fingerprint outputs%20" + std::to_string(kOutputsRevision) + ";";
+    const size_t at = text.find(current);
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 200);
+    text.replace(at, current.size(),
+                 "fingerprint outputs%20" + std::to_string(kOutputsRevision - 1) + ";");
+    write_bytes(record, text);
+    ASSERT_EQ(update({}), 0) << err;
+    EXPECT_TRUE(contains(err, ", 3 made again,")) << err;
+    EXPECT_EQ(differences(gallery_of(dst), gallery_of(fresh)), std::vector<std::string>{});
 }
 
 // The quality reaches the JPEG writer of every output: a higher one writes

@@ -61,8 +61,8 @@ class ClassicStyle final : public GalleryStyle {
     std::vector<std::string> shared_files() const override { return {}; }
     std::string shared_file_bytes(size_t, const GallerySettings &) const override { return ""; }
 
-    // Its settings (texts, menus, sizes) are the fingerprint's own already.
-    std::string fingerprint_part(const GallerySettings &) const override { return ""; }
+    // The sizes its outputs have are the run's own settings already.
+    std::span<const OutputSetting> fingerprint_part() const override { return {}; }
 };
 
 }  // namespace

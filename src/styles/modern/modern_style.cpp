@@ -65,14 +65,12 @@ class ModernStyle final : public GalleryStyle {
                                     : "";
     }
 
-    std::string fingerprint_part(const GallerySettings &settings) const override {
-        // Built by appending: GCC 12's -Wrestrict misreads a literal put in
-        // front of a string.
-        std::string part(1, ' ');
-        part += std::to_string(settings.modernThumbnailBox);
-        part += ' ';
-        part += std::to_string(settings.modernPictureBox);
-        return part;
+    std::span<const OutputSetting> fingerprint_part() const override {
+        static constexpr OutputSetting kSettings[] = {
+            {"modern-thumbnail-box", setting_value<&GallerySettings::modernThumbnailBox>},
+            {"modern-picture-box", setting_value<&GallerySettings::modernPictureBox>},
+        };
+        return kSettings;
     }
 };
 
