@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "gallery/output_names.h"
-#include "gallery/output_plan.h"
+#include "gallery/plan/output_names.h"
+#include "gallery/plan/output_plan.h"
 #include "settings/output_name_rules.h"
 #include "styles/common/html_escape.h"
 

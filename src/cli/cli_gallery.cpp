@@ -4,7 +4,7 @@
 
 #include "cli/cli_output.h"
 #include "file/report.h"
-#include "gallery/gallery_source.h"
+#include "gallery/plan/gallery_source.h"
 #include "storage/storage_load.h"
 
 namespace {

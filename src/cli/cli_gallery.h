@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/cli_request.h"
-#include "gallery/file_entry.h"
+#include "gallery/plan/file_entry.h"
 
 // Checks options.galleryPath and settles the album: position 0 takes every
 // album (the list's "All" entry), position n the n-th album in walk order,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli_request.h"
-#include "gallery/file_entry.h"
+#include "gallery/plan/file_entry.h"
 
 // Reads `path` as a project file: its settings replace those of `options`
 // as the window would read them after loading it (texts cut to their

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "gallery/album_tree.h"
-#include "gallery/file_list.h"
+#include "gallery/plan/album_tree.h"
+#include "gallery/plan/file_list.h"
 #include "settings/gallery_settings.h"
 #include "styles/page_fields.h"
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "gallery/file_list.h"
 #include "gallery/picture_work.h"
+#include "gallery/plan/file_list.h"
 #include "gallery/run_counts.h"
 #include "gallery/worker_message.h"
 #include "settings/gallery_settings.h"

@@ -10,8 +10,8 @@
 #include "file/safe_output.h"
 
 #include "gallery/copy_file.h"
-#include "gallery/output_plan.h"
-#include "gallery/skip_reason.h"
+#include "gallery/plan/output_plan.h"
+#include "gallery/plan/skip_reason.h"
 #include "gallery/worker_message.h"
 #include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"

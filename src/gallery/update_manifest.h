@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "file/safe_output.h"
-#include "gallery/skip_reason.h"
+#include "gallery/plan/skip_reason.h"
 #include "styles/common/shown_outputs.h"
 
 // What identifies one state of a source file: a change to its bytes, a

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "file/directory_scan.h"
-#include "gallery/album_tree.h"
-#include "gallery/skip_reason.h"
+#include "gallery/plan/album_tree.h"
+#include "gallery/plan/skip_reason.h"
 #include "gallery_test_support.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "file/file_comment.h"
-#include "gallery/file_list.h"
+#include "gallery/plan/file_list.h"
 #include "gallery_test_support.h"
 
 namespace fs = std::filesystem;

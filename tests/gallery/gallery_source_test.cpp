@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gallery/file_list.h"
-#include "gallery/gallery_source.h"
+#include "gallery/plan/file_list.h"
+#include "gallery/plan/gallery_source.h"
 #include "gallery_test_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "gallery/output_names.h"
-#include "gallery/output_plan.h"
+#include "gallery/plan/output_names.h"
+#include "gallery/plan/output_plan.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "file/utf8_text.h"
-#include "gallery/output_plan.h"
+#include "gallery/plan/output_plan.h"
 #include "gallery_test_support.h"
 #include "styles/modern/modern_names.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gallery/interface_texts.h"
-#include "gallery/output_plan.h"
+#include "gallery/plan/output_plan.h"
 #include "gallery_test_support.h"
 #include "settings/output_name_rules.h"
 

@@ -2,7 +2,7 @@
 // The pictures' order: by name as listed, by date taken oldest or newest
 // first with equal dates by name, the date from EXIF or the file's time,
 // and a run whose pages and picture links follow that order.
-#include "gallery/picture_order.h"
+#include "gallery/plan/picture_order.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/output_names.h"
+#include "gallery/plan/output_names.h"
 #include "styles/common/html_escape.h"
 
 TEST(HtmlEscape, SpecialAndNonAsciiCharacters) {

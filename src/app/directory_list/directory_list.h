@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file/directory_scan.h"
-#include "gallery/file_list.h"
+#include "gallery/plan/file_list.h"
 
 class DirectoryModel;
 

@@ -14,7 +14,7 @@
 #include "app/hooks/comment_hooks.h"
 #include "app/run_bridge/generation_bridge.h"
 #include "app/settings_files/window_files.h"
-#include "gallery/file_list.h"
+#include "gallery/plan/file_list.h"
 #include "settings/gallery_settings.h"
 
 class AboutWindow;

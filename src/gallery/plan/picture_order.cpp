@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting an album's pictures by the date they were taken.
-#include "gallery/picture_order.h"
+#include "gallery/plan/picture_order.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The records of the picture list: their capacities and the records of a
 // directory's files.
-#include "gallery/file_entry.h"
+#include "gallery/plan/file_entry.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words for why an entry got no picture.
-#include "gallery/skip_reason.h"
+#include "gallery/plan/skip_reason.h"
 
 const char *skip_reason_text(SkipReason reason) {
     switch (reason) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a gallery database file: its albums, counted and filled.
-#include "gallery/gallery_source.h"
+#include "gallery/plan/gallery_source.h"
 
 #include <functional>
 

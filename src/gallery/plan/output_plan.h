@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gallery/output_names.h"
+#include "gallery/plan/output_names.h"
 #include "settings/gallery_settings.h"
 
 class GalleryStyle;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/file_entry.h"
+#include "gallery/plan/file_entry.h"
 #include "settings/gallery_settings.h"
 
 // Count step: stores source.albumPos in settings.sgAlbumPos and returns the

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/skip_reason.h"
+#include "gallery/plan/skip_reason.h"
 
 // The longest path of a folder that becomes an album (the worker's limit).
 inline constexpr size_t kMaxAlbumPath = 999;

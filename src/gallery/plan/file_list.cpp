@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building and freeing the list of pictures of one generation.
-#include "gallery/file_list.h"
+#include "gallery/plan/file_list.h"
 
 #include <algorithm>
 #include <new>
 
-#include "gallery/gallery_source.h"
+#include "gallery/plan/gallery_source.h"
 
 void initFileList(FileList &list) {
     list.database.clear();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plans the names of every output of a run, folders and pages first.
-#include "gallery/output_plan.h"
+#include "gallery/plan/output_plan.h"
 
 #include <array>
 

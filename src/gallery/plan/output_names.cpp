@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Output names: spaces to zeros, one path component, distinct within a run.
-#include "gallery/output_names.h"
+#include "gallery/plan/output_names.h"
 
 #include <unordered_set>
 

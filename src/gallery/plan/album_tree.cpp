@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Walking a source tree into albums, passing over hidden folders, the
 // destination and loops, and naming the folders it refuses.
-#include "gallery/album_tree.h"
+#include "gallery/plan/album_tree.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

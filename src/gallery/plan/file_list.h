@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gallery/file_entry.h"
+#include "gallery/plan/file_entry.h"
 #include "settings/gallery_settings.h"
 
 // `database` holds filesInDir + 2 records once the list is built; it is
