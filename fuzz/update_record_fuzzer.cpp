@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gallery/update_manifest.h"
+#include "gallery/update/update_manifest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "cli/progress_bar.h"
 #include "file/directory_scan.h"
 #include "file/path_join.h"
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 FileListSource directory_source(const std::string &source) {
     FileListSource list;

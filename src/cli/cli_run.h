@@ -4,8 +4,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/stop_requests.h"
-#include "gallery/generate.h"
 #include "gallery/plan/file_list.h"
+#include "gallery/run/generate.h"
 
 // Exit statuses of tessarine-cli.
 inline constexpr int kExitWritten = 0;

@@ -16,7 +16,7 @@
 #include "file/open_files_limit.h"
 #include "file/report.h"
 #include "file/stop_signals.h"
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 #include "picture/decode_limits.h"
 
 namespace {

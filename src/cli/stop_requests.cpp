@@ -2,7 +2,7 @@
 // What a stop signal asks of tessarine-cli.
 #include "cli/stop_requests.h"
 
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 StopAction take_stop(StopTarget &target) {
     const int stops = target.stops.fetch_add(1) + 1;

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "app_fixture.h"
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 namespace {
 

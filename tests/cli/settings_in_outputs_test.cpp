@@ -21,7 +21,7 @@
 #include "../settings/temp_folder.h"
 #include "cli_child.h"
 #include "file/safe_output.h"
-#include "gallery/update_session.h"
+#include "gallery/update/update_session.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
 #include "styles/classic/index_page.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/stop_requests.h"
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 namespace {
 

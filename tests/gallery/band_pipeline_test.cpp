@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/picture_work.h"
+#include "gallery/work/picture_work.h"
 #include "gallery_test_support.h"
 #include "picture/jpeg_writer.h"
 

@@ -10,8 +10,8 @@
 #include <random>
 
 #include "file/file_descriptor.h"
-#include "gallery/copy_file.h"
 #include "gallery/interface_texts.h"
+#include "gallery/work/copy_file.h"
 #include "gallery_test_support.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "file/file_descriptor.h"
-#include "gallery/picture_work.h"
+#include "gallery/work/picture_work.h"
 #include "gallery_test_support.h"
 #include "hostile_tree.h"
 #include "metadata_fixtures.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "gallery/update_session.h"
+#include "gallery/update/update_session.h"
 #include "picture/decode_limits.h"
 
 namespace {

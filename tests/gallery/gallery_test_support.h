@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "gallery/generate.h"
 #include "gallery/plan/file_list.h"
+#include "gallery/run/generate.h"
 #include "settings/gallery_settings.h"
 
 namespace gallery_test {

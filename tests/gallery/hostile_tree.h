@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gallery/generate.h"
 #include "gallery/plan/file_list.h"
+#include "gallery/run/generate.h"
 #include "settings/gallery_settings.h"
 
 namespace hostile {

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "gallery/memory_budget.h"
-#include "gallery/picture_pool.h"
-#include "gallery/picture_refusal.h"
+#include "gallery/work/memory_budget.h"
+#include "gallery/work/picture_pool.h"
+#include "gallery/work/picture_refusal.h"
 #include "gallery_test_support.h"
 #include "picture/decoder.h"
 

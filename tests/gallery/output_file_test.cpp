@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "gallery/output_file.h"
+#include "gallery/work/output_file.h"
 #include "gallery_test_support.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gallery/picture_page_file.h"
+#include "gallery/run/picture_page_file.h"
 #include "styles/classic/index_page.h"
 #include "styles/classic/picture_page.h"
 #include "styles/common/page_common.h"

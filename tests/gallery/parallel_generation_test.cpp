@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "gallery/interface_texts.h"
-#include "gallery/picture_pool.h"
-#include "gallery/write_order.h"
+#include "gallery/work/picture_pool.h"
+#include "gallery/work/write_order.h"
 #include "gallery_test_support.h"
 #include "picture/jpeg_writer.h"
 

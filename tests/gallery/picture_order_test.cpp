@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 #include "gallery_test_support.h"
 #include "picture/exif_block.h"
 #include "settings/gallery_settings.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "gallery/picture_pool.h"
+#include "gallery/work/picture_pool.h"
 
 namespace {
 

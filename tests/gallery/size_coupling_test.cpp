@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The width/height coupling of the "Keep aspect" boxes, without a window.
-#include "gallery/size_coupling.h"
+#include "gallery/work/size_coupling.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gallery/update_cleanup.h"
-#include "gallery/update_manifest.h"
+#include "gallery/update/update_cleanup.h"
+#include "gallery/update/update_manifest.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "file/directory_scan.h"
 #include "file/safe_output.h"
 #include "gallery/interface_texts.h"
-#include "gallery/update_manifest.h"
+#include "gallery/update/update_manifest.h"
 #include "gallery_test_support.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "gallery/size_coupling.h"
+#include "gallery/work/size_coupling.h"
 
 class ColorAdjuster;
 class QLineEdit;

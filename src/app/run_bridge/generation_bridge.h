@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/run_bridge/run_messages.h"
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 // The user's answer to a message of the worker shown during a run.
 enum class MessageAnswer {

@@ -15,7 +15,7 @@
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
 #include "app/windows/window_builder.h"
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "gallery/picture_work.h"
 #include "gallery/plan/file_list.h"
-#include "gallery/run_counts.h"
+#include "gallery/run/run_counts.h"
+#include "gallery/work/picture_work.h"
 #include "gallery/worker_message.h"
 #include "settings/gallery_settings.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generation worker: checks, sub-directories, the picture loop and the
 // index pages, ending with the same sequence on every path.
-#include "gallery/generate.h"
+#include "gallery/run/generate.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,18 +18,18 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "file/safe_output.h"
-#include "gallery/album_run.h"
-#include "gallery/index_page_writer.h"
 #include "gallery/interface_texts.h"
-#include "gallery/memory_budget.h"
-#include "gallery/output_file.h"
-#include "gallery/picture_page_file.h"
-#include "gallery/picture_pool.h"
-#include "gallery/picture_refusal.h"
 #include "gallery/plan/output_plan.h"
 #include "gallery/plan/picture_order.h"
-#include "gallery/update_session.h"
-#include "gallery/write_order.h"
+#include "gallery/run/album_run.h"
+#include "gallery/run/index_page_writer.h"
+#include "gallery/run/picture_page_file.h"
+#include "gallery/update/update_session.h"
+#include "gallery/work/memory_budget.h"
+#include "gallery/work/output_file.h"
+#include "gallery/work/picture_pool.h"
+#include "gallery/work/picture_refusal.h"
+#include "gallery/work/write_order.h"
 #include "settings/output_name_rules.h"
 #include "styles/common/page_names.h"
 #include "styles/style.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "file/safe_output.h"
-#include "gallery/output_file.h"
+#include "gallery/work/output_file.h"
 #include "settings/gallery_settings.h"
 #include "styles/page_fields.h"
 

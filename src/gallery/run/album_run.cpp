@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of a run over an album tree: rules, settings, lists, cells.
-#include "gallery/album_run.h"
+#include "gallery/run/album_run.h"
 
 #include <sys/resource.h>
 

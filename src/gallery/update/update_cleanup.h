@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "file/safe_output.h"
-#include "gallery/output_file.h"
-#include "gallery/update_manifest.h"
+#include "gallery/update/update_manifest.h"
+#include "gallery/work/output_file.h"
 
 // The places a run writes in, open for it, and the sources it must keep.
 // A folder that is not open (or null) holds nothing that may be removed.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The guard that keeps sources unchanged: the files a run must not replace.
-#include "gallery/output_file.h"
+#include "gallery/work/output_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Index page files: opened, filled with a style's pieces, put in place.
-#include "gallery/index_page_writer.h"
+#include "gallery/run/index_page_writer.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The refusal message of a picture over the pixel cap or a decoder limit.
-#include "gallery/picture_refusal.h"
+#include "gallery/work/picture_refusal.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Removal of an earlier run's files, held to the names this run's plan could
 // give and to regular files that are no sources.
-#include "gallery/update_cleanup.h"
+#include "gallery/update/update_cleanup.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One picture's files: the decode, the thumbnail and the copied or
 // re-encoded picture.
-#include "gallery/picture_work.h"
+#include "gallery/work/picture_work.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,7 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
-#include "gallery/resized_outputs.h"
+#include "gallery/work/resized_outputs.h"
 #include "picture/row_band.h"
 #include "settings/picture_sizes.h"
 #include "styles/style.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resizing a picture's outputs while its rows are decoded.
-#include "gallery/resized_outputs.h"
+#include "gallery/work/resized_outputs.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,7 @@
 // lose is a line whose file was lost with it, or a file at a name the plan
 // gives, which a later run writes again or leaves unlisted, never removed.
 // The new record is synced before it replaces the old one.
-#include "gallery/update_session.h"
+#include "gallery/update/update_session.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "gallery/picture_work.h"
+#include "gallery/work/picture_work.h"
 
 // How the pool keeps the memory of the pictures in flight within a limit.
 struct PoolBudget {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture threads: in-order starts within a memory budget, a bounded
 // window, in-order results, and few wakeups on the way.
-#include "gallery/picture_pool.h"
+#include "gallery/work/picture_pool.h"
 
 #include <algorithm>
 #include <system_error>

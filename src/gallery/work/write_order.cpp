@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finds files that two parts of a run share, by directory identity and name.
-#include "gallery/write_order.h"
+#include "gallery/work/write_order.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File copy from an open source, extent by extent through copy_file_range,
 // falling back to pread and pwrite; the source's holes stay holes.
-#include "gallery/copy_file.h"
+#include "gallery/work/copy_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

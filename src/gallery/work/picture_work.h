@@ -9,9 +9,9 @@
 
 #include "file/safe_output.h"
 
-#include "gallery/copy_file.h"
 #include "gallery/plan/output_plan.h"
 #include "gallery/plan/skip_reason.h"
+#include "gallery/work/copy_file.h"
 #include "gallery/worker_message.h"
 #include "picture/cost_estimate.h"
 #include "picture/decode_limits.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The default memory budget: physical memory, the cgroup's memory.max.
-#include "gallery/memory_budget.h"
+#include "gallery/work/memory_budget.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The update record's lines: one keyword, then fields parted by single
 // spaces; texts have every space, control byte and "%" as %XX.
-#include "gallery/update_manifest.h"
+#include "gallery/update/update_manifest.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Width/height coupling in single precision.
-#include "gallery/size_coupling.h"
+#include "gallery/work/size_coupling.h"
 
 #include <cmath>
 #include <cstdint>

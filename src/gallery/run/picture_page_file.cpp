@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture page files: created, written whole, put in place.
-#include "gallery/picture_page_file.h"
+#include "gallery/run/picture_page_file.h"
 
 #include <cerrno>
 
