@@ -195,10 +195,12 @@ void note_not_decoded(int result, const std::string &sourcePath, PictureOutcome 
 
 // The outputs of the band path: the source decoded once into the resizers
 // of the thumbnail and (re-encoded) the picture. Returns the loader's
-// result; `thumb` and `picture` get the outputs that were made.
+// result; `thumb` and `picture` get the outputs that were made, and
+// `noThumbnail` whether the decode ended because the thumbnail would be
+// below 1 pixel.
 int resize_while_decoding(const PictureTask &task, const GallerySettings &settings,
                           const PicturePipeline &pipeline, int source, Picture &thumb,
-                          Picture &picture, PictureSize &full) {
+                          Picture &picture, PictureSize &full, bool &noThumbnail) {
     const bool reencode = settings.tJpeg != PictureFiles::kAsLoaded;
     ResizedOutputs outputs(settings, reencode);
     // A copied picture serves only its thumbnail: fast thumbnails may
@@ -208,6 +210,7 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
     const int result =
         pipeline.loadRows(source, task.sourcePath.c_str(), outputs, reduced ? &rule : nullptr);
     full = outputs.full_size();
+    noThumbnail = outputs.thumbnail_below_one_pixel();
     if (result != 0) {
         return result;
     }
@@ -305,9 +308,15 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     Picture thumb;
     Picture picture;
     PictureSize full{-1, -1};
+    bool noThumbnail = false;
     const int result =
-        resize_while_decoding(task, settings, pipeline, source, thumb, picture, full);
+        resize_while_decoding(task, settings, pipeline, source, thumb, picture, full, noThumbnail);
     outcome.shown.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
+    if (noThumbnail) {
+        // A picture all the same, said as such, not as a file no decoder reads.
+        outcome.skipped = SkipReason::no_thumbnail;
+        return outcome;
+    }
     if (result != 0) {
         note_not_decoded(result, task.sourcePath, outcome);
         return outcome;

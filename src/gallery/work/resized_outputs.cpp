@@ -36,6 +36,7 @@ bool ResizedOutputs::start(int width, int height, int channels) {
     }
     const PictureSize thumbnail = thumbnail_size(settings_, full_.width, full_.height);
     if (thumbnail.width < 1 || thumbnail.height < 1) {
+        thumbnailBelowOnePixel_ = true;
         return false;
     }
     std::vector<RowSink *> sinks{branch(thumbnailResizer_, thumbnail_, thumbnail)};

@@ -44,6 +44,10 @@ class ResizedOutputs final : public RowSink {
     // The full picture's size once the rows started; -1 x -1 before.
     PictureSize full_size() const { return full_; }
 
+    // Whether the rows were refused at their start because the thumbnail
+    // would be below 1 pixel: the source is a picture all the same.
+    bool thumbnail_below_one_pixel() const { return thumbnailBelowOnePixel_; }
+
   private:
     RowSink *branch(std::unique_ptr<BandResizer> &resizer, PictureSink &sink,
                     std::optional<PictureSize> size);
@@ -51,6 +55,7 @@ class ResizedOutputs final : public RowSink {
     const GallerySettings &settings_;
     bool reencode_;
     PictureSize full_{-1, -1};
+    bool thumbnailBelowOnePixel_ = false;
     PictureSink thumbnail_;
     PictureSink picture_;
     std::unique_ptr<BandResizer> thumbnailResizer_;
