@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The band path of the worker against the whole-picture path: galleries
-// made both ways from the same pictures hold the same bytes, for every
-// filter, thumbnail and picture size mode and picture format.
+// The worker's band path (the outputs resized from the rows while they are
+// decoded) against the whole picture decoded, resized and written here:
+// both hold the same bytes, for every filter, thumbnail and picture size
+// mode and picture format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +14,8 @@
 #include "gallery/work/picture_work.h"
 #include "gallery_test_support.h"
 #include "picture/jpeg_writer.h"
+#include "scale/resize.h"
+#include "settings/picture_sizes.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;
@@ -93,31 +97,90 @@ class BandPipeline : public ::testing::Test {
         }
     }
 
-    // The gallery's picture files made by `pipeline`.
-    std::map<std::string, std::string> run(GallerySettings settings, const std::string &dst,
-                                           const PicturePipeline &pipeline) {
+    // The gallery's picture files, the thumbnails by name and the pictures
+    // as "pic/<name>" (without the picture pages beside them).
+    std::map<std::string, std::string> run(GallerySettings settings, const std::string &dst) {
         fs::remove_all(dir_ / dst);
         fs::create_directory(dir_ / dst);
         settings.tSrcName = dir_ / "src";
         settings.tDstName = dir_ / dst;
         FileList list = gallery_test::make_list(settings, names_);
         GenerationState state;
-        Generate(settings, list, state, pipeline);
+        Generate(settings, list, state, PicturePipeline{});
         EXPECT_EQ(state.errorString, nullptr);
         EXPECT_EQ(state.counts.unwrittenOutputs, 0);
         std::map<std::string, std::string> files = files_under(dir_.path() / dst / "prev");
         for (auto &[name, bytes] : files_under(dir_.path() / dst / "pic")) {
-            files["pic/" + name] = std::move(bytes);
+            if (!name.ends_with(".html")) {  // the picture pages
+                files["pic/" + name] = std::move(bytes);
+            }
+        }
+        return files;
+    }
+
+    // `picture` written as the gallery writes a JPEG.
+    std::string jpeg_bytes(const GallerySettings &settings, const Picture &picture) {
+        const fs::path path = dir_ / "reference.jpg";
+        EXPECT_EQ(write_JPEG_file(picture.data.get(), path.c_str(),
+                                  effective_jpeg_quality(settings), picture.width, picture.height),
+                  0);
+        return read_text(path);
+    }
+
+    // The same files made from the whole picture: decoded whole (reduced
+    // by the thumbnail with fast thumbnails and a copied picture), the
+    // thumbnail resized from it, the re-encoded picture resized in place.
+    std::map<std::string, std::string> whole(const GallerySettings &settings) {
+        std::map<std::string, std::string> files;
+        const int kind = filter_kind(settings.scaleMode);
+        const bool copied = settings.tJpeg == PictureFiles::kAsLoaded;
+        for (const std::string &name : names_) {
+            const std::string path = (dir_.path() / "src" / name).string();
+            Picture loaded;
+            PictureSize full{-1, -1};
+            if (settings.fastThumbnails && copied) {
+                EXPECT_EQ(load_picture_for_size(path.c_str(), &loaded,
+                                                [&](int width, int height) {
+                                                    full = PictureSize{width, height};
+                                                    const PictureSize thumbnail =
+                                                        thumbnail_size(settings, width, height);
+                                                    return LoadHint{std::max(0, thumbnail.width),
+                                                                    std::max(0, thumbnail.height)};
+                                                }),
+                          0)
+                    << name;
+            } else {
+                EXPECT_EQ(LoadDTPicture(path.c_str(), &loaded), 0) << name;
+            }
+            if (full.width < 0) {
+                full = PictureSize{loaded.width, loaded.height};
+            }
+            const PictureSize size = thumbnail_size(settings, full.width, full.height);
+            Picture thumb;
+            if (copied) {
+                thumb = std::move(loaded);
+                Convert(&thumb, size.width, size.height, kind);
+                files["pic/" + name] = read_text(path);
+            } else {
+                if (scale_into(&loaded, &thumb, size.width, size.height, kind) == 0) {
+                    copy_picture(&thumb, &loaded);
+                }
+                if (const auto scaled = picture_size(settings, loaded.width, loaded.height)) {
+                    ScalePicture(&loaded, scaled->width, scaled->height, kind);
+                }
+                files["pic/" + name] = jpeg_bytes(settings, loaded);
+            }
+            files[name] = jpeg_bytes(settings, thumb);
         }
         return files;
     }
 
     void expect_same_both_ways(const GallerySettings &settings) {
-        const auto whole = run(settings, "whole", PicturePipeline{});
-        const auto banded = run(settings, "banded", banded_pipeline());
-        EXPECT_GE(whole.size(), names_.size());
-        EXPECT_EQ(whole.size(), banded.size());
-        for (const auto &[name, bytes] : whole) {
+        const auto reference = whole(settings);
+        const auto banded = run(settings, "banded");
+        EXPECT_GE(reference.size(), names_.size());
+        EXPECT_EQ(reference.size(), banded.size());
+        for (const auto &[name, bytes] : reference) {
             const auto other = banded.find(name);
             ASSERT_NE(other, banded.end()) << name;
             EXPECT_TRUE(other->second == bytes) << name << " differs";

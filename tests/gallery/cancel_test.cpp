@@ -39,11 +39,12 @@ bool wait_for_cancel() {
 
 // A decode of a "slow" picture that runs until cancelled, and then fails
 // as a cancelled decode does.
-int blocking_load(int source, const char *path, Picture *picture) {
+int blocking_load(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
     if (is_slow(path) && wait_for_cancel()) {
+        sink.abort();
         return -1;
     }
-    return fake_pipeline().load(source, path, picture);
+    return gallery_test::fake_load_rows(source, path, sink, rule);
 }
 
 // A copy of a "slow" picture that starts once the work is cancelled: the
@@ -85,7 +86,7 @@ TEST(SecondStop, PicturesInFlightLeaveNoFilesAndTheRunEndsAsInterrupted) {
         if (c.blockInCopy) {
             pipeline.copyFile = blocking_copy;
         } else {
-            pipeline.load = blocking_load;
+            pipeline.loadRows = blocking_load;
         }
         GenerationState state;
         state.jobs = c.jobs;

@@ -71,8 +71,7 @@ class DerivedFiles : public testing::Test {
     std::string src() const { return scratch / "src"; }
     std::string dst() const { return scratch / "dst"; }
 
-    hostile::RunResult run(const Style &style, const PicturePipeline &pipeline,
-                           bool update = false) {
+    hostile::RunResult run(const Style &style, bool update = false) {
         GallerySettings settings = hostile::settings_for(src(), dst());
         settings.pageStyle = style.pageStyle;
         settings.tJpeg = style.pictureFiles;
@@ -80,7 +79,7 @@ class DerivedFiles : public testing::Test {
         settings.modernPictureBox = 16;
         settings.update = update;
         FileList list = hostile::list_of_directory(settings);
-        return hostile::run_worker(settings, list, {}, &pipeline, 60, 1);
+        return hostile::run_worker(settings, list, {}, nullptr, 60, 1);
     }
 
     // The mode of every regular file of the gallery made from picture
@@ -114,8 +113,6 @@ class DerivedFiles : public testing::Test {
 
     gallery_test::ScratchDir scratch;
 };
-
-const PicturePipeline kPipelines[] = {PicturePipeline{}, banded_pipeline()};
 
 // Whether `fd` reads as zeros from `offset` to its end. Only where it maps
 // data is read: a hole reads as zeros.
@@ -155,26 +152,23 @@ TEST_F(DerivedFiles, EveryFileMadeFromAPictureIsNoMoreReadableThanIt) {
         fs::permissions(src() + "/p00" + picture + ".jpg", fs::perms(mode));
     }
     for (const Style &style : kStyles) {
-        for (const PicturePipeline &pipeline : kPipelines) {
-            SCOPED_TRACE(std::string(style.name) +
-                         (pipeline.loadRows != nullptr ? ", band path" : ", whole picture"));
-            fs::remove_all(dst());
-            fs::create_directory(dst());
-            const hostile::RunResult result = run(style, pipeline);
-            ASSERT_EQ(result.error, nullptr);
-            ASSERT_EQ(result.unwritten, 0);
-            for (const auto &[picture, mode] : sourceModes) {
-                const auto made = made_from(picture);
-                EXPECT_EQ(made.size(), style.filesOfEach) << "p00" << picture;
-                for (const auto &[path, madeMode] : made) {
-                    EXPECT_EQ(madeMode, 0666 & mode & ~mask) << path;
-                }
+        SCOPED_TRACE(style.name);
+        fs::remove_all(dst());
+        fs::create_directory(dst());
+        const hostile::RunResult result = run(style);
+        ASSERT_EQ(result.error, nullptr);
+        ASSERT_EQ(result.unwritten, 0);
+        for (const auto &[picture, mode] : sourceModes) {
+            const auto made = made_from(picture);
+            EXPECT_EQ(made.size(), style.filesOfEach) << "p00" << picture;
+            for (const auto &[path, madeMode] : made) {
+                EXPECT_EQ(madeMode, 0666 & mode & ~mask) << path;
             }
-            const auto shared = pages();
-            EXPECT_FALSE(shared.empty());
-            for (const auto &[path, pageMode] : shared) {
-                EXPECT_EQ(pageMode, 0666 & ~mask) << path;
-            }
+        }
+        const auto shared = pages();
+        EXPECT_FALSE(shared.empty());
+        for (const auto &[path, pageMode] : shared) {
+            EXPECT_EQ(pageMode, 0666 & ~mask) << path;
         }
     }
 }
@@ -186,7 +180,6 @@ TEST_F(DerivedFiles, EveryFileMadeFromAPictureIsNoMoreReadableThanIt) {
 // chmod since) gave them beyond the source's.
 TEST_F(DerivedFiles, AnUpdateGivesThePicturesFilesTheSourcesModeOfNow) {
     const mode_t mask = current_umask();
-    const PicturePipeline pipeline = banded_pipeline();
     for (const Style &style : kStyles) {
         SCOPED_TRACE(style.name);
         fs::remove_all(dst());
@@ -194,10 +187,10 @@ TEST_F(DerivedFiles, AnUpdateGivesThePicturesFilesTheSourcesModeOfNow) {
         for (const char picture : {'0', '1', '2'}) {
             fs::permissions(src() + "/p00" + picture + ".jpg", fs::perms(0644));
         }
-        ASSERT_EQ(run(style, pipeline, true).error, nullptr);
+        ASSERT_EQ(run(style, true).error, nullptr);
         fs::permissions(src() + "/p000.jpg", fs::perms(0600));
         fs::permissions(src() + "/p001.jpg", fs::perms(0600));
-        ASSERT_EQ(run(style, pipeline, true).error, nullptr);
+        ASSERT_EQ(run(style, true).error, nullptr);
         // p001's files as an older program left them: wider than the
         // source, which has not changed since the run before.
         std::map<std::string, ino_t> inodes;
@@ -205,7 +198,7 @@ TEST_F(DerivedFiles, AnUpdateGivesThePicturesFilesTheSourcesModeOfNow) {
             fs::permissions(path, fs::perms(0644));
             inodes[path] = inode_of(path);
         }
-        ASSERT_EQ(run(style, pipeline, true).error, nullptr);
+        ASSERT_EQ(run(style, true).error, nullptr);
         for (const char picture : {'0', '1'}) {
             const auto made = made_from(picture);
             EXPECT_EQ(made.size(), style.filesOfEach);
@@ -255,7 +248,7 @@ TEST_F(DerivedFiles, ASparsePicturesCopyTakesTheDiskItsSourceTakes) {
         SCOPED_TRACE(style.name);
         fs::remove_all(dst());
         fs::create_directory(dst());
-        const hostile::RunResult result = run(style, banded_pipeline());
+        const hostile::RunResult result = run(style);
         ASSERT_EQ(result.error, nullptr);
         EXPECT_EQ(result.unwritten, 0);
         for (const auto &[name, bytes] : pictures) {

@@ -34,26 +34,39 @@ void write_png(const std::string &path, int width, int height) {
     gallery_test::write_rgb_png(path, width, height, rgb);
 }
 
-// What the decodes of one run were: how often the sized load was used and
-// the size the last decode of any kind produced.
+// What the decodes of one run were: how often a reduced decode was allowed
+// (a hint rule given) and the size the rows of the last decode of any kind
+// came in.
 struct DecodeLog {
     static inline int sizedLoads = 0;
     static inline int plainLoads = 0;
     static inline int width = 0;
     static inline int height = 0;
-    static int sized(int source, const char *path, Picture *picture, const LoadHintRule &rule) {
-        ++sizedLoads;
-        const int result = load_open_picture_for_size(source, path, picture, rule);
-        width = picture->width;
-        height = picture->height;
-        return result;
-    }
-    static int plain(int source, const char *path, Picture *picture) {
-        ++plainLoads;
-        const int result = load_open_picture(source, path, picture);
-        width = picture->width;
-        height = picture->height;
-        return result;
+
+    // Hands the rows on to the worker's sink, noting their size.
+    class NotingSink final : public RowSink {
+      public:
+        explicit NotingSink(RowSink &next) : next_(next) {}
+        bool start(int w, int h, int channels) override {
+            width = w;
+            height = h;
+            return next_.start(w, h, channels);
+        }
+        bool put_rows(const uint8_t *rows, size_t stride, int count) override {
+            return next_.put_rows(rows, stride, count);
+        }
+        bool finish() override { return next_.finish(); }
+        void abort() override { next_.abort(); }
+        int preferred_rows() const override { return next_.preferred_rows(); }
+
+      private:
+        RowSink &next_;
+    };
+
+    static int rows(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
+        ++(rule != nullptr ? sizedLoads : plainLoads);
+        NotingSink noting(sink);
+        return load_open_picture_rows(source, path, noting, rule);
     }
 };
 
@@ -84,8 +97,7 @@ struct ThumbnailRun {
         FileList list = gallery_test::make_list(settings, {source});
         GenerationState state;
         PicturePipeline pipeline;
-        pipeline.load = DecodeLog::plain;
-        pipeline.loadForSize = DecodeLog::sized;
+        pipeline.loadRows = DecodeLog::rows;
         DecodeLog::sizedLoads = DecodeLog::plainLoads = 0;
         Generate(settings, list, state, pipeline);
         EXPECT_EQ(state.errorString, nullptr);

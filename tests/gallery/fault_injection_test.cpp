@@ -269,8 +269,8 @@ TEST_F(FaultRun, SourcesChangedDuringTheRunAreSkippedWithoutHanging) {
 int swap_after_load_target = 0;  // 0: FIFO, 1: link to /dev/zero
 std::string swap_after_load_path;
 
-int load_then_swap(int source, const char *path, Picture *picture) {
-    const int result = load_open_picture(source, path, picture);
+int load_then_swap(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
+    const int result = load_open_picture_rows(source, path, sink, rule);
     if (result == 0 && swap_after_load_path == path) {
         fs::remove(path);
         if (swap_after_load_target == 0) {
@@ -293,7 +293,7 @@ TEST_F(FaultRun, ASourceSwappedForAFifoOrDeviceBeforeItsCopyIsRefused) {
         swap_after_load_target = target;
         swap_after_load_path = source() + "/p001.jpg";
         PicturePipeline pipeline;
-        pipeline.load = load_then_swap;
+        pipeline.loadRows = load_then_swap;
         GallerySettings settings = settings_for(source(), destination());
         FileList list = list_of_directory(settings);
         const RunResult run = run_worker(settings, list, {}, &pipeline, 60);

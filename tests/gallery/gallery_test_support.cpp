@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -52,35 +53,46 @@ void write_fake_picture(const std::string &path, int width, int height) {
 
 namespace {
 
-// Reads the open source from its first byte, as the real loader does.
-int fake_load(int source, const char *, Picture *picture) {
-    RemoveDTPicture(picture);
-    int width = 0;
-    int height = 0;
-    char text[64] = {};
-    const ssize_t length = ::pread(source, text, sizeof text - 1, 0);
-    const int got = length > 0 ? std::sscanf(text, "PIC %d %d", &width, &height) : 0;
-    if (got != 2 || new_picture(picture, width, height, 3) == nullptr) {
+// Hands `height` grey rows of `width` pixels to `sink`, in the blocks it
+// prefers, as a decoder does: 0 once the sink finished, else -1 after
+// aborting it.
+int hand_grey_rows(int width, int height, RowSink &sink) {
+    if (!sink.start(width, height, 3)) {
+        sink.abort();
+        return -1;
+    }
+    const int block = std::clamp(sink.preferred_rows(), 1, 64);
+    const size_t stride = static_cast<size_t>(width) * 3;
+    const std::vector<uint8_t> rows(stride * static_cast<size_t>(block), 128);
+    for (int y = 0; y < height; y += block) {
+        if (!sink.put_rows(rows.data(), stride, std::min(block, height - y))) {
+            sink.abort();
+            return -1;
+        }
+    }
+    if (!sink.finish()) {
+        sink.abort();
         return -1;
     }
     return 0;
 }
 
-int fake_resize(Picture *picture, int width, int height, int) {
-    if (picture->data == nullptr) {
-        return 0;
-    }
-    if (width >= 1 && height >= 1 && width <= 4096 && height <= 40000) {
-        new_picture(picture, width, height, 3);
-    }
-    return 1;
+}  // namespace
+
+bool fake_picture_size(int source, int &width, int &height) {
+    char text[64] = {};
+    const ssize_t length = ::pread(source, text, sizeof text - 1, 0);
+    return length > 0 && std::sscanf(text, "PIC %d %d", &width, &height) == 2 && width >= 1 &&
+           height >= 1 && width <= 100000 && height <= 100000;
 }
 
-// The resize of a re-encoded picture's thumbnail: the fake resize of a copy.
-int fake_scale_into(const Picture *source, Picture *destination, int width, int height, int kind) {
-    copy_picture(destination, source);
-    return fake_resize(destination, width, height, kind);
+int fake_load_rows(int source, const char *, RowSink &sink, const LoadHintRule *) {
+    int width = 0;
+    int height = 0;
+    return fake_picture_size(source, width, height) ? hand_grey_rows(width, height, sink) : -1;
 }
+
+namespace {
 
 int fake_write(const unsigned char *, std::FILE *file, const char *, int quality, int width,
                int height) {
@@ -91,10 +103,7 @@ int fake_write(const unsigned char *, std::FILE *file, const char *, int quality
 
 PicturePipeline fake_pipeline() {
     PicturePipeline pipeline;
-    pipeline.load = fake_load;
-    pipeline.resizeThumbnail = fake_resize;
-    pipeline.scaleInto = fake_scale_into;
-    pipeline.resizePicture = fake_resize;
+    pipeline.loadRows = fake_load_rows;
     pipeline.writeJpeg = fake_write;
     return pipeline;
 }

@@ -45,8 +45,20 @@ void write_rgb_png(const std::string &path, int width, int height,
 // A "picture" the stand-in loader decodes: a text file "PIC <w> <h>".
 void write_fake_picture(const std::string &path, int width, int height);
 
-// The stand-in pipeline: decodes fake pictures, resizes by setting the
-// size, writes "JPEG <w> <h>" files, copies with the real CopyFile.
+// The size a fake picture at the open `source` declares; false when it is
+// no fake picture.
+bool fake_picture_size(int source, int &width, int &height);
+
+// The stand-in decoder: hands the rows of a fake picture (grey, of the size
+// it declares) to `sink` as a decoder of the program hands its rows, and
+// returns as such a decoder does (0, or -1 for a file that is no fake
+// picture or a sink that gave up). A format that cannot reduce: `rule` is
+// never called.
+int fake_load_rows(int source, const char *path, RowSink &sink, const LoadHintRule *rule);
+
+// The stand-in pipeline: the program's pipeline with the stand-in decoder
+// and a writer of "JPEG <w> <h> q<quality>" files in place of the codecs;
+// the resizers and the rest are the program's own.
 PicturePipeline fake_pipeline();
 
 // A list of `names` (with `comments` where given) as the window builds it.

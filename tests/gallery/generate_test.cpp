@@ -211,9 +211,9 @@ TEST(GenerateMessages, SourceGoneBeforeTheCopy) {
     Album album;
     PicturePipeline pipeline = gallery_test::fake_pipeline();
     // Decodes, then removes the source, so the copy finds it gone.
-    pipeline.load = [](int, const char *path, Picture *picture) {
+    pipeline.loadRows = [](int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
         std::filesystem::remove(path);
-        return new_picture(picture, 8, 8, 3) != nullptr ? 0 : -1;
+        return gallery_test::fake_load_rows(source, path, sink, rule);
     };
     write_text(album.src("ghost.jpg"), "PIC 8 8");
     FileList list = gallery_test::make_list(album.settings, {"ghost.jpg"});

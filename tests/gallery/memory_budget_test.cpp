@@ -261,7 +261,7 @@ std::set<std::string> loadedPaths;
 
 // The stand-in header reader: "PIC w h" costs w x h x 3 bytes and is
 // refused over kFakeCap pixels.
-PictureCost fake_estimate(const char *path) {
+PictureCost fake_estimate(const char *path, const OutputBytes &) {
     PictureCost cost;
     unsigned long long width = 0;
     unsigned long long height = 0;
@@ -278,15 +278,16 @@ PictureCost fake_estimate(const char *path) {
 
 // The stand-in loader, noting every file it is asked to decode; it never
 // decodes a picture the estimate refuses (it would take gigabytes).
-int noting_load(int source, const char *path, Picture *picture) {
+int noting_load(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
     {
         const std::lock_guard<std::mutex> lock(loadedMutex);
         loadedPaths.insert(fs::path(path).filename().string());
     }
-    if (fake_estimate(path).refused) {
+    if (fake_estimate(path, {}).refused) {
+        sink.abort();
         return -1;
     }
-    return fake_pipeline().load(source, path, picture);
+    return gallery_test::fake_load_rows(source, path, sink, rule);
 }
 
 TEST(RefusedPictures, AreSkippedAndNamedInListOrderTheSameOnEveryThreadCount) {
@@ -306,7 +307,7 @@ TEST(RefusedPictures, AreSkippedAndNamedInListOrderTheSameOnEveryThreadCount) {
         names.push_back(picture.name);
     }
     PicturePipeline pipeline = fake_pipeline();
-    pipeline.load = noting_load;
+    pipeline.loadRows = noting_load;
     pipeline.estimateCost = fake_estimate;
     const std::string source = scratch / "src";
     const std::vector<std::string> expectedMessages = {

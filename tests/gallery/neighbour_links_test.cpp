@@ -185,14 +185,15 @@ namespace {
 // The stand-in pipeline with two faults by name: a "huge" picture is
 // refused by its estimate, a "nomem" one cannot get the palette path's
 // working row (the loader's result 1).
-int load_or_fail(int source, const char *path, Picture *picture) {
+int load_or_fail(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
     if (std::string(path).find("nomem") != std::string::npos) {
+        sink.abort();
         return 1;
     }
-    return gallery_test::fake_pipeline().load(source, path, picture);
+    return gallery_test::fake_load_rows(source, path, sink, rule);
 }
 
-PictureCost refuse_huge(const char *path) {
+PictureCost refuse_huge(const char *path, const OutputBytes &) {
     PictureCost cost;
     cost.refused = std::string(path).find("huge") != std::string::npos;
     cost.known = cost.refused;
@@ -201,7 +202,7 @@ PictureCost refuse_huge(const char *path) {
 
 PicturePipeline faulty_pipeline() {
     PicturePipeline pipeline = gallery_test::fake_pipeline();
-    pipeline.load = load_or_fail;
+    pipeline.loadRows = load_or_fail;
     pipeline.estimateCost = refuse_huge;
     return pipeline;
 }
@@ -282,11 +283,11 @@ namespace {
 
 // The stand-in pipeline whose loader runs out of memory on an "oom"
 // picture, as an allocation deep in a decoder would.
-int load_or_throw(int source, const char *path, Picture *picture) {
+int load_or_throw(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
     if (std::string(path).find("oom") != std::string::npos) {
         throw std::bad_alloc();
     }
-    return gallery_test::fake_pipeline().load(source, path, picture);
+    return gallery_test::fake_load_rows(source, path, sink, rule);
 }
 
 // The targets of every href="..." and src="..." of `page`, each without its
@@ -343,7 +344,7 @@ TEST(FailedRun, RunningOutOfMemoryLeavesNoDeadLink) {
         {"at the first picture", {"t1.txt", "p1oom.jpg", "p2.jpg", "p3.jpg"}, {}},
     };
     PicturePipeline pipeline = gallery_test::fake_pipeline();
-    pipeline.load = load_or_throw;
+    pipeline.loadRows = load_or_throw;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Sources sources(c.list);

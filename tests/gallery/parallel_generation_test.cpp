@@ -215,7 +215,7 @@ struct Instrumented {
         loaded.clear();
         threads.clear();
     }
-    static int load(int source, const char *path, Picture *picture) {
+    static int load(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
         const int now = ++inHand;
         int most = mostInHand;
         while (now > most && !mostInHand.compare_exchange_weak(most, now)) {
@@ -228,7 +228,7 @@ struct Instrumented {
         }
         const std::string name = fs::path(path).filename().string();
         std::this_thread::sleep_for(std::chrono::microseconds((name[0] * 37 % 7) * 300));
-        const int result = gallery_test::fake_pipeline().load(source, path, picture);
+        const int result = gallery_test::fake_load_rows(source, path, sink, rule);
         if (result != 0) {
             --inHand;
         }
@@ -245,7 +245,7 @@ struct Instrumented {
     }
     static PicturePipeline pipeline() {
         PicturePipeline p = gallery_test::fake_pipeline();
-        p.load = load;
+        p.loadRows = load;
         p.copyFile = copy;
         return p;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worker calls the pipeline's own steps for each kind of picture, so a
-// test that replaces a step runs the path the program runs.
+// test that replaces a step (the decoder, a writer, the copy) runs the path
+// the program runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,23 +14,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Counts the calls of the two thumbnail steps, each doing the real work.
+// Counts the calls of each step, each doing the real work.
 struct StepLog {
-    static inline int resizes = 0;
-    static inline int scalesInto = 0;
-    static int resize(Picture *picture, int width, int height, int kind) {
-        ++resizes;
-        return Convert(picture, width, height, kind);
+    static inline int decodes = 0;
+    static inline int writes = 0;
+    static inline int copies = 0;
+    static int rows(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
+        ++decodes;
+        return load_open_picture_rows(source, path, sink, rule);
     }
-    static int scale(const Picture *source, Picture *destination, int width, int height, int kind) {
-        ++scalesInto;
-        return scale_into(source, destination, width, height, kind);
+    static int write(const unsigned char *data, std::FILE *file, const char *path, int quality,
+                     int width, int height) {
+        ++writes;
+        return write_JPEG_file(data, file, path, quality, width, height);
+    }
+    static std::optional<Text> copy(int source, const char *path, int target) {
+        ++copies;
+        return CopyFile(source, path, target);
     }
 };
 
 }  // namespace
 
-TEST(PipelineSteps, EachKindOfPictureMakesItsThumbnailThroughItsOwnStep) {
+TEST(PipelineSteps, EachKindOfPictureIsDecodedOnceAndWrittenThroughThePipelinesSteps) {
     gallery_test::ScratchDir dir;
     fs::create_directory(dir / "src");
     const std::vector<unsigned char> rgb(64 * 48 * 3, 90);
@@ -37,12 +44,12 @@ TEST(PipelineSteps, EachKindOfPictureMakesItsThumbnailThroughItsOwnStep) {
     struct Case {
         const char *what;
         PictureFiles tJpeg;
-        int resizes, scalesInto;
+        int writes, copies;
     };
     const Case cases[] = {
-        {"copied: the decoded pixels resized in place", PictureFiles::kAsLoaded, 1, 0},
-        {"re-encoded: resized from the whole picture, kept for the picture",
-         PictureFiles::kReencoded, 0, 1},
+        {"copied: the thumbnail written, the picture copied", PictureFiles::kAsLoaded, 1, 1},
+        {"re-encoded: the thumbnail and the picture written from the one decode",
+         PictureFiles::kReencoded, 2, 0},
     };
     for (const Case &c : cases) {
         GallerySettings settings;
@@ -53,13 +60,16 @@ TEST(PipelineSteps, EachKindOfPictureMakesItsThumbnailThroughItsOwnStep) {
         FileList list = gallery_test::make_list(settings, {"photo.jpg"});
         GenerationState state;
         PicturePipeline pipeline;
-        pipeline.resizeThumbnail = StepLog::resize;
-        pipeline.scaleInto = StepLog::scale;
-        StepLog::resizes = StepLog::scalesInto = 0;
+        pipeline.loadRows = StepLog::rows;
+        pipeline.writeJpeg = StepLog::write;
+        pipeline.copyFile = StepLog::copy;
+        StepLog::decodes = StepLog::writes = StepLog::copies = 0;
         Generate(settings, list, state, pipeline);
         EXPECT_EQ(state.errorString, nullptr) << c.what;
-        EXPECT_EQ(StepLog::resizes, c.resizes) << c.what;
-        EXPECT_EQ(StepLog::scalesInto, c.scalesInto) << c.what;
+        EXPECT_EQ(StepLog::decodes, 1) << c.what;
+        EXPECT_EQ(StepLog::writes, c.writes) << c.what;
+        EXPECT_EQ(StepLog::copies, c.copies) << c.what;
         EXPECT_TRUE(fs::exists(settings.tDstName + "/prev/photo.jpg")) << c.what;
+        EXPECT_TRUE(fs::exists(settings.tDstName + "/pic/photo.jpg")) << c.what;
     }
 }

@@ -138,8 +138,9 @@ std::string swapPath;
 std::string privatePath;
 bool swapByLink = true;
 
-int load_then_swap_for_private(int source, const char *path, Picture *picture) {
-    const int result = load_open_picture(source, path, picture);
+int load_then_swap_for_private(int source, const char *path, RowSink &sink,
+                               const LoadHintRule *rule) {
+    const int result = load_open_picture_rows(source, path, sink, rule);
     if (result == 0 && swapPath == path) {
         fs::remove(path);
         if (swapByLink) {
@@ -166,7 +167,7 @@ TEST_F(SafeRun, ASourceSwappedForAPrivateFileAfterItsDecodeIsNeverCopied) {
         swapPath = src() + "/p001.jpg";
         swapByLink = byLink;
         PicturePipeline pipeline;
-        pipeline.load = load_then_swap_for_private;
+        pipeline.loadRows = load_then_swap_for_private;
         const RunResult result = run(&pipeline);
         EXPECT_EQ(result.error, nullptr);
         ASSERT_EQ(result.shown.size(), 1u);
@@ -243,7 +244,7 @@ std::string listedFolder;
 bool listingShowedTemporary = false;
 bool folderHeldTemporary = false;
 
-int load_and_list(int source, const char *path, Picture *picture) {
+int load_and_list(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
     for (const DirectoryEntry &entry : list_plain_files(listedFolder, false)) {
         listingShowedTemporary = listingShowedTemporary || is_temporary_output_name(entry.name);
     }
@@ -254,7 +255,7 @@ int load_and_list(int source, const char *path, Picture *picture) {
     if (folder != nullptr) {
         ::closedir(folder);
     }
-    return load_open_picture(source, path, picture);
+    return load_open_picture_rows(source, path, sink, rule);
 }
 
 }  // namespace
@@ -264,7 +265,7 @@ TEST_F(SafeRun, ASourceThatIsTheDestinationNeverListsTemporaryFiles) {
     listingShowedTemporary = false;
     folderHeldTemporary = false;
     PicturePipeline pipeline;
-    pipeline.load = load_and_list;
+    pipeline.loadRows = load_and_list;
     GallerySettings settings = hostile::settings_for(src(), src());
     FileList list = hostile::list_of_directory(settings);
     const RunResult result = hostile::run_worker(settings, list, {}, &pipeline, 60);

@@ -50,9 +50,9 @@ void step() {
     }
 }
 
-int counting_load(int source, const char *path, Picture *picture) {
+int counting_load(int source, const char *path, RowSink &sink, const LoadHintRule *rule) {
     ++decodes;
-    return base_pipeline().load(source, path, picture);
+    return gallery_test::fake_load_rows(source, path, sink, rule);
 }
 
 int stepping_write(const unsigned char *data, std::FILE *file, const char *path, int quality,
@@ -68,7 +68,7 @@ std::optional<Text> stepping_copy(int source, const char *path, int target) {
 
 PicturePipeline counting_pipeline() {
     PicturePipeline pipeline = base_pipeline();
-    pipeline.load = counting_load;
+    pipeline.loadRows = counting_load;
     pipeline.writeJpeg = stepping_write;
     pipeline.copyFile = stepping_copy;
     return pipeline;

@@ -182,13 +182,9 @@ uint64_t GenerationRun::estimate_cost(int index) {
     }
     PictureCost &cost = costs_[static_cast<size_t>(index)];
     const char *path = plan_.source(index).c_str();
-    if (pipeline_.loadRows != nullptr) {
-        cost = pipeline_.estimateRowsCost(path, [this](uint64_t width, uint64_t height) {
-            return band_output_bytes(settings_, width, height);
-        });
-    } else {
-        cost = pipeline_.estimateCost(path);
-    }
+    cost = pipeline_.estimateCost(path, [this](uint64_t width, uint64_t height) {
+        return band_output_bytes(settings_, width, height);
+    });
     return cost.refused ? 0 : cost.bytes;
 }
 
@@ -400,5 +396,5 @@ void Generate(const GallerySettings &settings, FileList &list, GenerationState &
 }
 
 void Generate(const GallerySettings &settings, FileList &list, GenerationState &state) {
-    Generate(settings, list, state, banded_pipeline());
+    Generate(settings, list, state, PicturePipeline{});
 }

@@ -190,8 +190,7 @@ bool RunPlan::may_replace(const std::string &path, int ownIndex) const {
     bool picture = ownIndex >= 0 && *source == sourcePaths_[static_cast<size_t>(ownIndex)];
     if (!picture) {
         const FileDescriptor file(open_regular_descriptor(source->c_str()));
-        Picture probe;
-        picture = file.valid() && pipeline_.load(file.get(), source->c_str(), &probe) == 0;
+        picture = file.valid() && decodes_as_picture(file.get(), source->c_str(), pipeline_);
     }
     if (picture) {
         report_debug("Generate: %s would replace the source %s, not written\n", path.c_str(),

@@ -13,7 +13,6 @@
 #include "file/report.h"
 #include "gallery/interface_texts.h"
 #include "gallery/work/resized_outputs.h"
-#include "picture/row_band.h"
 #include "settings/picture_sizes.h"
 #include "styles/style.h"
 
@@ -138,45 +137,6 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     publish(file, task.name, task.picturePath, outcome);
 }
 
-// The picture file when it is re-encoded: resized by tScale first, then
-// written with `mode`.
-void reencode_picture(const PictureTask &task, const GallerySettings &settings,
-                      const PicturePipeline &pipeline, Picture &loaded, mode_t mode,
-                      PictureOutcome &outcome) {
-    if (loaded.data == nullptr || loaded.width < 1 || loaded.height < 1) {
-        return;
-    }
-    if (const auto size = picture_size(settings, loaded.width, loaded.height)) {
-        pipeline.resizePicture(&loaded, size->width, size->height, filter_kind(settings.scaleMode));
-    }
-    write_jpeg(pipeline, effective_jpeg_quality(settings), loaded, task.pictures,
-               task.picturesMissing, task.name, task.picturePath, mode, outcome);
-}
-
-// Decodes the open source into `loaded` and gives the full picture's size
-// in `full`: a copied picture serves only its thumbnail, so with fast
-// thumbnails a reduced decode does, sized by the thumbnail of the full
-// picture. Returns the loader's result.
-int load_source(const PictureTask &task, const GallerySettings &settings,
-                const PicturePipeline &pipeline, int source, Picture &loaded, PictureSize &full) {
-    full = PictureSize{-1, -1};
-    int result = 0;
-    const char *path = task.sourcePath.c_str();
-    if (settings.fastThumbnails && settings.tJpeg == PictureFiles::kAsLoaded) {
-        result = pipeline.loadForSize(source, path, &loaded, [&](int width, int height) {
-            full = PictureSize{width, height};
-            const PictureSize thumbnail = thumbnail_size(settings, width, height);
-            return LoadHint{std::max(0, thumbnail.width), std::max(0, thumbnail.height)};
-        });
-    } else {
-        result = pipeline.load(source, path, &loaded);
-    }
-    if (full.width < 0) {
-        full = PictureSize{loaded.width, loaded.height};
-    }
-    return result;
-}
-
 // Why a source that opened did not decode. The loader's result 1 (a
 // working row of the palette path could not be allocated) is said to the
 // user, as the loader's own message box would; every other failure is a
@@ -203,8 +163,9 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
                           Picture &picture, PictureSize &full, bool &noThumbnail) {
     const bool reencode = settings.tJpeg != PictureFiles::kAsLoaded;
     ResizedOutputs outputs(settings, reencode);
-    // A copied picture serves only its thumbnail: fast thumbnails may
-    // decode it reduced, as load_source does.
+    // A copied picture serves only its thumbnail: with fast thumbnails a
+    // JPEG may be decoded reduced, sized by the thumbnail of the full
+    // picture (whose size the thumbnail keeps all the same).
     const LoadHintRule rule = outputs.thumbnail_rule();
     const bool reduced = settings.fastThumbnails && !reencode;
     const int result =
@@ -219,29 +180,15 @@ int resize_while_decoding(const PictureTask &task, const GallerySettings &settin
     return 0;
 }
 
-// A style's own outputs of the open source, decoded once into `outputs`:
-// through the row sink of the pipeline, or decoded whole and then handed
-// on. Returns the loader's result.
+// A style's own outputs of the open source, decoded once into `outputs`
+// through the row sink of the pipeline. Returns the loader's result.
 int decode_style_outputs(const PictureTask &task, const GallerySettings &settings,
                          const PicturePipeline &pipeline, int source, EntryOutputs &outputs) {
-    const char *path = task.sourcePath.c_str();
     // Fast thumbnails: a JPEG may be decoded reduced, to what the largest
     // output needs, as the thumbnail and picture path does for thumbnails.
     const LoadHintRule rule = outputs.reduced_decode_rule();
-    if (pipeline.loadRows != nullptr) {
-        return pipeline.loadRows(source, path, outputs, settings.fastThumbnails ? &rule : nullptr);
-    }
-    Picture loaded;
-    const int result = settings.fastThumbnails ? pipeline.loadForSize(source, path, &loaded, rule)
-                                               : pipeline.load(source, path, &loaded);
-    if (result != 0) {
-        return result;
-    }
-    if (!hand_picture_rows(loaded, outputs) || !outputs.finish()) {
-        outputs.abort();
-        return -1;
-    }
-    return 0;
+    return pipeline.loadRows(source, task.sourcePath.c_str(), outputs,
+                             settings.fastThumbnails ? &rule : nullptr);
 }
 
 // The files of a style with outputs of its own (the modern style: the
@@ -339,16 +286,24 @@ PictureOutcome make_banded_files(const PictureTask &task, const GallerySettings 
     return outcome;
 }
 
+// Takes a picture's rows and keeps none of them.
+class DroppedRows final : public RowSink {
+  public:
+    bool start(int, int, int) override { return true; }
+    bool put_rows(const uint8_t *, size_t, int) override { return true; }
+    bool finish() override { return true; }
+    void abort() override {}
+};
+
 }  // namespace
 
 uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height) {
     return page_style(settings.pageStyle).output_bytes(settings, width, height);
 }
 
-PicturePipeline banded_pipeline() {
-    PicturePipeline pipeline;
-    pipeline.loadRows = load_open_picture_rows;
-    return pipeline;
+bool decodes_as_picture(int source, const char *path, const PicturePipeline &pipeline) {
+    DroppedRows rows;
+    return pipeline.loadRows(source, path, rows, nullptr) == 0;
 }
 
 PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings &settings,
@@ -365,52 +320,5 @@ PictureOutcome make_picture_files(const PictureTask &task, const GallerySettings
     if (style.has_entry_outputs()) {
         return make_style_files(task, settings, pipeline, source.get(), style);
     }
-    if (pipeline.loadRows != nullptr) {
-        return make_banded_files(task, settings, pipeline, source.get());
-    }
-    Picture loaded;
-    PictureSize full;
-    if (const int result = load_source(task, settings, pipeline, source.get(), loaded, full)) {
-        note_not_decoded(result, task.sourcePath, outcome);
-        return outcome;
-    }
-    outcome.shown.full = PictureSize{std::max(full.width, 0), std::max(full.height, 0)};
-    const PictureSize size = thumbnail_size(settings, full.width, full.height);
-    if (size.width < 1 || size.height < 1) {
-        outcome.skipped = SkipReason::no_thumbnail;
-        return outcome;
-    }
-    // A copied picture needs the decoded pixels only for the thumbnail, so
-    // they become the thumbnail without a copy; the result is the same.
-    // A re-encoded one stays whole for the picture: the program's own
-    // resize (scaleInto) reads it without a full-size copy, with the same
-    // pixels.
-    Picture thumb;
-    if (settings.tJpeg == PictureFiles::kAsLoaded) {
-        thumb = std::move(loaded);
-        pipeline.resizeThumbnail(&thumb, size.width, size.height, filter_kind(settings.scaleMode));
-    } else if (loaded.data != nullptr) {
-        if (pipeline.scaleInto(&loaded, &thumb, size.width, size.height,
-                               filter_kind(settings.scaleMode)) == 0) {
-            copy_picture(&thumb, &loaded);  // as Convert leaves a copy it cannot resize
-        }
-    } else {
-        copy_picture(&thumb, &loaded);
-        pipeline.resizeThumbnail(&thumb, size.width, size.height, filter_kind(settings.scaleMode));
-    }
-    if (thumb.width < 1 || thumb.height < 1) {
-        outcome.skipped = SkipReason::no_thumbnail;
-        return outcome;
-    }
-    const mode_t mode = derived_mode(source.get());
-    write_jpeg(pipeline, effective_jpeg_quality(settings), thumb, task.thumbnails,
-               task.thumbnailsMissing, thumbnail_name(task), task.thumbnailPath, mode, outcome);
-    thumb = Picture();
-    if (settings.tJpeg == PictureFiles::kAsLoaded) {
-        copy_picture_file(task, pipeline, source.get(), outcome);
-    } else {
-        reencode_picture(task, settings, pipeline, loaded, mode, outcome);
-    }
-    outcome.written = true;
-    return outcome;
+    return make_banded_files(task, settings, pipeline, source.get());
 }

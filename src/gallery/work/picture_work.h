@@ -19,29 +19,26 @@
 #include "picture/loader.h"
 #include "picture/picture.h"
 #include "picture/picture_metadata.h"
-#include "scale/resize.h"
 #include "settings/gallery_settings.h"
 #include "styles/common/shown_outputs.h"
 #include "styles/page_fields.h"
 
 // The picture operations the worker calls, each step it takes. The defaults
-// are the program's pipeline; tests put their own in its place and run the
-// same paths. The source is opened once:
-// `load` decodes the open file (`path` names it) and `copyFile` copies that
-// same file, so a source swapped between the two is never published. The
-// writers write into files the worker created under temporary names;
+// are the program's pipeline; tests put their own codecs in their place
+// (a stand-in decoder that hands rows, a writer that notes its sizes) and
+// run the program's path between them. The source is opened once:
+// `loadRows` decodes the open file (`path` names it) and `copyFile` copies
+// that same file, so a source swapped between the two is never published.
+// The writers write into files the worker created under temporary names;
 // `path` names the file in reports.
 struct PicturePipeline {
-    int (*load)(int source, const char *path, Picture *picture) = load_open_picture;
-    int (*loadForSize)(int source, const char *path, Picture *picture,
-                       const LoadHintRule &rule) = load_open_picture_for_size;
-    // The thumbnail of a picture that is copied: resized in place.
-    int (*resizeThumbnail)(Picture *picture, int width, int height, int kind) = Convert;
-    // The thumbnail of a picture that is re-encoded: resized from the whole
-    // picture, which stays as it is (0 when it could not be resized).
-    int (*scaleInto)(const Picture *source, Picture *destination, int width, int height,
-                     int kind) = scale_into;
-    int (*resizePicture)(Picture *picture, int width, int height, int kind) = ScalePicture;
+    // Decodes the open file into a row sink, top to bottom (the contract of
+    // load_open_picture_rows): the thumbnail, the re-encoded picture and a
+    // style's own outputs are resized from the rows while they are
+    // decoded, and the whole picture is never held. `rule`, when given,
+    // lets a decoder that can reduce decode smaller.
+    int (*loadRows)(int source, const char *path, RowSink &sink,
+                    const LoadHintRule *rule) = load_open_picture_rows;
     int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
                      int width, int height) = write_JPEG_file;
     std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
@@ -52,27 +49,18 @@ struct PicturePipeline {
     int (*writeJpegWithProfile)(const unsigned char *data, std::FILE *file, const char *path,
                                 int quality, int width, int height,
                                 std::span<const uint8_t> iccProfile) = write_JPEG_file;
-    // Decodes the open file into a row sink. When set, the thumbnail and
-    // the re-encoded picture are resized from the rows while they are
-    // decoded, with the pixels of the steps above, and `load`,
-    // `loadForSize` and the two resizers are not called; null decodes the
-    // picture whole. The program's own pipeline (banded_pipeline) sets it.
-    int (*loadRows)(int source, const char *path, RowSink &sink,
-                    const LoadHintRule *rule) = nullptr;
-    // What a decode of the file will cost, from its header alone.
-    PictureCost (*estimateCost)(const char *path) = estimate_picture_cost;
-    // The same for the band path (used when loadRows is set): `outputs`
-    // gives what the resized outputs keep.
-    PictureCost (*estimateRowsCost)(const char *path,
-                                    const OutputBytes &outputs) = estimate_rows_cost;
+    // What the decode of the file into the resizers will cost, from its
+    // header alone: `outputs` gives what the resized outputs keep.
+    PictureCost (*estimateCost)(const char *path, const OutputBytes &outputs) = estimate_rows_cost;
 };
 
 // Bytes the band path keeps of a width x height picture's outputs, as the
 // page style counts them (GalleryStyle::output_bytes).
 uint64_t band_output_bytes(const GallerySettings &settings, uint64_t width, uint64_t height);
 
-// The program's pipeline: the defaults above, decoding into row sinks.
-PicturePipeline banded_pipeline();
+// Whether the open file `source` decodes as a picture through `pipeline`:
+// its rows are decoded and dropped, so no picture of any size is held.
+bool decodes_as_picture(int source, const char *path, const PicturePipeline &pipeline);
 
 // The three files of one picture, already checked for length and for
 // not being a source. The paths name them in messages; the files are made
