@@ -77,14 +77,16 @@ int hand_grey_rows(int width, int height, RowSink &sink) {
     return 0;
 }
 
-}  // namespace
-
+// The size the fake picture at the open `source` declares, read from its
+// first byte as the real decoders read; false when it is no fake picture.
 bool fake_picture_size(int source, int &width, int &height) {
     char text[64] = {};
     const ssize_t length = ::pread(source, text, sizeof text - 1, 0);
     return length > 0 && std::sscanf(text, "PIC %d %d", &width, &height) == 2 && width >= 1 &&
            height >= 1 && width <= 100000 && height <= 100000;
 }
+
+}  // namespace
 
 int fake_load_rows(int source, const char *, RowSink &sink, const LoadHintRule *) {
     int width = 0;

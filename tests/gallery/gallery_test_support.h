@@ -45,10 +45,6 @@ void write_rgb_png(const std::string &path, int width, int height,
 // A "picture" the stand-in loader decodes: a text file "PIC <w> <h>".
 void write_fake_picture(const std::string &path, int width, int height);
 
-// The size a fake picture at the open `source` declares; false when it is
-// no fake picture.
-bool fake_picture_size(int source, int &width, int &height);
-
 // The stand-in decoder: hands the rows of a fake picture (grey, of the size
 // it declares) to `sink` as a decoder of the program hands its rows, and
 // returns as such a decoder does (0, or -1 for a file that is no fake
