@@ -15,7 +15,7 @@
 #include <cstring>
 #include <random>
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/resize.h"

@@ -12,8 +12,8 @@
 
 #include "../tests/picture/hostile_files.h"
 #include "picture/cost_estimate.h"
-#include "picture/decode_limits.h"
 #include "picture/heif_stream.h"
+#include "pixels/decode_limits.h"
 
 int main(int argc, char **argv) {
     char folder[] = "/tmp/heif_header_bench_XXXXXX";

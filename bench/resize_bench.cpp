@@ -12,7 +12,7 @@
 #include <random>
 
 #include "../tests/scale/reference_passes.h"
-#include "picture/picture.h"
+#include "pixels/picture.h"
 #include "scale/resize.h"
 
 namespace {

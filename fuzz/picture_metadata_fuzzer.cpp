@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "picture/decode_limits.h"
 #include "picture/icc_profile.h"
 #include "picture/picture_facts.h"
 #include "picture/picture_metadata.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 #include "settings/gallery_settings.h"
 
 // Everything one command line asks for.

@@ -17,7 +17,7 @@
 #include "file/report.h"
 #include "file/stop_signals.h"
 #include "gallery/run/generate.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 // The cost of the picture at `path`; a file that is no picture, or cannot
 // be read, is not known and costs 0 (its decode fails at once).

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/gif_stream.h"
 #include "picture/row_band.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/heif_stream.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/jpeg_errors.h"
-#include "picture/orientation.h"
 #include "picture/row_band.h"
+#include "pixels/decode_limits.h"
+#include "pixels/orientation.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/row_band.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
-#include "picture/orientation.h"
 #include "picture/row_band.h"
 #include "picture/tiff_jpeg.h"
 #include "picture/tiff_stream.h"
+#include "pixels/decode_limits.h"
+#include "pixels/orientation.h"
 
 namespace {
 

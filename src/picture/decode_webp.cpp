@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

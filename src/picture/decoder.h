@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "picture/decode_limits.h"
 #include "picture/decode_status.h"
 #include "picture/load_hint.h"
-#include "picture/picture.h"
 #include "picture/picture_buffers.h"
-#include "picture/row_sink.h"
+#include "pixels/decode_limits.h"
+#include "pixels/picture.h"
+#include "pixels/row_sink.h"
 
 // One opened picture file (or a memory stream standing in for one).
 struct DecodeInput {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

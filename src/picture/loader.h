@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "picture/load_hint.h"
-#include "picture/picture.h"
-#include "picture/row_sink.h"
+#include "pixels/picture.h"
+#include "pixels/row_sink.h"
 
 // Decodes `path` into `picture` as RGB (3 channels), releasing what the
 // record held. Returns 0 on success, -1 when the file is not a picture the

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "picture/decode_limits.h"
 #include "picture/heif_stream.h"
 #include "picture/metadata_readers.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

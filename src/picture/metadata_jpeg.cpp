@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "picture/decode_limits.h"
 #include "picture/jpeg_errors.h"
 #include "picture/metadata_readers.h"
-#include "picture/orientation.h"
+#include "pixels/decode_limits.h"
+#include "pixels/orientation.h"
 
 namespace {
 

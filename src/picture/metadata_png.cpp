@@ -7,8 +7,8 @@
 #include <csetjmp>
 
 #include "file/report.h"
-#include "picture/decode_limits.h"
 #include "picture/metadata_readers.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <libexif/exif-tag.h>
 
-#include "picture/decode_limits.h"
 #include "picture/exif_block.h"
 #include "picture/metadata_readers.h"
 #include "picture/tiff_stream.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "picture/decode_limits.h"
 #include "picture/metadata_readers.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "picture/decode_limits.h"
 #include "picture/decode_status.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

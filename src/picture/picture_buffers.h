@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 
 enum class DecodeStatus;
 

@@ -13,7 +13,7 @@
 
 #include <libexif/exif-data.h>
 
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

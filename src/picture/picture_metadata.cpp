@@ -10,10 +10,10 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "picture/bounded_stream.h"
-#include "picture/decode_limits.h"
 #include "picture/decoder.h"
 #include "picture/icc_profile.h"
 #include "picture/metadata_readers.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

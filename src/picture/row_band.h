@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/picture.h"
-#include "picture/row_sink.h"
+#include "pixels/picture.h"
+#include "pixels/row_sink.h"
 
 enum class DecodeStatus;
 

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 // Reads the JPEG header of the first strip or tile of `tif` (read from
 // `file`), with the JPEGTables of a new-style file before it, or the

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <new>
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 #include "scale/filters.h"
 #include "scale/vertical_sums.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "picture/row_sink.h"
+#include "pixels/row_sink.h"
 #include "scale/pass_jobs.h"
 #include "scale/row_window.h"
 #include "scale/vertical_sums.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 #include "scale/filters.h"
 #include "scale/weights.h"
 

@@ -2,8 +2,8 @@
 // A row sink that collects the rows it is handed into a whole Picture.
 #pragma once
 
-#include "picture/picture.h"
-#include "picture/row_sink.h"
+#include "pixels/picture.h"
+#include "pixels/row_sink.h"
 
 class PictureSink final : public RowSink {
   public:

@@ -3,7 +3,7 @@
 // seven filters (0 "Box" to 6 "BlackMan").
 #pragma once
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 
 // Resizes `picture` in place to newWidth x newHeight with filter `kind`.
 // Returns 1 on success, 0 when a buffer cannot be allocated or the target

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "picture/row_sink.h"
+#include "pixels/row_sink.h"
 
 class RowFanOut final : public RowSink {
   public:

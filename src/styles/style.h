@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "picture/loader.h"
-#include "picture/picture.h"
-#include "picture/row_sink.h"
 #include "picture/web_format.h"
+#include "pixels/picture.h"
+#include "pixels/row_sink.h"
 #include "settings/gallery_settings.h"
 #include "settings/output_setting.h"
 #include "settings/picture_sizes.h"

@@ -2,7 +2,7 @@
 // The decoders' pixel cap as a value of the window's state store: written
 // with the gadgets, read back at restore, malformed values left alone.
 #include "app_fixture.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

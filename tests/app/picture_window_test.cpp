@@ -12,8 +12,8 @@
 #include "app/picture_viewer/picture_loader.h"
 #include "app/windows/picture_placement.h"
 #include "app_fixture.h"
-#include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

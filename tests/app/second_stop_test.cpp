@@ -12,7 +12,7 @@
 #include "app/hooks/hooks.h"
 #include "app/shell/signal_pipe.h"
 #include "app_fixture.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gallery_test_support.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace fs = std::filesystem;
 using namespace gallery_test;

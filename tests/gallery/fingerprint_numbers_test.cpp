@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gallery/update/update_session.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

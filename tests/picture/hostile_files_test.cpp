@@ -29,9 +29,9 @@
 #include "../support/address_sanitizer.h"
 #include "picture/bounded_stream.h"
 #include "picture/cost_estimate.h"
-#include "picture/decode_limits.h"
 #include "picture/loader.h"
-#include "picture/row_sink.h"
+#include "pixels/decode_limits.h"
+#include "pixels/row_sink.h"
 #include "scale/resize.h"
 
 namespace {

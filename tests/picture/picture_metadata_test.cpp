@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "metadata_fixtures.h"
-#include "picture/decode_limits.h"
 #include "picture/exif_block.h"
 #include "picture/icc_profile.h"
 #include "picture/picture_facts.h"
+#include "pixels/decode_limits.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Allocation, release and copy of Picture records.
-#include "picture/picture.h"
+#include "pixels/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 
 #include "hostile_files.h"
 #include "picture/cost_estimate.h"
-#include "picture/decode_limits.h"
 #include "picture/jpeg_writer.h"
 #include "picture/loader.h"
+#include "pixels/decode_limits.h"
 #include "scale/picture_sink.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 
 inline Picture random_picture(int width, int height, int channels, unsigned seed) {
     Picture picture;

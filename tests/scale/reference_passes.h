@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "picture/picture.h"
+#include "pixels/picture.h"
 #include "scale/filters.h"
 #include "scale/passes.h"
 #include "scale/weights.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/picture.h"
-#include "picture/row_sink.h"
+#include "pixels/picture.h"
+#include "pixels/row_sink.h"
 
 namespace row_feed {
 

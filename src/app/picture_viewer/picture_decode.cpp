@@ -2,9 +2,9 @@
 // A row sink that fills an RGB32 image, and the decode of a file into it.
 #include "app/picture_viewer/picture_decode.h"
 
-#include "picture/decode_limits.h"
 #include "picture/loader.h"
-#include "picture/row_sink.h"
+#include "pixels/decode_limits.h"
+#include "pixels/row_sink.h"
 
 namespace {
 

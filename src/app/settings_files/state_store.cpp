@@ -12,7 +12,7 @@
 #include "app/widgets/field_bytes.h"
 #include "app/widgets/key_filter.h"
 #include "app/windows/main_window.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

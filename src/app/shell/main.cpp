@@ -13,7 +13,7 @@
 #include "app/texts/toolkit_texts.h"
 #include "file/open_files_limit.h"
 #include "file/report.h"
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
-#include "picture/decode_limits.h"
 #include "picture/library_versions.h"
+#include "pixels/decode_limits.h"
 #include "styles/style.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 // The reason for refusing a picture of `cost` under the pixel cap
 // `maxPixels` (0: none), without the file name: "too large (W x H pixels,

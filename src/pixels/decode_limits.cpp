@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The process's pixel cap, the decoders' memory limit and the per-thread
 // decode stop.
-#include "picture/decode_limits.h"
+#include "pixels/decode_limits.h"
 
 #include <algorithm>
 #include <cstdlib>

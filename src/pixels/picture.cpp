@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Allocation, release and deep copy of Picture buffers.
-#include "picture/picture.h"
+#include "pixels/picture.h"
 
 #include <cstring>
 #include <limits>

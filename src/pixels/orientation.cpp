@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF orientation: a bounds-checked reader of the tag and the row placer.
-#include "picture/orientation.h"
+#include "pixels/orientation.h"
 
 #include <cstring>
 
