@@ -11,8 +11,8 @@
 #include <string>
 
 #include "../tests/picture/hostile_files.h"
-#include "picture/cost_estimate.h"
-#include "picture/heif_stream.h"
+#include "codecs/cost_estimate.h"
+#include "codecs/heif/heif_stream.h"
 #include "pixels/decode_limits.h"
 
 int main(int argc, char **argv) {

@@ -18,7 +18,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
-#include "picture/loader.h"
+#include "codecs/loader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "codecs/heif/heif_items.h"
 #include "memory_file.h"
-#include "picture/heif_items.h"
 
 namespace {
 

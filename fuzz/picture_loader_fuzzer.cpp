@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "picture/decoder.h"
-#include "picture/loader.h"
+#include "codecs/common/decoder.h"
+#include "codecs/loader.h"
 
 // libheif 1.15's AV1 plugin leaks dav1d's data wrapper when dav1d refuses
 // a broken stream; that memory is not ours to release.

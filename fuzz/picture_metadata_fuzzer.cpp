@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "picture/icc_profile.h"
-#include "picture/picture_facts.h"
-#include "picture/picture_metadata.h"
+#include "codecs/common/icc_profile.h"
+#include "codecs/picture_facts.h"
+#include "codecs/picture_metadata.h"
 #include "pixels/decode_limits.h"
 
 namespace {

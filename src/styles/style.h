@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/loader.h"
-#include "picture/web_format.h"
+#include "codecs/loader.h"
+#include "codecs/web_format.h"
 #include "pixels/picture.h"
 #include "pixels/row_sink.h"
 #include "settings/gallery_settings.h"

@@ -12,7 +12,7 @@
 #include "app/picture_viewer/picture_loader.h"
 #include "app/windows/picture_placement.h"
 #include "app_fixture.h"
-#include "picture/jpeg_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
 #include "pixels/decode_limits.h"
 
 namespace {

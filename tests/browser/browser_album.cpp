@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_writer.h"
 #include "file/file_comment.h"
 #include "file/path_join.h"
-#include "picture/jpeg_writer.h"
 #include "sample/png_picture.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "../settings/temp_folder.h"
-#include "picture/jpeg_writer.h"
-#include "picture/loader.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/loader.h"
 #include "styles/common/html_escape.h"
 
 namespace fs = std::filesystem;

@@ -26,9 +26,9 @@
 
 #include "../settings/temp_folder.h"
 #include "cli_child.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/loader.h"
 #include "file/safe_output.h"
-#include "picture/jpeg_writer.h"
-#include "picture/loader.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 
 #include "../settings/temp_folder.h"
 #include "cli_child.h"
-#include "picture/jpeg_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
 
 namespace fs = std::filesystem;
 

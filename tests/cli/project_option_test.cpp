@@ -12,7 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_project.h"
 #include "cli/cli_run.h"
-#include "picture/jpeg_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
 #include "settings/project_file.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/progress_bar.h"
+#include "codecs/jpeg/jpeg_writer.h"
 #include "file/report.h"
-#include "picture/jpeg_writer.h"
 
 namespace fs = std::filesystem;
 

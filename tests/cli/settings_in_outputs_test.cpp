@@ -20,10 +20,10 @@
 
 #include "../settings/temp_folder.h"
 #include "cli_child.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/loader.h"
 #include "file/safe_output.h"
 #include "gallery/update/update_session.h"
-#include "picture/jpeg_writer.h"
-#include "picture/loader.h"
 #include "styles/classic/index_page.h"
 #include "styles/common/page_names.h"
 

@@ -20,8 +20,8 @@
 
 #include "../settings/temp_folder.h"
 #include "cli_child.h"
+#include "codecs/jpeg/jpeg_writer.h"
 #include "file/safe_output.h"
-#include "picture/jpeg_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_writer.h"
 #include "gallery/work/picture_work.h"
 #include "gallery_test_support.h"
-#include "picture/jpeg_writer.h"
 #include "scale/resize.h"
 #include "settings/picture_sizes.h"
 

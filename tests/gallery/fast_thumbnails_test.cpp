@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_writer.h"
 #include "gallery_test_support.h"
-#include "picture/jpeg_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <utility>
 
+#include "codecs/loader.h"
 #include "gallery/interface_texts.h"
 #include "gallery_test_support.h"
 #include "hostile_tree.h"
-#include "picture/loader.h"
 
 namespace fs = std::filesystem;
 using gallery_test::ScratchDir;

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/loader.h"
 #include "file/directory_scan.h"
-#include "picture/jpeg_writer.h"
-#include "picture/loader.h"
 
 namespace fs = std::filesystem;
 

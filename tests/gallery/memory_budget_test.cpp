@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "codecs/common/decoder.h"
 #include "gallery/work/memory_budget.h"
 #include "gallery/work/picture_pool.h"
 #include "gallery/work/picture_refusal.h"
 #include "gallery_test_support.h"
-#include "picture/decoder.h"
 
 namespace fs = std::filesystem;
 using namespace gallery_test;

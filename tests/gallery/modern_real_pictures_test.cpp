@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/picture_metadata.h"
 #include "gallery_test_support.h"
 #include "metadata_fixtures.h"
-#include "picture/picture_metadata.h"
 #include "styles/modern/modern_names.h"
 
 namespace fs = std::filesystem;

@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "codecs/jpeg/jpeg_writer.h"
 #include "gallery/interface_texts.h"
 #include "gallery/work/picture_pool.h"
 #include "gallery/work/write_order.h"
 #include "gallery_test_support.h"
-#include "picture/jpeg_writer.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;

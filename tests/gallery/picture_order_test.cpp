@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/common/exif_block.h"
 #include "gallery/run/generate.h"
 #include "gallery_test_support.h"
-#include "picture/exif_block.h"
 #include "settings/gallery_settings.h"
 
 namespace fs = std::filesystem;

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "codecs/loader.h"
 #include "file/directory_scan.h"
 #include "file/safe_output.h"
 #include "gallery/interface_texts.h"
 #include "gallery_test_support.h"
 #include "hostile_tree.h"
-#include "picture/loader.h"
 
 namespace fs = std::filesystem;
 using gallery_test::read_text;

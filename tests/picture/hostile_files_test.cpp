@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "../support/address_sanitizer.h"
-#include "picture/bounded_stream.h"
-#include "picture/cost_estimate.h"
-#include "picture/loader.h"
+#include "codecs/common/bounded_stream.h"
+#include "codecs/cost_estimate.h"
+#include "codecs/loader.h"
 #include "pixels/decode_limits.h"
 #include "pixels/row_sink.h"
 #include "scale/resize.h"

@@ -2,7 +2,7 @@
 // The JPEG writer's colour profile: embedded whole (over as many markers
 // as it needs) and read back by libjpeg and by the metadata reader; no
 // profile leaves the output as it was.
-#include "picture/jpeg_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "codecs/picture_metadata.h"
 #include "metadata_fixtures.h"
-#include "picture/picture_metadata.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // JPEG output: files that decode back to the right picture, and the -1 cases
 // (unwritable paths, sizes the format refuses, a disk that fills up) that
 // leave no partial file behind and keep the program running.
-#include "picture/jpeg_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
 
 #include "file/report.h"
 

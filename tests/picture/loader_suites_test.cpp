@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "codecs/loader.h"
 #include "loader_references.h"
-#include "picture/loader.h"
 
 namespace {
 

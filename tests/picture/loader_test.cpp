@@ -2,7 +2,7 @@
 // The loader on fixtures made here: files that are no pictures, size limits,
 // the record's states, the palette and 16-bit rules, EXIF turns and the
 // reduced-size hint.
-#include "picture/loader.h"
+#include "codecs/loader.h"
 
 #include "file/report.h"
 #include "loader_references.h"

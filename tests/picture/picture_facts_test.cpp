@@ -2,15 +2,15 @@
 // Picture facts from EXIF blocks: each fact's text from the fields that
 // hold it, the rules for absent, blank and out-of-range fields, and broken
 // blocks that give no facts.
-#include "picture/picture_facts.h"
+#include "codecs/picture_facts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "codecs/common/exif_block.h"
 #include "metadata_fixtures.h"
-#include "picture/exif_block.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Reading picture metadata: the EXIF block, the RGB colour profile and the
 // orientation of each container, from fixtures made here and from the
 // shared picture suites; broken, cut, gray and CMYK blocks give nothing.
-#include "picture/picture_metadata.h"
+#include "codecs/picture_metadata.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "codecs/common/exif_block.h"
+#include "codecs/common/icc_profile.h"
+#include "codecs/picture_facts.h"
 #include "metadata_fixtures.h"
-#include "picture/exif_block.h"
-#include "picture/icc_profile.h"
-#include "picture/picture_facts.h"
 #include "pixels/decode_limits.h"
 
 namespace fs = std::filesystem;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "codecs/cost_estimate.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/loader.h"
 #include "hostile_files.h"
-#include "picture/cost_estimate.h"
-#include "picture/jpeg_writer.h"
-#include "picture/loader.h"
 #include "pixels/decode_limits.h"
 #include "scale/picture_sink.h"
 

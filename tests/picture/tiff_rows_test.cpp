@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/loader.h"
+#include "codecs/loader.h"
 
 namespace {
 

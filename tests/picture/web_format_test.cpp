@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "codecs/web_format.h"
 #include "hostile_files.h"
-#include "picture/web_format.h"
 
 namespace fs = std::filesystem;
 

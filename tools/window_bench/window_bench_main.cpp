@@ -18,7 +18,7 @@
 #include "app/texts/app_texts.h"
 #include "app/windows/main_window.h"
 #include "app/windows/side_windows.h"
-#include "picture/jpeg_writer.h"
+#include "codecs/jpeg/jpeg_writer.h"
 
 namespace {
 

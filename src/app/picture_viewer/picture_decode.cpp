@@ -2,7 +2,7 @@
 // A row sink that fills an RGB32 image, and the decode of a file into it.
 #include "app/picture_viewer/picture_decode.h"
 
-#include "picture/loader.h"
+#include "codecs/loader.h"
 #include "pixels/decode_limits.h"
 #include "pixels/row_sink.h"
 

@@ -8,9 +8,9 @@
 #include <ctime>
 #include <numeric>
 
+#include "codecs/picture_facts.h"
+#include "codecs/picture_metadata.h"
 #include "file/directory_scan.h"
-#include "picture/picture_facts.h"
-#include "picture/picture_metadata.h"
 #include "settings/gallery_settings.h"
 
 std::string date_taken_key(const std::string &path) {

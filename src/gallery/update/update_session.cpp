@@ -23,11 +23,11 @@
 #include <set>
 #include <span>
 
+#include "codecs/library_versions.h"
 #include "file/path_join.h"
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"
-#include "picture/library_versions.h"
 #include "pixels/decode_limits.h"
 #include "styles/style.h"
 

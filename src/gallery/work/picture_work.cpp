@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "codecs/common/row_band.h"
 #include "file/regular_file.h"
 #include "file/report.h"
 #include "gallery/interface_texts.h"

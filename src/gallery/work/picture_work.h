@@ -9,14 +9,14 @@
 
 #include "file/safe_output.h"
 
+#include "codecs/cost_estimate.h"
+#include "codecs/jpeg/jpeg_writer.h"
+#include "codecs/loader.h"
+#include "codecs/picture_metadata.h"
 #include "gallery/plan/output_plan.h"
 #include "gallery/plan/skip_reason.h"
 #include "gallery/work/copy_file.h"
 #include "gallery/worker_message.h"
-#include "picture/cost_estimate.h"
-#include "picture/jpeg_writer.h"
-#include "picture/loader.h"
-#include "picture/picture_metadata.h"
 #include "pixels/decode_limits.h"
 #include "pixels/picture.h"
 #include "settings/gallery_settings.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "picture/loader.h"
+#include "codecs/loader.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"

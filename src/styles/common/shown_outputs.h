@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "picture/picture_facts.h"
+#include "codecs/picture_facts.h"
 #include "settings/picture_sizes.h"
 
 // The files the work wrote for a picture, with the sizes the pages give

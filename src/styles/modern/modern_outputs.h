@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "picture/loader.h"
-#include "picture/web_format.h"
+#include "codecs/loader.h"
+#include "codecs/web_format.h"
 #include "scale/band_resize.h"
 #include "scale/picture_sink.h"
 #include "scale/row_fan_out.h"
