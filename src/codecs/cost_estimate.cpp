@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "codecs/common/bounded_stream.h"
-#include "codecs/common/decoder.h"
+#include "codecs/formats.h"
 #include "file/regular_file.h"
 
 namespace {

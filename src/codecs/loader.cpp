@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "codecs/common/bounded_stream.h"
-#include "codecs/common/decoder.h"
 #include "codecs/common/row_band.h"
+#include "codecs/formats.h"
 #include "file/regular_file.h"
 #include "file/report.h"
 

@@ -1,58 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a picture's metadata: the safe open, the format found by the
-// file's first bytes, and the checks of what each format's reader found.
+// Reading a picture's metadata: the safe open, and the reader of the format
+// found by the file's first bytes.
 #include "codecs/picture_metadata.h"
 
 #include <sys/stat.h>
 
-#include <cstring>
-
 #include "codecs/common/bounded_stream.h"
-#include "codecs/common/decoder.h"
-#include "codecs/common/icc_profile.h"
-#include "codecs/common/metadata_readers.h"
+#include "codecs/formats.h"
 #include "file/regular_file.h"
 #include "file/report.h"
-#include "pixels/decode_limits.h"
 
 namespace {
-
-using MetadataReader = void (*)(FILE *, uint64_t, PictureMetadata *);
-
-// The reader of the format whose sniffer takes `head`; null for formats
-// without metadata that we use (GIF) and for files that are no picture.
-MetadataReader reader_for(const uint8_t *head, size_t length) {
-    const PictureFormat *format = find_picture_format(head, length);
-    if (format == &kJpegFormat) {
-        return read_jpeg_metadata;
-    }
-    if (format == &kPngFormat) {
-        return read_png_metadata;
-    }
-    if (format == &kWebpFormat) {
-        return read_webp_metadata;
-    }
-    if (format == &kHeifFormat) {
-        return read_heif_metadata;
-    }
-    if (format == &kTiffFormat) {
-        return read_tiff_metadata;
-    }
-    return nullptr;
-}
 
 PictureMetadata read_stream(FILE *file, uint64_t size) {
     PictureMetadata metadata;
     uint8_t head[kSniffLength];
     const size_t length = std::fread(head, 1, sizeof head, file);
-    const MetadataReader reader = reader_for(head, length);
-    if (reader == nullptr || std::fseek(file, 0, SEEK_SET) != 0) {
+    // GIF files and files that are no picture have no metadata we use.
+    const PictureFormat *format = find_picture_format(head, length);
+    if (format == nullptr || format->read_metadata == nullptr ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
         return metadata;
     }
     // A reader that runs out of memory on a hostile block gives nothing,
     // as a broken block does.
     try {
-        reader(file, size, &metadata);
+        format->read_metadata(file, size, &metadata);
     } catch (...) {
         metadata = PictureMetadata();
     }
@@ -60,26 +33,6 @@ PictureMetadata read_stream(FILE *file, uint64_t size) {
 }
 
 }  // namespace
-
-void keep_exif_block(const uint8_t *bytes, size_t length, PictureMetadata *metadata) {
-    if (length >= 6 && std::memcmp(bytes, "Exif\0\0", 6) == 0) {
-        bytes += 6;
-        length -= 6;
-    }
-    const bool tiff =
-        length >= 8 && (std::memcmp(bytes, "II*\0", 4) == 0 || std::memcmp(bytes, "MM\0*", 4) == 0);
-    if (tiff && length <= kMaxExifBytes) {
-        metadata->exif.assign(bytes, bytes + length);
-    }
-}
-
-void keep_icc_profile(const uint8_t *profile, size_t length, PictureMetadata *metadata) {
-    if (length <= kMaxIccProfileBytes && is_rgb_icc_profile(profile, length)) {
-        metadata->iccProfile.assign(profile, profile + length);
-    } else {
-        metadata->iccProfile.clear();
-    }
-}
 
 PictureMetadata read_picture_metadata(const std::string &path) {
     try {

@@ -1,23 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the per-format metadata readers share: their entries, and the checks
-// every EXIF block and colour profile passes before it is kept.
+// What the per-format metadata readers share: the checks every EXIF block
+// and colour profile passes before it is kept.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-
 #include "codecs/common/metadata_record.h"
-
-// Each reads the metadata of the open stream `file` (`size` bytes, at its
-// first byte) into `metadata`, which starts empty; what is broken or
-// absent stays empty. They read the blocks that hold metadata, bounded by
-// kMaxExifBytes and kMaxIccProfileBytes, and skip the pixel data.
-void read_jpeg_metadata(FILE *file, uint64_t size, PictureMetadata *metadata);
-void read_png_metadata(FILE *file, uint64_t size, PictureMetadata *metadata);
-void read_webp_metadata(FILE *file, uint64_t size, PictureMetadata *metadata);
-void read_heif_metadata(FILE *file, uint64_t size, PictureMetadata *metadata);
-void read_tiff_metadata(FILE *file, uint64_t size, PictureMetadata *metadata);
 
 // Keeps `bytes` as the EXIF block when it is one: an "Exif\0\0" before it
 // (which some writers put in every container) is dropped, and what is left

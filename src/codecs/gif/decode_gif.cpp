@@ -2,12 +2,15 @@
 // GIF decoding with giflib: the first frame on its logical screen, through
 // the palette path (pens -> colour table -> RGB). Pixels off the frame take
 // the screen's background pen; a transparent pen keeps its stored colour.
+// Also whether a file is an animation, and giflib's version.
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "codecs/common/bounded_stream.h"
 #include "codecs/common/decoder.h"
 #include "codecs/common/row_band.h"
+#include "codecs/gif/gif_format.h"
 #include "codecs/gif/gif_stream.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
@@ -231,6 +234,8 @@ bool screen_size(const GifFileType *gif, uint64_t *width, uint64_t *height) {
            (cap == 0 || uint64_t(frame.Width) * uint64_t(frame.Height) <= cap);
 }
 
+}  // namespace
+
 DecodeStatus decode_gif(const DecodeInput &input, Picture *picture) {
     GifHandle gif = open_at_first_frame(input.file);
     uint64_t width = 0, height = 0;
@@ -300,6 +305,61 @@ bool sniff_gif(const uint8_t *head, size_t length) {
            head_starts_with(head, length, "GIF89a", 6);
 }
 
+namespace {
+
+// Skips the sub-blocks that follow a block giflib handed out; false on
+// error.
+bool skip_extension_blocks(GifFileType *gif, GifByteType *block) {
+    while (block != nullptr) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the GIF stream holds a second image. Only the records up to it
+// are read; a file broken before it counts as one frame, as the decoder
+// shows only its first frame then.
+bool gif_has_second_frame(FILE *stream) {
+    int error = 0;
+    const GifHandle gif(DGifOpen(stream, read_gif_bytes, &error));
+    if (gif == nullptr) {
+        return false;
+    }
+    int frames = 0;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (frames < 2 && record != TERMINATE_RECORD_TYPE) {
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
+            return false;
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
+                return false;
+            }
+            if (++frames < 2 && !skip_gif_frame_data(gif.get())) {
+                return false;
+            }
+        } else if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR ||
+                !skip_extension_blocks(gif.get(), block)) {
+                return false;
+            }
+        }
+    }
+    return frames >= 2;
+}
+
 }  // namespace
 
-const PictureFormat kGifFormat = {"GIF", sniff_gif, decode_gif, cost_gif};
+bool gif_animated(int fd, uint64_t size, const uint8_t *, size_t) {
+    const BoundedStream bounded = open_bounded_stream(fd, size);
+    return bounded.stream != nullptr && gif_has_second_frame(bounded.stream.get());
+}
+
+std::string gif_library_version() {
+    return "gif " + std::to_string(GIFLIB_MAJOR) + "." + std::to_string(GIFLIB_MINOR) + "." +
+           std::to_string(GIFLIB_RELEASE);
+}

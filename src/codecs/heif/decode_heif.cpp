@@ -2,6 +2,8 @@
 // HEIC and AVIF decoding with libheif: the primary picture as 8-bit RGB.
 // libheif applies the file's rotation and mirror boxes (irot/imir), which
 // is how HEIF stores "upright"; its EXIF orientation is not applied again.
+// Also which files of the family browsers show (AVIF), and libheif's
+// version.
 #include <libheif/heif.h>
 
 #include <cstring>
@@ -9,6 +11,8 @@
 #include <utility>
 
 #include "codecs/common/decoder.h"
+#include "codecs/common/version_text.h"
+#include "codecs/heif/heif_format.h"
 #include "codecs/heif/heif_stream.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
@@ -43,6 +47,8 @@ DecodeStatus copy_rows(const heif_image *image, Picture *picture) {
     }
     return DecodeStatus::ok;
 }
+
+}  // namespace
 
 DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     // The pixels are the last thing read of a file: it is not kept.
@@ -79,6 +85,8 @@ DecodeStatus decode_heif(const DecodeInput &input, Picture *picture) {
     return copy_rows(image.get(), picture);
 }
 
+namespace {
+
 // "16385 items, at most 1137 for its size" (or references).
 std::string too_many_text(const HeifFile &file) {
     const bool items = file.count.items > file.most;
@@ -86,6 +94,8 @@ std::string too_many_text(const HeifFile &file) {
            (items ? " items" : " item references") + ", at most " + std::to_string(file.most) +
            (file.width != 0 ? " for its size" : "");
 }
+
+}  // namespace
 
 bool cost_heif(const DecodeInput &input, PictureCost *cost) {
     HeifFile file;
@@ -116,6 +126,25 @@ bool sniff_heif(const uint8_t *head, size_t length) {
     return heif_check_filetype(head, static_cast<int>(length)) != heif_filetype_no;
 }
 
-}  // namespace
+bool heif_shown_by_browsers(const uint8_t *head, size_t length) {
+    // An ISO media file that names AVIF among its brands (the major brand
+    // or a compatible one in the head): browsers show it, unlike the other
+    // files of the HEIF family. A file of AVIF pictures that does not say
+    // so is taken as one they may not show.
+    if (length < 12) {
+        return false;
+    }
+    const size_t box = (size_t(head[0]) << 24) | (size_t(head[1]) << 16) | (size_t(head[2]) << 8) |
+                       size_t(head[3]);
+    const size_t end = box < length ? box : length;
+    for (size_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
+        if (std::memcmp(head + at, "avif", 4) == 0 || std::memcmp(head + at, "avis", 4) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
-const PictureFormat kHeifFormat = {"HEIF", sniff_heif, decode_heif, cost_heif};
+std::string heif_library_version() {
+    return "heif " + first_line_of(heif_get_version());
+}

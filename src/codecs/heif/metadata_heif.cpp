@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codecs/common/metadata_readers.h"
+#include "codecs/heif/heif_format.h"
 #include "codecs/heif/heif_stream.h"
 #include "pixels/decode_limits.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG decoding with libjpeg-turbo, row by row straight into the RGB buffer,
 // turned upright by the EXIF orientation, optionally at a reduced scale.
+// Also libjpeg's version.
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "codecs/common/decoder.h"
 #include "codecs/common/row_band.h"
 #include "codecs/jpeg/jpeg_errors.h"
+#include "codecs/jpeg/jpeg_format.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
 #include "pixels/orientation.h"
@@ -309,12 +311,16 @@ DecodeStatus run_decode(JpegSession &session, const DecodeInput &input, Picture 
     return DecodeStatus::ok;
 }
 
+}  // namespace
+
 DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
     JpegSession session;
     session.cinfo.err = use_jpeg_errors(&session.error);
     session.progress.base.progress_monitor = on_progress;
     return run_decode(session, input, picture);
 }
+
+namespace {
 
 // A source for reading the header only: markers it does not keep are
 // skipped by seeking, so a file of large APP markers costs no reads.
@@ -391,6 +397,8 @@ bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
     return true;
 }
 
+}  // namespace
+
 bool cost_jpeg(const DecodeInput &input, PictureCost *cost) {
     JpegSession session;
     session.cinfo.err = use_jpeg_errors(&session.error);
@@ -402,6 +410,6 @@ bool sniff_jpeg(const uint8_t *head, size_t length) {
     return head_starts_with(head, length, "\xFF\xD8\xFF", 3);
 }
 
-}  // namespace
-
-const PictureFormat kJpegFormat = {"JPEG", sniff_jpeg, decode_jpeg, cost_jpeg};
+std::string jpeg_library_version() {
+    return "jpeg-turbo " + std::to_string(LIBJPEG_TURBO_VERSION_NUMBER);
+}

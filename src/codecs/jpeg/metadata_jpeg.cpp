@@ -11,6 +11,7 @@
 
 #include "codecs/common/metadata_readers.h"
 #include "codecs/jpeg/jpeg_errors.h"
+#include "codecs/jpeg/jpeg_format.h"
 #include "pixels/decode_limits.h"
 #include "pixels/orientation.h"
 

@@ -2,6 +2,7 @@
 // PNG decoding with libpng, row by row into the RGB buffer: samples as
 // stored (no gamma, sBIT or colour chunks applied), 16-bit samples by their
 // top byte, alpha dropped, palette pictures through the pen -> colour table.
+// Also libpng's version.
 #include <png.h>
 
 #include <csetjmp>
@@ -9,6 +10,7 @@
 
 #include "codecs/common/decoder.h"
 #include "codecs/common/row_band.h"
+#include "codecs/png/png_format.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
 
@@ -174,6 +176,8 @@ DecodeStatus run_decode(PngSession &session, const DecodeInput &input, Picture *
     return DecodeStatus::ok;
 }
 
+}  // namespace
+
 DecodeStatus decode_png(const DecodeInput &input, Picture *picture) {
     PngSession session;
     session.png =
@@ -211,6 +215,6 @@ bool sniff_png(const uint8_t *head, size_t length) {
     return head_starts_with(head, length, "\x89PNG\r\n\x1A\n", 8);
 }
 
-}  // namespace
-
-const PictureFormat kPngFormat = {"PNG", sniff_png, decode_png, cost_png};
+std::string png_library_version() {
+    return "png " + std::to_string(png_access_version_number());
+}

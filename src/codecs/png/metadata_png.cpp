@@ -7,6 +7,7 @@
 #include <csetjmp>
 
 #include "codecs/common/metadata_readers.h"
+#include "codecs/png/png_format.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
 

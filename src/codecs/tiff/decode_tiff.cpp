@@ -2,6 +2,7 @@
 // TIFF decoding with libtiff's RGBA reader (any photometric and compression
 // it can turn into RGB), the first page, a band of rows at a time or, for
 // tall strips, a row at a time, turned upright by the Orientation tag.
+// Also libtiff's version.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include "codecs/common/decoder.h"
 #include "codecs/common/row_band.h"
+#include "codecs/common/version_text.h"
+#include "codecs/tiff/tiff_format.h"
 #include "codecs/tiff/tiff_jpeg.h"
 #include "codecs/tiff/tiff_stream.h"
 #include "file/report.h"
@@ -223,6 +226,8 @@ uint16_t stored_orientation(TIFF *tif) {
     return orientation < 1 || orientation > 8 ? ORIENTATION_TOPLEFT : orientation;
 }
 
+}  // namespace
+
 DecodeStatus decode_tiff(const DecodeInput &input, Picture *picture) {
     std::unique_ptr<TIFF, TiffCloser> tif(open_tiff(input.file, kMaxSingleAllocation));
     if (tif == nullptr) {
@@ -314,6 +319,7 @@ bool sniff_tiff(const uint8_t *head, size_t length) {
            head_starts_with(head, length, "II+\0", 4) || head_starts_with(head, length, "MM\0+", 4);
 }
 
-}  // namespace
-
-const PictureFormat kTiffFormat = {"TIFF", sniff_tiff, decode_tiff, cost_tiff};
+std::string tiff_library_version() {
+    // libtiff's version text runs over several lines.
+    return "tiff " + first_line_of(TIFFGetVersion());
+}

@@ -12,6 +12,7 @@
 
 #include "codecs/common/exif_block.h"
 #include "codecs/common/metadata_readers.h"
+#include "codecs/tiff/tiff_format.h"
 #include "codecs/tiff/tiff_stream.h"
 #include "pixels/decode_limits.h"
 

@@ -11,6 +11,7 @@
 
 #include "codecs/common/decoder.h"
 #include "codecs/jpeg/jpeg_errors.h"
+#include "codecs/jpeg/jpeg_format.h"
 #include "file/regular_file.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool jpeg_header_cost(std::string &bytes, PictureCost *cost) {
         return false;
     }
     const DecodeInput input{stream.get(), bytes.size(), nullptr, nullptr};
-    return kJpegFormat.cost(input, cost);
+    return cost_jpeg(input, cost);
 }
 
 }  // namespace

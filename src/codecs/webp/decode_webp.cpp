@@ -3,6 +3,7 @@
 // an animation by its first frame on the canvas. Alpha is dropped. Only the
 // chunks the picture needs are read, each checked against the sizes the
 // header declares, so a file padded to gigabytes costs what its picture does.
+// Also whether a file is an animation, and libwebp's version.
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "codecs/common/decoder.h"
+#include "codecs/webp/webp_format.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
 
@@ -221,6 +223,8 @@ DecodeStatus decode_first_frame(const WebpPicture &file, Picture *picture) {
     return DecodeStatus::ok;
 }
 
+}  // namespace
+
 DecodeStatus decode_webp(const DecodeInput &input, Picture *picture) {
     WebpPicture file;
     if (!read_picture_chunks(input, file)) {
@@ -284,6 +288,13 @@ bool sniff_webp(const uint8_t *head, size_t length) {
            std::memcmp(head + 8, "WEBP", 4) == 0;
 }
 
-}  // namespace
+bool webp_animated(int, uint64_t, const uint8_t *head, size_t length) {
+    // An animated file says so in its extended header (VP8X).
+    constexpr uint8_t kAnimationFlag = 0x02;
+    return length >= 21 && std::memcmp(head + 12, "VP8X", 4) == 0 &&
+           (head[20] & kAnimationFlag) != 0;
+}
 
-const PictureFormat kWebpFormat = {"WebP", sniff_webp, decode_webp, cost_webp};
+std::string webp_library_version() {
+    return "webp " + std::to_string(WebPGetDecoderVersion());
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codecs/common/metadata_readers.h"
+#include "codecs/webp/webp_format.h"
 #include "pixels/decode_limits.h"
 
 namespace {
