@@ -12,6 +12,7 @@
 #include "codecs/common/row_band.h"
 #include "codecs/jpeg/jpeg_errors.h"
 #include "codecs/jpeg/jpeg_format.h"
+#include "codecs/jpeg/jpeg_source.h"
 #include "file/report.h"
 #include "pixels/decode_limits.h"
 #include "pixels/orientation.h"
@@ -322,62 +323,16 @@ DecodeStatus decode_jpeg(const DecodeInput &input, Picture *picture) {
 
 namespace {
 
-// A source for reading the header only: markers it does not keep are
-// skipped by seeking, so a file of large APP markers costs no reads.
-struct HeaderSource {
-    jpeg_source_mgr base;
-    FILE *file;
-    JOCTET buffer[4096];
-};
-
-boolean fill_header_buffer(j_decompress_ptr cinfo) {
-    HeaderSource *source = reinterpret_cast<HeaderSource *>(cinfo->src);
-    size_t got = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
-    if (got == 0) {
-        // An ended file reads as its end marker, as libjpeg's own source does.
-        source->buffer[0] = 0xFF;
-        source->buffer[1] = JPEG_EOI;
-        got = 2;
-    }
-    source->base.next_input_byte = source->buffer;
-    source->base.bytes_in_buffer = got;
-    return TRUE;
-}
-
-void skip_header_bytes(j_decompress_ptr cinfo, long count) {
-    HeaderSource *source = reinterpret_cast<HeaderSource *>(cinfo->src);
-    if (count <= 0) {
-        return;
-    }
-    const size_t wanted = static_cast<size_t>(count);
-    if (wanted <= source->base.bytes_in_buffer) {
-        source->base.next_input_byte += wanted;
-        source->base.bytes_in_buffer -= wanted;
-        return;
-    }
-    const long beyond = static_cast<long>(wanted - source->base.bytes_in_buffer);
-    source->base.bytes_in_buffer = 0;
-    std::fseek(source->file, beyond, SEEK_CUR);
-}
-
-void no_source_call(j_decompress_ptr) {}
-
 // Reads the header with libjpeg and fills `cost`; false when it cannot.
 bool read_header_cost(JpegSession &session, FILE *file, PictureCost *cost) {
     j_decompress_ptr cinfo = &session.cinfo;
-    HeaderSource source{};
-    source.file = file;
-    source.base.init_source = no_source_call;
-    source.base.fill_input_buffer = fill_header_buffer;
-    source.base.skip_input_data = skip_header_bytes;
-    source.base.resync_to_restart = jpeg_resync_to_restart;
-    source.base.term_source = no_source_call;
+    JpegHeaderSource source{};
     if (setjmp(session.error.recovery) != 0) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
     jpeg_create_decompress(cinfo);
-    cinfo->src = &source.base;
+    use_jpeg_header_source(cinfo, &source, file, 0);
     // The EXIF orientation tells whether the rows can stream upright.
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {

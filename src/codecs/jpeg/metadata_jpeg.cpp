@@ -12,6 +12,7 @@
 #include "codecs/common/metadata_readers.h"
 #include "codecs/jpeg/jpeg_errors.h"
 #include "codecs/jpeg/jpeg_format.h"
+#include "codecs/jpeg/jpeg_source.h"
 #include "pixels/decode_limits.h"
 #include "pixels/orientation.h"
 
@@ -35,11 +36,8 @@ struct IccChunk {
 struct JpegMetadataReader {
     jpeg_decompress_struct cinfo;
     JpegErrors error;
-    jpeg_source_mgr source;
-    FILE *file = nullptr;
-    uint64_t fetched = 0;  // bytes read through the buffer so far
-    bool ended = false;    // the buffer holds a made-up end marker
-    JOCTET buffer[4096];
+    JpegHeaderSource source;
+    FILE *file = nullptr;              // read through `source` once the markers are read
     std::vector<uint8_t> exifPayload;  // the APP1 marker being read
     std::vector<IccChunk> iccChunks;
     uint64_t iccBytes = 0;
@@ -51,68 +49,11 @@ JpegMetadataReader *reader_of(j_decompress_ptr cinfo) {
     return static_cast<JpegMetadataReader *>(cinfo->client_data);
 }
 
-boolean fill_buffer(j_decompress_ptr cinfo) {
-    JpegMetadataReader *reader = reader_of(cinfo);
-    size_t got = 0;
-    if (reader->fetched < kMaxHeaderReads) {
-        got = std::fread(reader->buffer, 1, sizeof reader->buffer, reader->file);
-    }
-    if (got == 0) {
-        // An ended file reads as its end marker, as libjpeg's own source does.
-        reader->buffer[0] = 0xFF;
-        reader->buffer[1] = JPEG_EOI;
-        got = 2;
-        reader->ended = true;
-    }
-    reader->fetched += got;
-    reader->source.next_input_byte = reader->buffer;
-    reader->source.bytes_in_buffer = got;
-    return TRUE;
-}
-
-void skip_bytes(j_decompress_ptr cinfo, long count) {
-    JpegMetadataReader *reader = reader_of(cinfo);
-    if (count <= 0) {
-        return;
-    }
-    const size_t wanted = static_cast<size_t>(count);
-    if (wanted <= reader->source.bytes_in_buffer) {
-        reader->source.next_input_byte += wanted;
-        reader->source.bytes_in_buffer -= wanted;
-        return;
-    }
-    const long beyond = static_cast<long>(wanted - reader->source.bytes_in_buffer);
-    reader->source.bytes_in_buffer = 0;
-    std::fseek(reader->file, beyond, SEEK_CUR);
-}
-
-void no_source_call(j_decompress_ptr) {}
-
-// Copies the next `count` bytes of the file; false when it ends first.
-bool read_bytes(j_decompress_ptr cinfo, uint8_t *out, size_t count) {
-    JpegMetadataReader *reader = reader_of(cinfo);
-    while (count > 0) {
-        if (reader->source.bytes_in_buffer == 0) {
-            fill_buffer(cinfo);
-        }
-        if (reader->ended) {
-            return false;
-        }
-        const size_t part = std::min(count, reader->source.bytes_in_buffer);
-        std::memcpy(out, reader->source.next_input_byte, part);
-        reader->source.next_input_byte += part;
-        reader->source.bytes_in_buffer -= part;
-        out += part;
-        count -= part;
-    }
-    return true;
-}
-
 // The payload length of the marker whose code was just read; a marker
 // too short for its own length field ends the header as broken.
 size_t payload_length(j_decompress_ptr cinfo) {
     uint8_t field[2];
-    if (!read_bytes(cinfo, field, sizeof field)) {
+    if (!read_jpeg_source_bytes(cinfo, field, sizeof field)) {
         stop_jpeg(reinterpret_cast<j_common_ptr>(cinfo), "the file ends inside a marker");
     }
     const size_t length = size_t{field[0]} << 8 | field[1];
@@ -129,16 +70,16 @@ boolean read_app1(j_decompress_ptr cinfo) {
     const size_t length = payload_length(cinfo);
     std::vector<uint8_t> &payload = reader->exifPayload;
     payload.resize(6);
-    if (length < payload.size() || !read_bytes(cinfo, payload.data(), payload.size())) {
-        skip_bytes(cinfo, static_cast<long>(length));
+    if (length < payload.size() || !read_jpeg_source_bytes(cinfo, payload.data(), payload.size())) {
+        skip_jpeg_source_bytes(cinfo, static_cast<long>(length));
         return TRUE;
     }
     if (std::memcmp(payload.data(), "Exif\0\0", 6) != 0) {
-        skip_bytes(cinfo, static_cast<long>(length - payload.size()));
+        skip_jpeg_source_bytes(cinfo, static_cast<long>(length - payload.size()));
         return TRUE;
     }
     payload.resize(length);
-    if (!read_bytes(cinfo, payload.data() + 6, length - 6)) {
+    if (!read_jpeg_source_bytes(cinfo, payload.data() + 6, length - 6)) {
         return TRUE;
     }
     PictureMetadata *metadata = reader->metadata;
@@ -157,15 +98,15 @@ boolean read_app2(j_decompress_ptr cinfo) {
     JpegMetadataReader *reader = reader_of(cinfo);
     const size_t length = payload_length(cinfo);
     uint8_t header[kIccChunkHeader];
-    if (length < kIccChunkHeader || !read_bytes(cinfo, header, sizeof header)) {
-        skip_bytes(cinfo, static_cast<long>(length));
+    if (length < kIccChunkHeader || !read_jpeg_source_bytes(cinfo, header, sizeof header)) {
+        skip_jpeg_source_bytes(cinfo, static_cast<long>(length));
         return TRUE;
     }
     const size_t data = length - kIccChunkHeader;
     if (std::memcmp(header, "ICC_PROFILE\0", 12) != 0 || reader->iccBroken ||
         reader->iccBytes + data > kMaxIccProfileBytes) {
         reader->iccBroken = reader->iccBroken || std::memcmp(header, "ICC_PROFILE\0", 12) == 0;
-        skip_bytes(cinfo, static_cast<long>(data));
+        skip_jpeg_source_bytes(cinfo, static_cast<long>(data));
         return TRUE;
     }
     IccChunk &chunk = reader->iccChunks.emplace_back();
@@ -173,7 +114,7 @@ boolean read_app2(j_decompress_ptr cinfo) {
     chunk.count = header[13];
     chunk.data.resize(data);
     reader->iccBytes += data;
-    if (!read_bytes(cinfo, chunk.data.data(), data)) {
+    if (!read_jpeg_source_bytes(cinfo, chunk.data.data(), data)) {
         reader->iccBroken = true;
     }
     return TRUE;
@@ -189,14 +130,7 @@ void read_markers(JpegMetadataReader &reader) {
     }
     jpeg_create_decompress(cinfo);
     cinfo->client_data = &reader;
-    reader.source.init_source = no_source_call;
-    reader.source.fill_input_buffer = fill_buffer;
-    reader.source.skip_input_data = skip_bytes;
-    reader.source.resync_to_restart = jpeg_resync_to_restart;
-    reader.source.term_source = no_source_call;
-    reader.source.bytes_in_buffer = 0;
-    reader.source.next_input_byte = nullptr;
-    cinfo->src = &reader.source;
+    use_jpeg_header_source(cinfo, &reader.source, reader.file, kMaxHeaderReads);
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, read_app1);
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 2, read_app2);
     jpeg_read_header(cinfo, TRUE);
