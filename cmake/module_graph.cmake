@@ -46,6 +46,16 @@ function(tessarine_module name)
     if(NOT name IN_LIST TESSARINE_MODULES)
         message(FATAL_ERROR "src/${name}/ has no line in scripts/module_graph.txt")
     endif()
+    # A source file left out of its module's list would only show as a
+    # missing symbol at link time, and only once something calls it.
+    file(GLOB_RECURSE present RELATIVE ${PROJECT_SOURCE_DIR}/src/${name}
+         ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+    foreach(file IN LISTS present)
+        if(NOT file IN_LIST ARGN)
+            message(FATAL_ERROR "src/${name}/${file} is in no list: add it to "
+                                "tessarine_module(${name} ...) in src/CMakeLists.txt")
+        endif()
+    endforeach()
     list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/src/${name}/)
     add_library(tessarine_${name} STATIC ${ARGN})
     # Files include each other as "module/file.h", from src/.
