@@ -22,13 +22,19 @@ IndexPageWriter::IndexPageWriter(const GallerySettings &settings, const IndexPag
       destination_(destination),
       onReplacedLink_(std::move(onReplacedLink)) {}
 
+// Keeps why the page at `path` failed, also said in the debug output;
+// false, for the caller to return.
+bool IndexPageWriter::fail(const std::string &path, std::string reason) {
+    report_failure(path, reason);
+    failure_ = Failure{path, std::move(reason)};
+    return false;
+}
+
 bool IndexPageWriter::open_page(int index) {
     const std::string name = page_name(index, settings_.tHtmlName);
     const std::string path = AddPart(settings_.tDstName, name);
     if (mayWrite_ && !mayWrite_(path)) {
-        failedPage_ = path;
-        report_failure(path, "it would replace a source picture");
-        return false;
+        return fail(path, "it would replace a source picture");
     }
     // A name with a folder in it is reached inside the destination like
     // any output folder, without following a link and without making it.
@@ -40,9 +46,7 @@ bool IndexPageWriter::open_page(int index) {
         std::string where;
         if (reach_folder(destination_, name.substr(0, slash), false, pageFolder_, where) !=
             ReachStatus::reached) {
-            failedPage_ = path;
-            report_failure(path, system_reason(errno));
-            return false;
+            return fail(path, system_reason(errno));
         }
         folder = &pageFolder_;
     }
@@ -55,10 +59,9 @@ bool IndexPageWriter::open_page(int index) {
         stream_ = file_.create(*folder) ? file_.stream() : nullptr;
     }
     if (stream_ == nullptr) {
-        failedPage_ = path;
-        report_failure(path, system_reason(errno));
+        const std::string reason = system_reason(errno);
         file_.discard();
-        return false;
+        return fail(path, reason);
     }
     openPage_ = path;
     index_ = index;
@@ -108,16 +111,12 @@ bool IndexPageWriter::close_page() {
     writeFailed_ = false;
     if (cut) {
         file_.discard();
-        failedPage_ = openPage_;
-        report_failure(openPage_, system_reason(writeError_));
-        return false;
+        return fail(openPage_, system_reason(writeError_));
     }
     errno = 0;
     const PublishStatus status = file_.publish(pageName_);
     if (status == PublishStatus::failed) {
-        failedPage_ = openPage_;
-        report_failure(openPage_, system_reason(errno));
-        return false;
+        return fail(openPage_, system_reason(errno));
     }
     if (status == PublishStatus::replaced_link && onReplacedLink_) {
         onReplacedLink_(openPage_);

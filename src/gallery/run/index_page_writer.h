@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "file/failure.h"
 #include "file/safe_output.h"
 #include "gallery/work/output_file.h"
 #include "settings/gallery_settings.h"
@@ -50,13 +51,13 @@ class IndexPageWriter {
     // could not be written whole.
     bool finish();
 
-    // The path of the page that could not be created or written whole
-    // after one of the calls above returned false; its reason is reported
-    // (take_failure_reason).
-    const std::string &failed_page() const { return failedPage_; }
+    // The page that could not be created or written whole, and why, after
+    // one of the calls above returned false.
+    const Failure &failure() const { return failure_; }
 
   private:
     bool open_page(int index);
+    bool fail(const std::string &path, std::string reason);
     bool close_page();
     void write(const std::string &text);
     void put(const std::string &text);
@@ -78,7 +79,7 @@ class IndexPageWriter {
     bool writeFailed_ = false;     // a write to the open page fell short
     int writeError_ = 0;           // errno of the first write that fell short
     std::string openPage_;         // the open page's path
-    std::string failedPage_;
+    Failure failure_;
     int index_ = 0;
     long long column_ = 0;
     long long onPage_ = 0;

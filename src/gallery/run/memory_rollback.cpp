@@ -44,6 +44,6 @@ void RunRollback::end_on_memory_error(PicturePool &pool, int index, const Writte
     // noted.
     if (!pages.finish()) {
         report_debug("Generate: %s not written whole after the memory error\n",
-                     pages.failed_page().c_str());
+                     pages.failure().file.c_str());
     }
 }

@@ -34,26 +34,24 @@ PicturePageFields PageLinks::page_fields(int index, const PictureOutcome &outcom
     return fields;
 }
 
-// Writes the page of `fields`, with the reason reported when it fails.
+// Writes the page of `fields`: how it was put in place, or its Failure.
 // An update leaves a page that stands there (`standing`) as it is when its
 // bytes are the same: `made` then stays false. A standing page that cannot
 // be written again goes, as a page that could not be made is missing.
-PublishStatus PageLinks::write_page(const PicturePageFields &fields, bool standing,
-                                    bool &made) const {
+Result<PublishStatus> PageLinks::write_page(const PicturePageFields &fields, bool standing,
+                                            bool &made) const {
     made = false;
     const std::string name = fields.name + ".html";
     if (standing &&
         keep_same_file(folders_.pictures, name, picture_page_bytes(fields, settings_))) {
         return PublishStatus::published;
     }
-    const PublishStatus written = *gen(fields, settings_, folders_.pictures);
-    if (written != PublishStatus::failed) {
+    Result<PublishStatus> written = gen(fields, settings_, folders_.pictures);
+    if (written) {
         made = true;
     } else if (standing) {
-        const std::string reason = take_failure_reason();
         remove_output(folders_.pictures, name);
-        report_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),
-                       reason);
+        report_failure(written.failure().file, written.failure().reason);
     }
     return written;
 }
@@ -70,10 +68,12 @@ void PageLinks::write_own_page(int index, PictureOutcome &outcome) const {
         page.fields = page_fields(index, outcome);
         page.fields.previous = plan_.expected_neighbour(index, -1);
         page.fields.next = plan_.expected_neighbour(index, 1);
-        take_failure_reason();
-        page.status = write_page(page.fields, standing, page.made);
-        if (page.status == PublishStatus::failed) {
-            page.reason = take_failure_reason();
+        const Result<PublishStatus> written = write_page(page.fields, standing, page.made);
+        if (written) {
+            page.status = *written;
+        } else {
+            page.status = PublishStatus::failed;
+            page.reason = written.failure().reason;
         }
     } catch (const std::bad_alloc &) {
         if (!standing) {
@@ -106,11 +106,11 @@ bool PageLinks::adopt(int index, WrittenPage &page) {
         lastPage_ ? std::optional(lastPage_->name) : std::nullopt;
     if (page.fields.previous != previous) {
         page.fields.previous = previous;
-        take_failure_reason();
         bool made = false;
-        if (write_page(page.fields, true, made) == PublishStatus::failed) {
+        const Result<PublishStatus> written = write_page(page.fields, true, made);
+        if (!written) {
             report_.show(
-                worker_message(Text::kCannotWriteDestination, path, take_failure_reason()));
+                worker_message(Text::kCannotWriteDestination, path, written.failure().reason));
             return false;
         }
     }
@@ -133,9 +133,9 @@ void PageLinks::relink_last_page(const std::optional<std::string> &next) {
         return;
     }
     lastPage_->next = next;
-    take_failure_reason();
-    if (gen(*lastPage_, settings_, folders_.pictures) == PublishStatus::failed) {
+    const Result<PublishStatus> written = gen(*lastPage_, settings_, folders_.pictures);
+    if (!written) {
         report_.show(
-            worker_message(Text::kCannotWriteDestination, lastPagePath_, take_failure_reason()));
+            worker_message(Text::kCannotWriteDestination, lastPagePath_, written.failure().reason));
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "file/failure.h"
 #include "gallery/run/run_folders.h"
 #include "gallery/run/run_plan.h"
 #include "gallery/run/run_report.h"
@@ -48,7 +49,8 @@ class PageLinks {
 
   private:
     PicturePageFields page_fields(int index, const PictureOutcome &outcome) const;
-    PublishStatus write_page(const PicturePageFields &fields, bool standing, bool &made) const;
+    Result<PublishStatus> write_page(const PicturePageFields &fields, bool standing,
+                                     bool &made) const;
     void relink_last_page(const std::optional<std::string> &next);
 
     const GallerySettings &settings_;

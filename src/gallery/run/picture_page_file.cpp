@@ -3,27 +3,40 @@
 #include "gallery/run/picture_page_file.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "file/report.h"
 #include "styles/common/page_names.h"
 #include "styles/style.h"
 
-bool open_page(const PicturePageFields &fields, const OutputFolder &folder, TemporaryOutput &file) {
+namespace {
+
+// The failure of the page at `path` for the system's error `error`, also
+// said in the debug output.
+Failure page_failure(const std::string &path, int error) {
+    Failure failure = system_failure(path, error);
+    report_failure(failure.file, failure.reason);
+    return failure;
+}
+
+}  // namespace
+
+std::optional<Failure> open_page(const PicturePageFields &fields, const OutputFolder &folder,
+                                 TemporaryOutput &file) {
     errno = 0;
     if (file.create_unnamed(folder) && file.stream() != nullptr) {
-        return true;
+        return std::nullopt;
     }
-    report_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),
-                   system_reason(errno));
-    return false;
+    return page_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),
+                        errno);
 }
 
 std::string picture_page_bytes(const PicturePageFields &fields, const GallerySettings &colors) {
     return page_style(colors.pageStyle).picture_page(fields, colors);
 }
 
-PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings &colors,
-                          TemporaryOutput &file) {
+Result<PublishStatus> finish_page(const PicturePageFields &fields, const GallerySettings &colors,
+                                  TemporaryOutput &file) {
     const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
     const std::string page = picture_page_bytes(fields, colors);
     // An update leaves a page whose bytes are the same as they stand, with
@@ -36,27 +49,23 @@ PublishStatus finish_page(const PicturePageFields &fields, const GallerySettings
     // could not be created, rather than a broken page that looks written.
     errno = 0;
     if (stream == nullptr || std::fwrite(page.data(), 1, page.size(), stream) != page.size()) {
-        report_failure(path, system_reason(errno));
+        Failure failure = page_failure(path, errno);
         file.discard();
-        return PublishStatus::failed;
+        return failure;
     }
     errno = 0;
     const PublishStatus status = file.publish(fields.name + ".html");
     if (status == PublishStatus::failed) {
-        report_failure(path, system_reason(errno));
+        return page_failure(path, errno);
     }
     return status;
 }
 
-std::optional<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
-                                 const OutputFolder &folder, const WriteGuard &mayWrite) {
-    const std::string path = picture_page_path(fields.destination, fields.pictureDir, fields.name);
-    if (mayWrite && !mayWrite(path)) {
-        return std::nullopt;
-    }
+Result<PublishStatus> gen(const PicturePageFields &fields, const GallerySettings &colors,
+                          const OutputFolder &folder) {
     TemporaryOutput file;
-    if (!open_page(fields, folder, file)) {
-        return PublishStatus::failed;
+    if (std::optional<Failure> failure = open_page(fields, folder, file)) {
+        return std::move(*failure);
     }
     return finish_page(fields, colors, file);
 }

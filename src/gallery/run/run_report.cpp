@@ -13,7 +13,7 @@ void RunReport::fail(Text message, const std::string &file, std::string reason) 
 }
 
 void RunReport::fail_on_page(const IndexPageWriter &pages) {
-    fail(Text::kCannotCreateFile, pages.failed_page(), take_failure_reason());
+    fail(Text::kCannotCreateFile, pages.failure().file, pages.failure().reason);
 }
 
 void RunReport::show(WorkerMessage message) const {

@@ -16,7 +16,6 @@ void write_shared_file(const std::string &name, const std::string &text,
                        const GallerySettings &settings, const RunPlan &plan,
                        const OutputFolder &destination, const RunReport &report) {
     const std::string path = AddPart(settings.tDstName, name);
-    take_failure_reason();
     if (!plan.may_replace(path, -1)) {
         ++report.counts().unwrittenOutputs;
         report.show(worker_message(Text::kCannotWriteDestination, path,
