@@ -16,7 +16,6 @@
 namespace {
 
 thread_local const char *reportSubject = nullptr;
-thread_local std::string lastFailureReason;
 
 // Guards the capture in place: a worker's line and a capture's end never
 // cross, and lines of two threads are never mixed within a line.
@@ -127,14 +126,7 @@ void report_library_text(const char *library, const char *text) {
 }
 
 void report_failure(const std::string &file, const std::string &reason) {
-    lastFailureReason = reason;
     report_debug("%s: %s\n", file.c_str(), reason.c_str());
-}
-
-std::string take_failure_reason() {
-    std::string reason;
-    reason.swap(lastFailureReason);
-    return reason;
 }
 
 std::string system_reason(int error) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one way out for the program's messages: lines for standard output
 // and standard error, debug lines that are off unless TESSARINE_DEBUG=1,
-// the texts of the libraries, and why a file operation failed, kept for
-// the caller's message; and one hook that lets tests capture them.
+// the texts of the libraries, the trace of a failed file operation; and
+// one hook that lets tests capture them.
 #pragma once
 
 #include <mutex>
@@ -40,14 +40,10 @@ class ReportSubject {
 // a debug line with the file's name, never a line of its own for the user.
 void report_library_text(const char *library, const char *text);
 
-// Records `reason` as why an operation on `file` failed on this thread,
-// for the caller's message, and writes it as a debug line. The last one
-// reported counts.
+// Writes why an operation on `file` failed as a debug line. The failure
+// itself goes back to the caller as a value (Failure): this is only the
+// trace of it.
 void report_failure(const std::string &file, const std::string &reason);
-
-// The reason last reported on this thread, and forgets it; empty when none
-// was reported since the last call.
-std::string take_failure_reason();
 
 // The system's text for the error number `error` (strerror), e.g. "No
 // space left on device"; empty for 0.

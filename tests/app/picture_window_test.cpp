@@ -87,7 +87,7 @@ class PictureWindowTest : public WindowTest {
             rgb[i] = static_cast<unsigned char>((i * 7) ^ (i >> 11));
         }
         const QByteArray path = QFile::encodeName(folder + "/" + name);
-        ASSERT_EQ(write_JPEG_file(rgb.data(), path.constData(), 90, width, height), 0);
+        ASSERT_EQ(write_JPEG_file(rgb.data(), path.constData(), 90, width, height), std::nullopt);
     }
 
     void activate(int row) {

@@ -132,7 +132,8 @@ bool write_animated_gif(int side, const std::string &path) {
 }
 
 bool write_jpeg(const Canvas &canvas, const std::string &path) {
-    return write_JPEG_file(canvas.rgb.data(), path.c_str(), 90, canvas.width, canvas.height) == 0;
+    return write_JPEG_file(canvas.rgb.data(), path.c_str(), 90, canvas.width, canvas.height) ==
+           std::nullopt;
 }
 
 bool write_text(const std::string &path) {

@@ -76,7 +76,7 @@ void write_picture(const fs::path &path, int width, int height) {
     for (size_t i = 0; i < rgb.size(); ++i) {
         rgb[i] = static_cast<unsigned char>((i * 7) % 251);
     }
-    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), 0);
+    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), std::nullopt);
 }
 
 bool loader_reads(const fs::path &path) {

@@ -106,7 +106,7 @@ class HostileCli : public testing::Test {
                 rgb[j] = static_cast<unsigned char>((j * 31 + i * 7) % 253);
             }
             const std::string name = (root / "src" / numbered_jpeg(i)).string();
-            ASSERT_EQ(write_JPEG_file(rgb.data(), name.c_str(), 90, 64, 48), 0);
+            ASSERT_EQ(write_JPEG_file(rgb.data(), name.c_str(), 90, 64, 48), std::nullopt);
         }
     }
     void TearDown() override {

@@ -30,7 +30,7 @@ class CliHostileTree : public testing::Test {
     void SetUp() override {
         fs::create_directories(src_);
         std::vector<unsigned char> rgb(32 * 24 * 3, 90);
-        ASSERT_EQ(write_JPEG_file(rgb.data(), picture_.c_str(), 90, 32, 24), 0);
+        ASSERT_EQ(write_JPEG_file(rgb.data(), picture_.c_str(), 90, 32, 24), std::nullopt);
         fs::copy_file(picture_, src_ + "/top.jpg");
     }
     // A chain too deep for one path is taken apart before the folder is.

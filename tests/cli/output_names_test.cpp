@@ -40,7 +40,7 @@ class CliOutputNames : public testing::Test {
         fs::create_directories(top_ / "src");
         std::vector<unsigned char> rgb(32 * 24 * 3, 90);
         const std::string picture = (top_ / "src/p.jpg").string();
-        ASSERT_EQ(write_JPEG_file(rgb.data(), picture.c_str(), 90, 32, 24), 0);
+        ASSERT_EQ(write_JPEG_file(rgb.data(), picture.c_str(), 90, 32, 24), std::nullopt);
     }
     Outcome run(const std::vector<std::string> &arguments) {
         return cli_test::run_to_end(arguments, folder_.path() / "stderr.txt");

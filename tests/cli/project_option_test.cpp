@@ -102,7 +102,8 @@ TEST_F(ProjectOption, ARunWritesOnlyTheSelectedPictures) {
     std::filesystem::create_directory(source);
     const std::vector<unsigned char> pixels(4 * 4 * 3, 0x80);
     for (const char *name : {"c.jpg", "a.jpg", "d.jpg", "B.jpg"}) {
-        ASSERT_EQ(write_JPEG_file(pixels.data(), (source + "/" + name).c_str(), 90, 4, 4), 0);
+        ASSERT_EQ(write_JPEG_file(pixels.data(), (source + "/" + name).c_str(), 90, 4, 4),
+                  std::nullopt);
     }
     ASSERT_TRUE(parse({"--project", path_, "--quiet"}).ok);
     StopTarget stop;

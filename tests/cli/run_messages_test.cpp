@@ -37,7 +37,8 @@ class RunMessages : public testing::Test {
         fs::create_directories(source_);
         const std::vector<unsigned char> rgb(32 * 24 * 3, 128);
         for (const char *name : {"a.jpg", "b.jpg"}) {
-            ASSERT_EQ(write_JPEG_file(rgb.data(), (source_ / name).c_str(), 90, 32, 24), 0);
+            ASSERT_EQ(write_JPEG_file(rgb.data(), (source_ / name).c_str(), 90, 32, 24),
+                      std::nullopt);
         }
         write_bytes((source_ / "notes.txt").string(), "no picture\n");
     }

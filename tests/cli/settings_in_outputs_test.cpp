@@ -77,7 +77,7 @@ std::vector<unsigned char> detailed(int width, int height, int seed, double peri
 
 void write_picture(const fs::path &path, int width, int height, int seed = 0, double period = 12) {
     const std::vector<unsigned char> rgb = detailed(width, height, seed, period);
-    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 95, width, height), 0);
+    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 95, width, height), std::nullopt);
 }
 
 struct Decoded {

@@ -103,7 +103,7 @@ class StopSignals : public testing::Test {
             rgb[j] = static_cast<unsigned char>((j * 31) % 253);
         }
         const std::string first = (root / "src/p00.jpg").string();
-        ASSERT_EQ(write_JPEG_file(rgb.data(), first.c_str(), 90, 64, 48), 0);
+        ASSERT_EQ(write_JPEG_file(rgb.data(), first.c_str(), 90, 64, 48), std::nullopt);
         for (int i = 1; i < kPictures; ++i) {
             const std::string name = (i < 10 ? "p0" : "p") + std::to_string(i) + ".jpg";
             fs::copy_file(first, root / "src" / name);

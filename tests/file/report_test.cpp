@@ -40,15 +40,12 @@ TEST(ReportCapture, KeepsEachStreamApartFromEveryThreadAndNests) {
     EXPECT_EQ(outer.take_stderr(), "outer again\n");
 }
 
-// A failure's reason is kept for the caller on its own thread only.
-TEST(ReportFailure, TheReasonStaysWithTheThreadThatFailed) {
+// A failure is only traced: the user's line is the caller's, made from the
+// value it was handed back.
+TEST(ReportFailure, IsADebugLineOnly) {
     ReportCapture capture;
-    take_failure_reason();
-    report_failure("a.jpg", "No space left on device");
-    std::string elsewhere = "unset";
-    std::thread([&] { elsewhere = take_failure_reason(); }).join();
-    EXPECT_EQ(elsewhere, "");
-    EXPECT_EQ(take_failure_reason(), "No space left on device");
-    EXPECT_EQ(take_failure_reason(), "");
+    report_failure("a\x1b.jpg", "No space left on device");
     EXPECT_EQ(capture.take_stdout(), "");
+    EXPECT_EQ(capture.take_stderr(),
+              debug_output_enabled() ? "a\\x1b.jpg: No space left on device\n" : "");
 }

@@ -77,7 +77,8 @@ class BandPipeline : public ::testing::Test {
     void SetUp() override {
         fs::create_directory(dir_ / "src");
         const std::vector<unsigned char> rgb = pattern(211, 157);
-        ASSERT_EQ(write_JPEG_file(rgb.data(), (dir_ / "src/made.jpg").c_str(), 90, 211, 157), 0);
+        ASSERT_EQ(write_JPEG_file(rgb.data(), (dir_ / "src/made.jpg").c_str(), 90, 211, 157),
+                  std::nullopt);
         gallery_test::write_rgb_png(dir_ / "src/made.png", 203, 149, pattern(203, 149));
         names_ = {"made.jpg", "made.png"};
         if (!fs::exists(kSuites)) {
@@ -123,7 +124,7 @@ class BandPipeline : public ::testing::Test {
         const fs::path path = dir_ / "reference.jpg";
         EXPECT_EQ(write_JPEG_file(picture.data.get(), path.c_str(),
                                   effective_jpeg_quality(settings), picture.width, picture.height),
-                  0);
+                  std::nullopt);
         return read_text(path);
     }
 

@@ -49,7 +49,7 @@ int blocking_load(int source, const char *path, RowSink &sink, const LoadHintRul
 
 // A copy of a "slow" picture that starts once the work is cancelled: the
 // thumbnail and the picture are written all the same, and must go again.
-std::optional<Text> blocking_copy(int source, const char *path, int target) {
+std::optional<CopyRefusal> blocking_copy(int source, const char *path, int target) {
     if (is_slow(path)) {
         wait_for_cancel();
     }

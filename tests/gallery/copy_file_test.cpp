@@ -102,7 +102,14 @@ TEST(CopyFile, RefusesASourcePathThatNoLongerNamesTheOpenFile) {
         swap(path);
         fs::remove(dir / "target");
         FileDescriptor target = create_write(dir / "target");
-        EXPECT_EQ(CopyFile(source.get(), path.c_str(), target.get()), Text::kCannotFindSource);
+        const std::optional<CopyRefusal> refusal =
+            CopyFile(source.get(), path.c_str(), target.get());
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->message, Text::kCannotFindSource);
+        // The source's path is named, with why it was not copied.
+        EXPECT_EQ(refusal->failure.file, path);
+        EXPECT_EQ(refusal->failure.reason,
+                  round == 1 ? "No such file or directory" : "no longer the file that was decoded");
         target.reset();
         EXPECT_EQ(read_text(dir / "target"), "");
         fs::remove(path);
@@ -115,12 +122,18 @@ TEST(CopyFile, ATargetThatCannotBeWrittenIsReported) {
     FileDescriptor source = open_read(dir / "source");
     write_text(dir / "read-only", "");
     FileDescriptor target = open_read(dir / "read-only");
-    EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), target.get()),
-              Text::kCannotWriteDestination);
+    const std::optional<CopyRefusal> refused =
+        CopyFile(source.get(), (dir / "source").c_str(), target.get());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, Text::kCannotWriteDestination);
+    EXPECT_EQ(refused->failure.reason, "Bad file descriptor");
     FileDescriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (full.valid()) {
-        EXPECT_EQ(CopyFile(source.get(), (dir / "source").c_str(), full.get()),
-                  Text::kCannotWriteDestination);
+        const std::optional<CopyRefusal> cut =
+            CopyFile(source.get(), (dir / "source").c_str(), full.get());
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->message, Text::kCannotWriteDestination);
+        EXPECT_EQ(cut->failure.reason, "No space left on device");
     }
 }
 

@@ -111,7 +111,8 @@ TEST(FastThumbnails, StrongestReductionThatKeepsTwiceTheThumbnail) {
     gallery_test::ScratchDir dir;
     fs::create_directory(dir / "src");
     const std::vector<unsigned char> rgb = smooth_pattern(800, 600);
-    ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 800, 600), 0);
+    ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 800, 600),
+              std::nullopt);
     struct Case {
         const char *what;
         ThumbnailScale scaleMode;
@@ -158,7 +159,8 @@ TEST(FastThumbnails, FullDecodeForReencodedPicturesAndOtherFormats) {
     gallery_test::ScratchDir dir;
     fs::create_directory(dir / "src");
     const std::vector<unsigned char> rgb = smooth_pattern(800, 600);
-    ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 800, 600), 0);
+    ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 800, 600),
+              std::nullopt);
     write_png(dir / "src/drawing.png", 800, 600);
     ThumbnailRun run{dir, {}};
     run.settings.fastThumbnails = true;

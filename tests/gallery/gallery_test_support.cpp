@@ -96,9 +96,12 @@ int fake_load_rows(int source, const char *, RowSink &sink, const LoadHintRule *
 
 namespace {
 
-int fake_write(const unsigned char *, std::FILE *file, const char *, int quality, int width,
-               int height) {
-    return std::fprintf(file, "JPEG %d %d q%d", width, height, quality) > 0 ? 0 : -1;
+std::optional<Failure> fake_write(const unsigned char *, std::FILE *file, const char *path,
+                                  int quality, int width, int height) {
+    if (std::fprintf(file, "JPEG %d %d q%d", width, height, quality) > 0) {
+        return std::nullopt;
+    }
+    return system_failure(path, errno);
 }
 
 }  // namespace

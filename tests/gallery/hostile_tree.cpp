@@ -97,7 +97,7 @@ void write_jpeg_picture(const std::string &path, int width, int height, unsigned
         state = state * 1103515245u + 12345u;
         value = static_cast<unsigned char>(state >> 16);
     }
-    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), 0) << path;
+    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), std::nullopt) << path;
 }
 
 const std::string &small_jpeg_bytes() {

@@ -234,7 +234,7 @@ TEST(ModernRealPictures, FastThumbnailsDecodeAReducedJpegButKeepEverySize) {
     const int height = 500;
     const std::vector<unsigned char> pixels = ramp(width, height);
     ASSERT_EQ(write_JPEG_file(pixels.data(), (dir / "src/photo.jpg").c_str(), 90, width, height),
-              0);
+              std::nullopt);
     std::string webVersions[2];
     for (const bool fast : {false, true}) {
         SCOPED_TRACE(fast);

@@ -42,7 +42,7 @@ void write_test_jpeg(const std::string &path, int width, int height, int seed) {
             p[2] = static_cast<unsigned char>(((x / 9 + y / 7 + seed) % 2) * 200);
         }
     }
-    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), 0);
+    ASSERT_EQ(write_JPEG_file(rgb.data(), path.c_str(), 90, width, height), std::nullopt);
 }
 
 // A source folder of real JPEGs of several sizes, names with spaces, two
@@ -234,12 +234,12 @@ struct Instrumented {
         }
         return result;
     }
-    static std::optional<Text> copy(int source, const char *path, int target) {
-        const std::optional<Text> result = CopyFile(source, path, target);
+    static std::optional<CopyRefusal> copy(int source, const char *path, int target) {
+        std::optional<CopyRefusal> result = CopyFile(source, path, target);
         --inHand;
         // Names beginning with "x" stand for copies that fail.
         if (fs::path(path).filename().string()[0] == 'x') {
-            return Text::kCannotWriteDestination;
+            return CopyRefusal{Text::kCannotWriteDestination, system_failure(path, ENOSPC)};
         }
         return result;
     }

@@ -23,12 +23,12 @@ struct StepLog {
         ++decodes;
         return load_open_picture_rows(source, path, sink, rule);
     }
-    static int write(const unsigned char *data, std::FILE *file, const char *path, int quality,
-                     int width, int height) {
+    static std::optional<Failure> write(const unsigned char *data, std::FILE *file,
+                                        const char *path, int quality, int width, int height) {
         ++writes;
         return write_JPEG_file(data, file, path, quality, width, height);
     }
-    static std::optional<Text> copy(int source, const char *path, int target) {
+    static std::optional<CopyRefusal> copy(int source, const char *path, int target) {
         ++copies;
         return CopyFile(source, path, target);
     }
@@ -40,7 +40,8 @@ TEST(PipelineSteps, EachKindOfPictureIsDecodedOnceAndWrittenThroughThePipelinesS
     gallery_test::ScratchDir dir;
     fs::create_directory(dir / "src");
     const std::vector<unsigned char> rgb(64 * 48 * 3, 90);
-    ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 64, 48), 0);
+    ASSERT_EQ(write_JPEG_file(rgb.data(), (dir / "src/photo.jpg").c_str(), 90, 64, 48),
+              std::nullopt);
     struct Case {
         const char *what;
         PictureFiles tJpeg;

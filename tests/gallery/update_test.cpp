@@ -55,13 +55,13 @@ int counting_load(int source, const char *path, RowSink &sink, const LoadHintRul
     return gallery_test::fake_load_rows(source, path, sink, rule);
 }
 
-int stepping_write(const unsigned char *data, std::FILE *file, const char *path, int quality,
-                   int width, int height) {
+std::optional<Failure> stepping_write(const unsigned char *data, std::FILE *file, const char *path,
+                                      int quality, int width, int height) {
     step();
     return base_pipeline().writeJpeg(data, file, path, quality, width, height);
 }
 
-std::optional<Text> stepping_copy(int source, const char *path, int target) {
+std::optional<CopyRefusal> stepping_copy(int source, const char *path, int target) {
     step();
     return base_pipeline().copyFile(source, path, target);
 }

@@ -91,7 +91,8 @@ TEST_F(JpegIcc, ProfileRoundTripsWholeThroughEveryMarkerItTakes) {
     for (size_t size : {size_t{160}, size_t{65519}, size_t{150000}}) {
         const Bytes profile = icc_profile("RGB ", size);
         const std::string path = at("with.jpg");
-        ASSERT_EQ(write_JPEG_file(pixels_.data(), path.c_str(), 85, width_, height_, profile), 0);
+        ASSERT_EQ(write_JPEG_file(pixels_.data(), path.c_str(), 85, width_, height_, profile),
+                  std::nullopt);
         Bytes read_back;
         ASSERT_TRUE(libjpeg_profile(path.c_str(), &read_back));
         EXPECT_EQ(read_back, profile) << size;
@@ -103,11 +104,12 @@ TEST_F(JpegIcc, NoProfileWritesTheSameBytesAsBefore) {
     const std::string plain = at("plain.jpg");
     const std::string empty = at("empty.jpg");
     const std::string with = at("with.jpg");
-    ASSERT_EQ(write_JPEG_file(pixels_.data(), plain.c_str(), 90, width_, height_), 0);
-    ASSERT_EQ(write_JPEG_file(pixels_.data(), empty.c_str(), 90, width_, height_, Bytes{}), 0);
+    ASSERT_EQ(write_JPEG_file(pixels_.data(), plain.c_str(), 90, width_, height_), std::nullopt);
+    ASSERT_EQ(write_JPEG_file(pixels_.data(), empty.c_str(), 90, width_, height_, Bytes{}),
+              std::nullopt);
     ASSERT_EQ(write_JPEG_file(pixels_.data(), with.c_str(), 90, width_, height_,
                               icc_profile("RGB ", 500)),
-              0);
+              std::nullopt);
     EXPECT_EQ(file_bytes(plain), file_bytes(empty));
     Bytes none;
     ASSERT_TRUE(libjpeg_profile(plain.c_str(), &none));
@@ -122,7 +124,8 @@ TEST_F(JpegIcc, TheStreamWriterEmbedsTheProfileToo) {
     const std::string path = at("stream.jpg");
     FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(write_JPEG_file(pixels_.data(), file, "stream.jpg", 75, width_, height_, profile), 0);
+    EXPECT_EQ(write_JPEG_file(pixels_.data(), file, "stream.jpg", 75, width_, height_, profile),
+              std::nullopt);
     std::fclose(file);
     EXPECT_EQ(read_picture_metadata(path).iccProfile, profile);
 }

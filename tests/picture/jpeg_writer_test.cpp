@@ -123,7 +123,8 @@ TEST_F(JpegWriter, WrittenFilesDecodeToTheirPicture) {
     for (const Case &c : cases) {
         const std::vector<uint8_t> pixels = gradient(c.width, c.height);
         const fs::path path = directory_ / "out.jpg";
-        ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height), 0);
+        ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height),
+                  std::nullopt);
         const Decoded decoded = decode(path);
         ASSERT_TRUE(decoded.ok) << c.width << "x" << c.height;
         EXPECT_EQ(decoded.width, c.width);
@@ -141,7 +142,7 @@ TEST_F(JpegWriter, ReplacesAnExistingFile) {
     const fs::path path = directory_ / "old.jpg";
     std::ofstream(path) << std::string(100000, 'x');
     const std::vector<uint8_t> pixels = gradient(8, 8);
-    ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 8, 8), 0);
+    ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 8, 8), std::nullopt);
     EXPECT_LT(fs::file_size(path), 100000u);
     const Decoded decoded = decode(path);
     ASSERT_TRUE(decoded.ok);
@@ -150,7 +151,7 @@ TEST_F(JpegWriter, ReplacesAnExistingFile) {
 
 TEST_F(JpegWriter, NoPixelsWritesNothingAndSucceeds) {
     const fs::path path = directory_ / "none.jpg";
-    EXPECT_EQ(write_JPEG_file(nullptr, path.c_str(), 100, 10, 10), 0);
+    EXPECT_EQ(write_JPEG_file(nullptr, path.c_str(), 100, 10, 10), std::nullopt);
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -177,11 +178,13 @@ TEST_F(JpegWriter, UnopenablePathsSayCantOpenAndKeepTheSystemsReason) {
         {escape, directory + "/gone\\x1b[2J\\x0a/out.jpg", "No such file or directory"}};
     const std::vector<uint8_t> pixels = gradient(4, 4);
     for (const Case &c : cases) {
-        take_failure_reason();
-        EXPECT_EQ(write_JPEG_file(pixels.data(), c.path.c_str(), 100, 4, 4), -1) << c.path;
+        const std::optional<Failure> failure =
+            write_JPEG_file(pixels.data(), c.path.c_str(), 100, 4, 4);
+        ASSERT_TRUE(failure) << c.path;
         EXPECT_EQ(capture.take_stdout(), "");
         EXPECT_EQ(capture.take_stderr(), "can't open " + c.shown + "\n") << c.path;
-        EXPECT_EQ(take_failure_reason(), c.reason) << c.path;
+        EXPECT_EQ(failure->file, c.path) << c.path;
+        EXPECT_EQ(failure->reason, c.reason) << c.path;
     }
     EXPECT_TRUE(fs::is_directory(directory_ / "folder"));
 }
@@ -195,9 +198,11 @@ TEST_F(JpegWriter, ReadOnlyFileIsNotReplaced) {
         GTEST_SKIP() << "running with rights that write read-only files (root)";
     }
     const std::vector<uint8_t> pixels = gradient(4, 4);
-    EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4), -1);
+    const std::optional<Failure> failure = write_JPEG_file(pixels.data(), path.c_str(), 100, 4, 4);
     EXPECT_EQ(capture.take_stderr(), "can't open " + path.string() + "\n");
-    EXPECT_EQ(take_failure_reason(), "Permission denied");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "Permission denied");
+    EXPECT_EQ(failure->error, EACCES);
     std::ifstream in(path);
     std::string content;
     std::getline(in, content);
@@ -217,17 +222,18 @@ TEST_F(JpegWriter, SizesTheLibraryRefusesFailWithoutAFile) {
     const std::vector<uint8_t> pixels(3 * 100000, 77);
     for (const Case &c : cases) {
         const fs::path path = directory_ / "refused.jpg";
-        EXPECT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height), -1)
-            << c.width << "x" << c.height;
+        const std::optional<Failure> failure =
+            write_JPEG_file(pixels.data(), path.c_str(), 100, c.width, c.height);
+        ASSERT_TRUE(failure) << c.width << "x" << c.height;
         // The library's text is the reason, not a raw line of its own.
         EXPECT_EQ(capture.take_stderr(), "");
-        const std::string reason = take_failure_reason();
-        EXPECT_NE(reason.find(c.message), std::string::npos) << reason;
+        EXPECT_NE(failure->reason.find(c.message), std::string::npos) << failure->reason;
+        EXPECT_EQ(failure->error, 0) << failure->reason;
         EXPECT_FALSE(fs::exists(path)) << c.width << "x" << c.height;
     }
     // The program goes on, and the next file is fine.
     const fs::path path = directory_ / "after.jpg";
-    ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 10, 10), 0);
+    ASSERT_EQ(write_JPEG_file(pixels.data(), path.c_str(), 100, 10, 10), std::nullopt);
     EXPECT_TRUE(decode(path).ok);
 }
 
@@ -246,14 +252,16 @@ TEST_F(JpegWriter, FullDiskRemovesThePartialFile) {
     small.rlim_cur = 8192;
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = write_JPEG_file(noise.data(), path.c_str(), 100, 300, 300);
+    const std::optional<Failure> result =
+        write_JPEG_file(noise.data(), path.c_str(), 100, 300, 300);
     const std::string message = capture.take_stderr();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(result, -1);
+    ASSERT_TRUE(result);
     // The library's own text only asks "out of disk space?": the reason
     // given is the system's, here the file size limit's.
     EXPECT_EQ(message, "");
-    EXPECT_EQ(take_failure_reason(), "File too large");
+    EXPECT_EQ(result->reason, "File too large");
+    EXPECT_EQ(result->error, EFBIG);
     EXPECT_FALSE(fs::exists(path));
 }

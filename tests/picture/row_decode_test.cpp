@@ -129,7 +129,7 @@ std::string write_test_jpeg(const fs::path &folder, int width, int height) {
     const std::string path = (folder / "picture.jpg").string();
     std::FILE *file = std::fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr);
-    EXPECT_EQ(write_JPEG_file(rgb.data(), file, path.c_str(), 90, width, height), 0);
+    EXPECT_EQ(write_JPEG_file(rgb.data(), file, path.c_str(), 90, width, height), std::nullopt);
     std::fclose(file);
     return path;
 }

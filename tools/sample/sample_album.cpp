@@ -89,7 +89,8 @@ bool write_picture(const Canvas &canvas, const std::string &path) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0) {
         return write_png_file(canvas.rgb.data(), canvas.width, canvas.height, path);
     }
-    return write_JPEG_file(canvas.rgb.data(), path.c_str(), 90, canvas.width, canvas.height) == 0;
+    return write_JPEG_file(canvas.rgb.data(), path.c_str(), 90, canvas.width, canvas.height) ==
+           std::nullopt;
 }
 
 struct SamplePicture {

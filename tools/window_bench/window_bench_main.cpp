@@ -66,7 +66,7 @@ bool write_huge_jpeg(const QString &path, int width, int height) {
         rgb[i] = static_cast<unsigned char>((i / 3 % 16000) ^ (i / 48000));
     }
     const QByteArray local = QFile::encodeName(path);
-    return write_JPEG_file(rgb.data(), local.constData(), 90, width, height) == 0;
+    return write_JPEG_file(rgb.data(), local.constData(), 90, width, height) == std::nullopt;
 }
 
 // Makes each of `rows` of the listed folder active in turn, at once, with

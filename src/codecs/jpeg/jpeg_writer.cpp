@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "codecs/jpeg/jpeg_errors.h"
 #include "file/report.h"
@@ -41,17 +42,26 @@ std::string fatal_error_reason(const JpegErrors &errors) {
 
 // Everything between setjmp and a possible longjmp lives in this frame, which
 // holds only plain C objects: nothing here has a destructor to skip.
-int compress_to_stream(const unsigned char *data, FILE *file, const char *label, int quality,
-                       int width, int height, std::span<const uint8_t> iccProfile) {
+// The failure of `file` for `reason`, also said in the debug output.
+Failure write_failure(const char *file, std::string reason, int error = 0) {
+    report_failure(file, reason);
+    return Failure{file, std::move(reason), error};
+}
+
+std::optional<Failure> compress_to_stream(const unsigned char *data, FILE *file, const char *label,
+                                          int quality, int width, int height,
+                                          std::span<const uint8_t> iccProfile) {
     jpeg_compress_struct info = {};
     // One bad file (a full disk, a size the format cannot hold) must not
     // take the whole run with it: a fatal error comes back here.
     JpegErrors errors = {};
     info.err = use_jpeg_errors(&errors);
     if (setjmp(errors.recovery) != 0) {
-        report_failure(label, fatal_error_reason(errors));
+        // Built before the library's state goes, whose text it reads.
+        std::optional<Failure> failure =
+            write_failure(label, fatal_error_reason(errors), errors.writeError);
         jpeg_destroy_compress(&info);
-        return -1;
+        return failure;
     }
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
@@ -74,62 +84,64 @@ int compress_to_stream(const unsigned char *data, FILE *file, const char *label,
     // Finishing flushes the stream and checks it for write errors.
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return 0;
+    return std::nullopt;
 }
 
-int compress_to_file(const unsigned char *data, const char *path, int quality, int width,
-                     int height, std::span<const uint8_t> iccProfile) {
+std::optional<Failure> compress_to_file(const unsigned char *data, const char *path, int quality,
+                                        int width, int height,
+                                        std::span<const uint8_t> iccProfile) {
     FILE *file = std::fopen(path, "wb");
     if (file == nullptr) {
         const int error = errno;
         // The user's line names the file; the reason is kept for the
         // caller's message.
         report_stderr("can't open " + terminal_safe(path) + "\n");
-        report_failure(path, system_reason(error));
-        return -1;
+        return write_failure(path, system_reason(error), error);
     }
     const bool regular = is_regular_file(file);
-    const int written = compress_to_stream(data, file, path, quality, width, height, iccProfile);
+    std::optional<Failure> failure =
+        compress_to_stream(data, file, path, quality, width, height, iccProfile);
     const int closed = std::fclose(file);
     const int closeError = errno;
-    if (written != 0) {
+    if (failure) {
         remove_partial_file(path, regular);
-        return -1;
+        return failure;
     }
     if (closed != 0) {
         // The last buffered bytes did not reach the disk: the file is cut.
-        report_failure(path, system_reason(closeError));
+        failure = write_failure(path, system_reason(closeError), closeError);
         remove_partial_file(path, regular);
-        return -1;
+        return failure;
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
 
-int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width,
-                    int height) {
+std::optional<Failure> write_JPEG_file(const unsigned char *data, const char *path, int quality,
+                                       int width, int height) {
     return write_JPEG_file(data, path, quality, width, height, {});
 }
 
-int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
-                    int width, int height) {
+std::optional<Failure> write_JPEG_file(const unsigned char *data, std::FILE *file,
+                                       const char *label, int quality, int width, int height) {
     return write_JPEG_file(data, file, label, quality, width, height, {});
 }
 
-int write_JPEG_file(const unsigned char *data, const char *path, int quality, int width, int height,
-                    std::span<const uint8_t> iccProfile) {
+std::optional<Failure> write_JPEG_file(const unsigned char *data, const char *path, int quality,
+                                       int width, int height, std::span<const uint8_t> iccProfile) {
     if (data == nullptr) {
-        return 0;
+        return std::nullopt;
     }
     const ReportSubject subject(path);
     return compress_to_file(data, path, quality, width, height, iccProfile);
 }
 
-int write_JPEG_file(const unsigned char *data, std::FILE *file, const char *label, int quality,
-                    int width, int height, std::span<const uint8_t> iccProfile) {
+std::optional<Failure> write_JPEG_file(const unsigned char *data, std::FILE *file,
+                                       const char *label, int quality, int width, int height,
+                                       std::span<const uint8_t> iccProfile) {
     if (data == nullptr) {
-        return 0;
+        return std::nullopt;
     }
     const ReportSubject subject(label);
     return compress_to_stream(data, file, label, quality, width, height, iccProfile);

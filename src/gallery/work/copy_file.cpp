@@ -144,14 +144,14 @@ std::string why_not_named(const char *path, int fd) {
 
 }  // namespace
 
-std::optional<Text> CopyFile(int source, const char *sourcePath, int target) {
-    if (const std::string reason = why_not_named(sourcePath, source); !reason.empty()) {
+std::optional<CopyRefusal> CopyFile(int source, const char *sourcePath, int target) {
+    if (std::string reason = why_not_named(sourcePath, source); !reason.empty()) {
         report_failure(sourcePath, reason);
-        return Text::kCannotFindSource;
+        return CopyRefusal{Text::kCannotFindSource, Failure{sourcePath, std::move(reason)}};
     }
     errno = 0;
     if (!extent_copy(source, target)) {
-        return Text::kCannotWriteDestination;
+        return CopyRefusal{Text::kCannotWriteDestination, system_failure(std::string(), errno)};
     }
     return std::nullopt;
 }

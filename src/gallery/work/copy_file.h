@@ -4,7 +4,14 @@
 
 #include <optional>
 
+#include "file/failure.h"
 #include "gallery/interface_texts.h"
+
+// A copy that did not happen: the message for the user and why.
+struct CopyRefusal {
+    Text message;
+    Failure failure;
+};
 
 // Copies the open source file `source`, from its first byte to its end,
 // into the open file `target` (new and empty; the caller creates and
@@ -15,9 +22,9 @@
 // where it cannot (across some file systems). Only the source's data is
 // copied: its holes stay holes in `target`, which is given the source's
 // size at the end, so a sparse source takes no more disk in the gallery
-// than where it stands. Returns nothing when copied,
-// Text::kCannotFindSource when `sourcePath` no longer names `source`,
-// Text::kCannotWriteDestination when `target` cannot be written (errno
-// tells why). The reason of a refused source is reported
-// (take_failure_reason).
-std::optional<Text> CopyFile(int source, const char *sourcePath, int target);
+// than where it stands. Returns nothing when copied, else
+// Text::kCannotFindSource with the failure of `sourcePath` when it no
+// longer names `source`, or Text::kCannotWriteDestination with the
+// system's reason (the failure's file left empty: the caller names the
+// target) when `target` cannot be written.
+std::optional<CopyRefusal> CopyFile(int source, const char *sourcePath, int target);

@@ -25,21 +25,15 @@ namespace {
 constexpr int kLoadNoTemporaryBitmap = 1;
 constexpr const char *kNoTemporaryBitmapText = "Can't allocate temporary bitmap";
 
-// Why the operation just failed: the reason it reported, or else the
-// system's text for `error` (the errno it left), or empty.
-std::string failure_reason(int error) {
-    std::string reason = take_failure_reason();
-    return reason.empty() ? system_reason(error) : reason;
-}
-
 // The thumbnail's name in its folder.
 const std::string &thumbnail_name(const PictureTask &task) {
     return task.thumbnailName.empty() ? task.name : task.thumbnailName;
 }
 
 // Counts a file of the picture that was not written, with its message.
-void note_unwritten(PictureOutcome &outcome, Text message, const std::string &file, int error) {
-    outcome.messages.push_back(worker_message(message, file, failure_reason(error)));
+void note_unwritten(PictureOutcome &outcome, Text message, const std::string &file,
+                    const std::string &reason) {
+    outcome.messages.push_back(worker_message(message, file, reason));
     ++outcome.unwritten;
 }
 
@@ -57,7 +51,7 @@ bool publish(TemporaryOutput &file, const std::string &name, const std::string &
         case PublishStatus::failed:
             break;
     }
-    note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
+    note_unwritten(outcome, Text::kCannotWriteDestination, path, system_reason(errno));
     return false;
 }
 
@@ -95,20 +89,23 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
     if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
         return false;
     }
-    take_failure_reason();
     errno = 0;
     TemporaryOutput file;
     std::FILE *stream = file.create_unnamed(*folder, mode) ? file.stream() : nullptr;
-    int written = -1;
-    if (stream != nullptr && iccProfile.empty()) {
-        written = pipeline.writeJpeg(picture.data.get(), stream, path.c_str(), quality,
-                                     picture.width, picture.height);
-    } else if (stream != nullptr) {
-        written = pipeline.writeJpegWithProfile(picture.data.get(), stream, path.c_str(), quality,
-                                                picture.width, picture.height, iccProfile);
+    if (stream == nullptr) {
+        note_unwritten(outcome, Text::kCannotWriteDestination, path, system_reason(errno));
+        return false;
     }
-    if (written != 0) {
-        note_unwritten(outcome, Text::kCannotWriteDestination, path, errno);
+    const std::optional<Failure> failure =
+        iccProfile.empty()
+            ? pipeline.writeJpeg(picture.data.get(), stream, path.c_str(), quality, picture.width,
+                                 picture.height)
+            : pipeline.writeJpegWithProfile(picture.data.get(), stream, path.c_str(), quality,
+                                            picture.width, picture.height, iccProfile);
+    if (failure) {
+        // A writer that gives no reason of its own leaves the system's.
+        note_unwritten(outcome, Text::kCannotWriteDestination, path,
+                       failure->reason.empty() ? system_reason(errno) : failure->reason);
         return false;
     }
     return publish(file, name, path, outcome);
@@ -122,17 +119,16 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     if (!folder_open(task.pictures, task.picturesMissing, task.picturePath, outcome)) {
         return;
     }
-    take_failure_reason();
     errno = 0;
     TemporaryOutput file;
-    const std::optional<Text> message =
+    const std::optional<CopyRefusal> refusal =
         file.create_unnamed(*task.pictures, derived_mode(source))
             ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
-            : Text::kCannotWriteDestination;
-    if (message) {
+            : CopyRefusal{Text::kCannotWriteDestination, system_failure(task.picturePath, errno)};
+    if (refusal) {
         const std::string &path =
-            *message == Text::kCannotFindSource ? task.sourcePath : task.picturePath;
-        note_unwritten(outcome, *message, path, errno);
+            refusal->message == Text::kCannotFindSource ? task.sourcePath : task.picturePath;
+        note_unwritten(outcome, refusal->message, path, refusal->failure.reason);
         return;
     }
     publish(file, task.name, task.picturePath, outcome);

@@ -39,16 +39,18 @@ struct PicturePipeline {
     // lets a decoder that can reduce decode smaller.
     int (*loadRows)(int source, const char *path, RowSink &sink,
                     const LoadHintRule *rule) = load_open_picture_rows;
-    int (*writeJpeg)(const unsigned char *data, std::FILE *file, const char *path, int quality,
-                     int width, int height) = write_JPEG_file;
-    std::optional<Text> (*copyFile)(int source, const char *sourcePath, int target) = CopyFile;
+    std::optional<Failure> (*writeJpeg)(const unsigned char *data, std::FILE *file,
+                                        const char *path, int quality, int width,
+                                        int height) = write_JPEG_file;
+    std::optional<CopyRefusal> (*copyFile)(int source, const char *sourcePath,
+                                           int target) = CopyFile;
     // A style with outputs of its own: the open source's EXIF block and colour profile,
     // and the writer of a JPEG that keeps such a profile (used only when
     // there is one; writeJpeg otherwise).
     PictureMetadata (*readMetadata)(int source, const char *path) = read_open_picture_metadata;
-    int (*writeJpegWithProfile)(const unsigned char *data, std::FILE *file, const char *path,
-                                int quality, int width, int height,
-                                std::span<const uint8_t> iccProfile) = write_JPEG_file;
+    std::optional<Failure> (*writeJpegWithProfile)(
+        const unsigned char *data, std::FILE *file, const char *path, int quality, int width,
+        int height, std::span<const uint8_t> iccProfile) = write_JPEG_file;
     // What the decode of the file into the resizers will cost, from its
     // header alone: `outputs` gives what the resized outputs keep.
     PictureCost (*estimateCost)(const char *path, const OutputBytes &outputs) = estimate_rows_cost;
