@@ -162,15 +162,6 @@ int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule
     return load_file(path, picture, nullptr, rule ? &rule : nullptr);
 }
 
-int load_open_picture(int fd, const char *label, Picture *picture) {
-    return load_descriptor(fd, label, picture, nullptr);
-}
-
-int load_open_picture_for_size(int fd, const char *label, Picture *picture,
-                               const LoadHintRule &rule) {
-    return load_descriptor(fd, label, picture, rule ? &rule : nullptr);
-}
-
 int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,
                              const LoadHint *hint) {
     if (size == 0) {

@@ -25,17 +25,6 @@ int LoadDTPicture(const char *path, Picture *picture, const LoadHint &hint);
 // results as above. A format decoded at full size never calls `rule`.
 int load_picture_for_size(const char *path, Picture *picture, const LoadHintRule &rule);
 
-// Decodes the open file `fd` from its first byte, as LoadDTPicture would
-// decode its path, reading no further than its size now; `label` names it
-// in debug lines. The descriptor stays open and its offset unmoved. A
-// descriptor of no regular file is refused.
-int load_open_picture(int fd, const char *label, Picture *picture);
-
-// load_open_picture with the hint that `rule` gives, as
-// load_picture_for_size.
-int load_open_picture_for_size(int fd, const char *label, Picture *picture,
-                               const LoadHintRule &rule);
-
 // Decodes a picture held in memory (the same decoders as the file entry;
 // `label` names it in debug lines). `hint` may be null. Results as above.
 int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *label, Picture *picture,
@@ -52,5 +41,8 @@ int load_picture_from_memory(const uint8_t *bytes, size_t size, const char *labe
 // that gives up ends the decode with -1.
 int load_picture_rows(const char *path, RowSink &sink, const LoadHintRule *rule);
 
-// load_picture_rows from the open file `fd`, as load_open_picture reads it.
+// load_picture_rows from the open file `fd` from its first byte, reading no
+// further than its size now; `label` names it in debug lines. The
+// descriptor stays open and its offset unmoved. A descriptor of no regular
+// file is refused.
 int load_open_picture_rows(int fd, const char *label, RowSink &sink, const LoadHintRule *rule);
