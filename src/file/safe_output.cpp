@@ -351,19 +351,21 @@ int TemporaryOutput::open_descriptor() const {
 // Gives the unnamed file the name `name`. The /proc path links it without
 // the privilege that AT_EMPTY_PATH asks for; the latter is tried where
 // /proc is missing. A folder at `name` fails as a rename onto it would.
-bool TemporaryOutput::link_unnamed(const std::string &name) {
+// Returns 0 when linked, else the system's error number.
+int TemporaryOutput::link_unnamed(const std::string &name) {
     const std::string self = "/proc/self/fd/" + std::to_string(open_descriptor());
     if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return true;
+        return 0;
     }
     if (errno == ENOENT &&
         ::linkat(open_descriptor(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) {
-        return true;
+        return 0;
     }
-    if (errno == EEXIST && is_folder_at_descriptor(folder_, name)) {
-        errno = EISDIR;
+    const int error = errno;
+    if (error == EEXIST && is_folder_at_descriptor(folder_, name)) {
+        return EISDIR;
     }
-    return false;
+    return error;
 }
 
 // The old entry goes first: a rename over an existing file makes some file
@@ -377,11 +379,18 @@ void TemporaryOutput::remove_old_entry(const std::string &name, const struct sta
 }
 
 PublishStatus TemporaryOutput::publish(const std::string &name) {
+    failure_ = Failure{name, std::string(), 0};
     if (name_.empty() && !unnamed_) {
         return PublishStatus::failed;
     }
+    errno = 0;
     const bool complete = unnamed_ ? flush_file() : close_file();
-    if (!complete || !is_single_component(name) || is_temporary_output_name(name)) {
+    if (!complete) {
+        failure_ = system_failure(name, errno);
+        discard();
+        return PublishStatus::failed;
+    }
+    if (!is_single_component(name) || is_temporary_output_name(name)) {
         discard();
         return PublishStatus::failed;
     }
@@ -392,9 +401,8 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
     // Named before it exists: a run killed after this leaves a record that
     // names every file it may have put in place.
     if (record != nullptr && (!sized || !record->before_publish(*outputFolder_, name))) {
-        const int error = errno;
+        failure_ = system_failure(name, errno);
         discard();
-        errno = error;
         return PublishStatus::failed;
     }
     struct stat old {};
@@ -404,27 +412,25 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
         // one: a name that is new, as most are, then costs the folder no
         // lookup of its own beside the link, which the picture threads
         // writing into the same folder would queue for.
-        bool linked = link_unnamed(name);
-        if (!linked && errno == EEXIST) {
+        int error = link_unnamed(name);
+        if (error == EEXIST) {
             // Not a folder: link_unnamed says EISDIR for one.
             exists = ::fstatat(folder_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
             if (exists) {
                 remove_old_entry(name, old);
-                linked = link_unnamed(name);
+                error = link_unnamed(name);
             }
         }
-        if (!linked) {
-            const int error = errno;
+        if (error != 0) {
+            failure_ = system_failure(name, error);
             discard();
-            errno = error;
             return PublishStatus::failed;
         }
         unnamed_ = false;
         if (!close_file()) {
             // The last bytes did not reach the disk: the name goes again.
-            const int error = errno;
+            failure_ = system_failure(name, errno);
             ::unlinkat(folder_, name.c_str(), 0);
-            errno = error;
             return PublishStatus::failed;
         }
     } else {
@@ -433,6 +439,7 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
             remove_old_entry(name, old);
         }
         if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
+            failure_ = system_failure(name, errno);
             discard();
             return PublishStatus::failed;
         }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "file/failure.h"
 #include "file/file_descriptor.h"
 
 // Every temporary name is this prefix and six letters or digits. The
@@ -197,8 +198,15 @@ class TemporaryOutput {
     // the old entry is removed, then the file linked or renamed to it. A link at
     // `name` is replaced, never followed. Fails when the last bytes
     // cannot be written, when `name` is not one component or when the
-    // rename is refused (a folder of that name); the file is removed then.
+    // rename is refused (a folder of that name); the file is removed then,
+    // and failure() says why.
     PublishStatus publish(const std::string &name);
+
+    // Why the last publish failed: `name` and the system's reason, or an
+    // empty reason (error 0) where the system said nothing (no file to
+    // publish, a name that is not one component or is a temporary one).
+    // Kept when the file is discarded.
+    const Failure &failure() const { return failure_; }
 
     // Leaves the file `name` as it stands when it holds exactly `bytes` (a
     // regular file, no link), and drops this one: a page written again
@@ -216,7 +224,7 @@ class TemporaryOutput {
     bool close_file();
     bool flush_file();
     int open_descriptor() const;
-    bool link_unnamed(const std::string &name);
+    int link_unnamed(const std::string &name);
     void remove_old_entry(const std::string &name, const struct stat &old);
 
     int folder_ = -1;
@@ -225,4 +233,5 @@ class TemporaryOutput {
     std::unique_ptr<std::FILE, StreamCloser> stream_;
     std::string name_;  // the temporary name; empty for an unnamed file
     bool unnamed_ = false;
+    Failure failure_;
 };

@@ -133,6 +133,29 @@ TEST_F(SafeOutput, PublishingReplacesALinkAndRefusesWhatIsNoName) {
     EXPECT_EQ(left, (std::vector<std::string>{"a.jpg", "folder"}));
 }
 
+// Why a publish failed is handed back by the file and stays after it is
+// dropped: the system's reason where it refused, none of the system's
+// where the name or the file itself was wrong.
+TEST_F(SafeOutput, AFailedPublishSaysWhy) {
+    fs::create_directory(root / "dst/folder");
+    struct Case {
+        const char *name;
+        int error;
+    };
+    const Case cases[] = {{"folder", EISDIR}, {"sub/x", 0}, {".tessarine-tmp-abcdef", 0}};
+    for (const Case &c : cases) {
+        TemporaryOutput file;
+        ASSERT_TRUE(file.create(destination)) << c.name;
+        errno = EIO;  // whatever was left before says nothing of this file
+        EXPECT_EQ(file.publish(c.name), PublishStatus::failed) << c.name;
+        file.discard();
+        EXPECT_EQ(file.failure(), system_failure(c.name, c.error)) << c.name;
+    }
+    TemporaryOutput none;
+    EXPECT_EQ(none.publish("page.html"), PublishStatus::failed);
+    EXPECT_EQ(none.failure(), (Failure{"page.html", "", 0}));
+}
+
 TEST_F(SafeOutput, FoldersAreReachedWithoutFollowingLinks) {
     fs::create_directories(root / "dst/made");
     fs::create_directory_symlink(root / "outside", root / "dst/linked");
@@ -283,10 +306,9 @@ TEST_F(SafeOutput, AnUnnamedFileAppearsOnlyWhenPublished) {
         for (const std::string &name : names(root / "dst")) {
             EXPECT_FALSE(is_temporary_output_name(name)) << name;
         }
-        errno = 0;
         EXPECT_EQ(file.publish(c.name), c.status) << c.name;
         if (c.status == PublishStatus::failed) {
-            EXPECT_EQ(errno, EISDIR) << c.name;
+            EXPECT_EQ(file.failure(), system_failure(c.name, EISDIR)) << c.name;
             continue;
         }
         EXPECT_EQ(read(root / "dst" / c.name), c.name);

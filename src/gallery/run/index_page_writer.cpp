@@ -113,10 +113,9 @@ bool IndexPageWriter::close_page() {
         file_.discard();
         return fail(openPage_, system_reason(writeError_));
     }
-    errno = 0;
     const PublishStatus status = file_.publish(pageName_);
     if (status == PublishStatus::failed) {
-        return fail(openPage_, system_reason(errno));
+        return fail(openPage_, file_.failure().reason);
     }
     if (status == PublishStatus::replaced_link && onReplacedLink_) {
         onReplacedLink_(openPage_);

@@ -53,10 +53,9 @@ Result<PublishStatus> finish_page(const PicturePageFields &fields, const Gallery
         file.discard();
         return failure;
     }
-    errno = 0;
     const PublishStatus status = file.publish(fields.name + ".html");
     if (status == PublishStatus::failed) {
-        return page_failure(path, errno);
+        return page_failure(path, file.failure().error);
     }
     return status;
 }

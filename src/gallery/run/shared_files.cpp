@@ -34,13 +34,12 @@ void write_shared_file(const std::string &name, const std::string &text,
     const int error = errno;
     PublishStatus status = PublishStatus::failed;
     if (whole) {
-        errno = 0;
         status = file.publish(name);
     }
     if (status == PublishStatus::failed) {
         ++report.counts().unwrittenOutputs;
         report.show(worker_message(Text::kCannotWriteDestination, path,
-                                   system_reason(whole ? errno : error)));
+                                   whole ? file.failure().reason : system_reason(error)));
     } else if (status == PublishStatus::replaced_link) {
         report.show(worker_message(path, kReplacedLinkReason));
     }

@@ -463,12 +463,17 @@ bool UpdateSession::write_record(const Manifest &record, OutputFolder &destinati
     destination.record = nullptr;
     TemporaryOutput file;
     const std::string text = format_manifest(record);
-    bool written = file.create(destination) && write_all(file.descriptor(), text) &&
-                   ::fdatasync(file.descriptor()) == 0;
-    written = written && file.publish(std::string(kManifestName)) != PublishStatus::failed;
+    const bool complete = file.create(destination) && write_all(file.descriptor(), text) &&
+                          ::fdatasync(file.descriptor()) == 0;
+    std::string reason = complete ? std::string() : system_reason(errno);
+    const bool written =
+        complete && file.publish(std::string(kManifestName)) != PublishStatus::failed;
+    if (complete && !written) {
+        reason = file.failure().reason;
+    }
     destination.record = listening;
     if (!written) {
-        report_debug("Update: the record could not be written: %s\n", system_reason(errno).c_str());
+        report_debug("Update: the record could not be written: %s\n", reason.c_str());
     }
     return written;
 }

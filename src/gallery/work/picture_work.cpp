@@ -41,7 +41,6 @@ void note_unwritten(PictureOutcome &outcome, Text message, const std::string &fi
 // followed, and is said; a failed rename is noted as unwritten.
 bool publish(TemporaryOutput &file, const std::string &name, const std::string &path,
              PictureOutcome &outcome) {
-    errno = 0;
     switch (file.publish(name)) {
         case PublishStatus::published:
             return true;
@@ -51,7 +50,7 @@ bool publish(TemporaryOutput &file, const std::string &name, const std::string &
         case PublishStatus::failed:
             break;
     }
-    note_unwritten(outcome, Text::kCannotWriteDestination, path, system_reason(errno));
+    note_unwritten(outcome, Text::kCannotWriteDestination, path, file.failure().reason);
     return false;
 }
 
