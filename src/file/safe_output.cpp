@@ -146,7 +146,7 @@ DestinationStatus open_destination(const std::string &path, OutputFolder &folder
 }
 
 ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, bool create,
-                         OutputFolder &folder, std::string &where) {
+                         OutputFolder &folder, Failure &failure) {
     FileDescriptor current(::fcntl(base.descriptor.get(), F_DUPFD_CLOEXEC, 0));
     std::string path = base.path;
     size_t start = 0;
@@ -164,16 +164,13 @@ ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, 
         errno = EINVAL;
         const int next = component == ".." ? -1 : open_component(current.get(), component, create);
         if (next < 0) {
-            const int error = errno;
-            where = path;
-            const bool link = is_link_at(current.get(), component);
-            errno = error;
-            return link ? ReachStatus::link : ReachStatus::failed;
+            failure = system_failure(path, errno);
+            return is_link_at(current.get(), component) ? ReachStatus::link : ReachStatus::failed;
         }
         current.reset(next);
     }
     if (!current.valid()) {
-        where = base.path;
+        failure = system_failure(base.path, errno);
         return ReachStatus::failed;
     }
     folder.descriptor = std::move(current);
@@ -279,6 +276,7 @@ void remove_output(const OutputFolder &folder, const std::string &name) {
 
 bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {
     discard();
+    failure_ = Failure{folder.path, std::string(), 0};
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = new_temporary_name();
@@ -291,9 +289,11 @@ bool TemporaryOutput::create(const OutputFolder &folder, mode_t mode) {
             return true;
         }
         if (errno != EEXIST) {
+            failure_ = system_failure(folder.path, errno);
             return false;
         }
     }
+    failure_ = system_failure(folder.path, EEXIST);
     return false;
 }
 
@@ -320,6 +320,8 @@ std::FILE *TemporaryOutput::stream() {
         stream_.reset(::fdopen(file_.get(), "w"));
         if (stream_ != nullptr) {
             file_.release();
+        } else {
+            failure_ = system_failure(outputFolder_->path, errno);
         }
     }
     return stream_.get();

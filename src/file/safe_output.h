@@ -125,11 +125,11 @@ enum class ReachStatus {
 // Opens the folder `relative` inside `base` one component at a time, each
 // with O_NOFOLLOW | O_DIRECTORY ("" and "." components stay where they
 // are). With `create`, missing components are made (0777 less the umask).
-// On `link` or `failed`, `where` receives the path of the component, and
-// errno tells what the system said of it (EINVAL for a ".."). The folder
-// reached shares `base`'s record.
+// On `link` or `failed`, `failure` receives the path of the component and
+// what the system said of it (EINVAL for a ".."). The folder reached
+// shares `base`'s record.
 ReachStatus reach_folder(const OutputFolder &base, const std::string &relative, bool create,
-                         OutputFolder &folder, std::string &where);
+                         OutputFolder &folder, Failure &failure);
 
 // Takes the run's exclusive lock on the output folder `folder` too, so
 // that no other run uses it as its destination meanwhile, unless it is the
@@ -179,7 +179,8 @@ class TemporaryOutput {
     TemporaryOutput &operator=(const TemporaryOutput &) = delete;
 
     // Creates the file in `folder`, which must outlive this object, with
-    // permissions `mode` less the umask. False when it cannot be created.
+    // permissions `mode` less the umask. False when it cannot be created;
+    // failure() then says why.
     bool create(const OutputFolder &folder, mode_t mode = 0666);
 
     // The same, as an unnamed file where the folder's file system makes
@@ -191,7 +192,8 @@ class TemporaryOutput {
     int descriptor() const { return file_.get(); }
 
     // A stdio stream over the file, made on the first call and owning the
-    // descriptor from then on; nullptr when none can be made.
+    // descriptor from then on; nullptr when none can be made (failure()
+    // says why when there was a file to make it over).
     std::FILE *stream();
 
     // Completes the file and puts it in place of `name` in its folder:
@@ -202,10 +204,11 @@ class TemporaryOutput {
     // and failure() says why.
     PublishStatus publish(const std::string &name);
 
-    // Why the last publish failed: `name` and the system's reason, or an
-    // empty reason (error 0) where the system said nothing (no file to
-    // publish, a name that is not one component or is a temporary one).
-    // Kept when the file is discarded.
+    // Why the last create, stream or publish failed: the folder (create,
+    // stream) or the name (publish) and the system's reason, or an empty
+    // reason (error 0) where the system said nothing (no file to publish,
+    // a name that is not one component or is a temporary one). Kept when
+    // the file is discarded.
     const Failure &failure() const { return failure_; }
 
     // Leaves the file `name` as it stands when it holds exactly `bytes` (a

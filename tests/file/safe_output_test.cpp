@@ -133,8 +133,8 @@ TEST_F(SafeOutput, PublishingReplacesALinkAndRefusesWhatIsNoName) {
     EXPECT_EQ(left, (std::vector<std::string>{"a.jpg", "folder"}));
 }
 
-// Why a publish failed is handed back by the file and stays after it is
-// dropped: the system's reason where it refused, none of the system's
+// Why a file could not be made or published is handed back by the file,
+// and stays after it is dropped: the system's reason where it refused, none of the system's
 // where the name or the file itself was wrong.
 TEST_F(SafeOutput, AFailedPublishSaysWhy) {
     fs::create_directory(root / "dst/folder");
@@ -154,6 +154,16 @@ TEST_F(SafeOutput, AFailedPublishSaysWhy) {
     TemporaryOutput none;
     EXPECT_EQ(none.publish("page.html"), PublishStatus::failed);
     EXPECT_EQ(none.failure(), (Failure{"page.html", "", 0}));
+    // A folder that is not open refuses both kinds of file, and says so.
+    OutputFolder closed;
+    closed.path = "gone";
+    TemporaryOutput named;
+    EXPECT_FALSE(named.create(closed));
+    EXPECT_EQ(named.failure(), system_failure("gone", EBADF));
+    TemporaryOutput unnamed;
+    EXPECT_FALSE(unnamed.create_unnamed(closed));
+    EXPECT_EQ(unnamed.stream(), nullptr);
+    EXPECT_EQ(unnamed.failure(), system_failure("gone", EBADF));
 }
 
 TEST_F(SafeOutput, FoldersAreReachedWithoutFollowingLinks) {
@@ -165,36 +175,41 @@ TEST_F(SafeOutput, FoldersAreReachedWithoutFollowingLinks) {
         const char *relative;
         ReachStatus status;
         const char *where;  // below dst, for link and failed
+        int error;          // what the system said of it, for failed
     };
     const Case cases[] = {
-        {"pic", ReachStatus::reached, ""},
-        {"a/b/c", ReachStatus::reached, ""},
-        {"./made//", ReachStatus::reached, ""},
-        {"", ReachStatus::reached, ""},
-        {"linked", ReachStatus::link, "linked"},
-        {"linked/pic", ReachStatus::link, "linked"},
-        {"made/inner/pic", ReachStatus::link, "made/inner"},
-        {"..", ReachStatus::failed, ".."},
-        {"made/../..", ReachStatus::failed, "made/.."},
-        {"file", ReachStatus::failed, "file"},
-        {"file/pic", ReachStatus::failed, "file"},
+        {"pic", ReachStatus::reached, "", 0},
+        {"a/b/c", ReachStatus::reached, "", 0},
+        {"./made//", ReachStatus::reached, "", 0},
+        {"", ReachStatus::reached, "", 0},
+        {"linked", ReachStatus::link, "linked", 0},
+        {"linked/pic", ReachStatus::link, "linked", 0},
+        {"made/inner/pic", ReachStatus::link, "made/inner", 0},
+        {"..", ReachStatus::failed, "..", EINVAL},
+        {"made/../..", ReachStatus::failed, "made/..", EINVAL},
+        {"file", ReachStatus::failed, "file", ENOTDIR},
+        {"file/pic", ReachStatus::failed, "file", ENOTDIR},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.relative);
         OutputFolder folder;
-        std::string where;
-        ASSERT_EQ(reach_folder(destination, c.relative, true, folder, where), c.status);
+        Failure failure;
+        ASSERT_EQ(reach_folder(destination, c.relative, true, folder, failure), c.status);
         if (c.status == ReachStatus::reached) {
             EXPECT_EQ(put(folder, "x", "in"), PublishStatus::published);
             EXPECT_EQ(read(root / "dst" / c.relative / "x"), "in");
         } else {
-            EXPECT_EQ(where, (root / "dst" / c.where).string());
+            EXPECT_EQ(failure.file, (root / "dst" / c.where).string());
+        }
+        if (c.status == ReachStatus::failed) {
+            EXPECT_EQ(failure, system_failure(failure.file, c.error));
         }
     }
     EXPECT_TRUE(fs::is_empty(root / "outside"));
     OutputFolder missing;
-    std::string where;
-    EXPECT_EQ(reach_folder(destination, "not/made", false, missing, where), ReachStatus::failed);
+    Failure failure;
+    EXPECT_EQ(reach_folder(destination, "not/made", false, missing, failure), ReachStatus::failed);
+    EXPECT_EQ(failure, system_failure((root / "dst/not").string(), ENOENT));
     EXPECT_FALSE(fs::exists(root / "dst/not"));
 }
 
@@ -217,12 +232,12 @@ TEST_F(SafeOutput, TheDestinationIsLockedForOneRun) {
     // An output folder of the run is held too; reaching it twice is not a
     // conflict with itself.
     OutputFolder pictures;
-    std::string where;
-    ASSERT_EQ(reach_folder(second, "pic", true, pictures, where), ReachStatus::reached);
+    Failure failure;
+    ASSERT_EQ(reach_folder(second, "pic", true, pictures, failure), ReachStatus::reached);
     const OutputFolder *held[] = {&second};
     EXPECT_TRUE(lock_output_folder(pictures, held));
     OutputFolder again;
-    ASSERT_EQ(reach_folder(second, "pic", true, again, where), ReachStatus::reached);
+    ASSERT_EQ(reach_folder(second, "pic", true, again, failure), ReachStatus::reached);
     const OutputFolder *both[] = {&second, &pictures};
     EXPECT_TRUE(lock_output_folder(again, both));
     OutputFolder other;

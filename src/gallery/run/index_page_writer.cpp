@@ -41,25 +41,20 @@ bool IndexPageWriter::open_page(int index) {
     const OutputFolder *folder = &destination_;
     const size_t slash = name.rfind('/');
     pageName_ = slash == name.npos ? name : name.substr(slash + 1);
-    errno = 0;
     if (slash != name.npos) {
-        std::string where;
-        if (reach_folder(destination_, name.substr(0, slash), false, pageFolder_, where) !=
+        Failure failure;
+        if (reach_folder(destination_, name.substr(0, slash), false, pageFolder_, failure) !=
             ReachStatus::reached) {
-            return fail(path, system_reason(errno));
+            return fail(path, failure.reason);
         }
         folder = &pageFolder_;
     }
     // A folder under the page's name would refuse the page only at its
     // end: it cannot be created, as the open of the page itself would say.
-    if (is_folder_at(*folder, pageName_)) {
-        errno = EISDIR;
-        stream_ = nullptr;
-    } else {
-        stream_ = file_.create(*folder) ? file_.stream() : nullptr;
-    }
+    const bool folderInTheWay = is_folder_at(*folder, pageName_);
+    stream_ = !folderInTheWay && file_.create(*folder) ? file_.stream() : nullptr;
     if (stream_ == nullptr) {
-        const std::string reason = system_reason(errno);
+        const std::string reason = folderInTheWay ? system_reason(EISDIR) : file_.failure().reason;
         file_.discard();
         return fail(path, reason);
     }

@@ -23,12 +23,11 @@ Failure page_failure(const std::string &path, int error) {
 
 std::optional<Failure> open_page(const PicturePageFields &fields, const OutputFolder &folder,
                                  TemporaryOutput &file) {
-    errno = 0;
     if (file.create_unnamed(folder) && file.stream() != nullptr) {
         return std::nullopt;
     }
     return page_failure(picture_page_path(fields.destination, fields.pictureDir, fields.name),
-                        errno);
+                        file.failure().error);
 }
 
 std::string picture_page_bytes(const PicturePageFields &fields, const GallerySettings &colors) {

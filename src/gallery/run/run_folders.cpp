@@ -40,15 +40,15 @@ void RunFolders::reach_outputs(const GallerySettings &settings, RunReport &repor
 // here, as its files then fail one by one with this reason.
 std::string RunFolders::reach(const std::string &relative, OutputFolder &folder,
                               RunReport &report) {
-    std::string where;
-    switch (reach_folder(destination, relative, true, folder, where)) {
+    Failure failure;
+    switch (reach_folder(destination, relative, true, folder, failure)) {
         case ReachStatus::link:
-            report.show(
-                worker_message(Text::kCannotWriteDestination, where, kLinkNotFollowedReason));
+            report.show(worker_message(Text::kCannotWriteDestination, failure.file,
+                                       kLinkNotFollowedReason));
             return "";
         case ReachStatus::failed: {
-            const std::string reason = system_reason(errno);
-            report_debug("Generate: cannot make the folder %s: %s\n", where.c_str(),
+            const std::string &reason = failure.reason;
+            report_debug("Generate: cannot make the folder %s: %s\n", failure.file.c_str(),
                          reason.c_str());
             return reason.empty() ? "cannot be made" : reason;
         }

@@ -27,11 +27,13 @@ void write_shared_file(const std::string &name, const std::string &text,
         return;
     }
     TemporaryOutput file;
-    errno = 0;
     std::FILE *stream = file.create(destination) ? file.stream() : nullptr;
-    bool whole =
+    errno = 0;
+    const bool whole =
         stream != nullptr && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    const int error = errno;
+    // Why it stopped: the file's own failure, or what the stream said of
+    // the bytes that did not go in.
+    const std::string cut = stream == nullptr ? file.failure().reason : system_reason(errno);
     PublishStatus status = PublishStatus::failed;
     if (whole) {
         status = file.publish(name);
@@ -39,7 +41,7 @@ void write_shared_file(const std::string &name, const std::string &text,
     if (status == PublishStatus::failed) {
         ++report.counts().unwrittenOutputs;
         report.show(worker_message(Text::kCannotWriteDestination, path,
-                                   whole ? file.failure().reason : system_reason(error)));
+                                   whole ? file.failure().reason : cut));
     } else if (status == PublishStatus::replaced_link) {
         report.show(worker_message(path, kReplacedLinkReason));
     }

@@ -31,19 +31,18 @@ bool SubAlbums::run_all(const std::vector<std::string> &folders, const OutputFol
 // album stays empty.
 AlbumSummary SubAlbums::run_album(const AlbumNode &album, const std::string &folder,
                                   const OutputFolder &destination, const AlbumRunner &runAlbum) {
-    std::string where;
-    errno = 0;
+    Failure failure;
     // Closed again before the album runs, which opens it as its own
     // destination: a level of albums keeps no more open than it needs.
     const ReachStatus status = [&] {
         OutputFolder reached;
-        return reach_folder(destination, folder, true, reached, where);
+        return reach_folder(destination, folder, true, reached, failure);
     }();
     if (status != ReachStatus::reached) {
         const std::string reason =
-            status == ReachStatus::link ? kLinkNotFollowedReason : system_reason(errno);
+            status == ReachStatus::link ? kLinkNotFollowedReason : failure.reason;
         ++state_.counts.unwrittenOutputs;
-        report_.show(worker_message(Text::kCannotWriteDestination, where, reason));
+        report_.show(worker_message(Text::kCannotWriteDestination, failure.file, reason));
         return AlbumSummary();
     }
     GallerySettings settings = sub_album_settings(settings_, album, folder);

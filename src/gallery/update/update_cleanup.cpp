@@ -158,8 +158,8 @@ EarlierFile remove_earlier_output(const std::string &relative, std::span<const F
     }
     const auto [folderPath, name] = split_last(relative);
     OutputFolder folder;
-    std::string where;
-    if (reach_folder(*places.destination, folderPath, false, folder, where) !=
+    Failure failure;
+    if (reach_folder(*places.destination, folderPath, false, folder, failure) !=
         ReachStatus::reached) {
         return EarlierFile::absent;
     }
@@ -237,8 +237,8 @@ constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 30;
 // Reaches `relative` in `base` as a folder of its own (its places named
 // from it), without making it or following a link.
 bool reach_own(const OutputFolder &base, const std::string &relative, OutputFolder &folder) {
-    std::string where;
-    if (reach_folder(base, relative, false, folder, where) != ReachStatus::reached) {
+    Failure failure;
+    if (reach_folder(base, relative, false, folder, failure) != ReachStatus::reached) {
         return false;
     }
     folder.relative.clear();

@@ -463,9 +463,12 @@ bool UpdateSession::write_record(const Manifest &record, OutputFolder &destinati
     destination.record = nullptr;
     TemporaryOutput file;
     const std::string text = format_manifest(record);
-    const bool complete = file.create(destination) && write_all(file.descriptor(), text) &&
-                          ::fdatasync(file.descriptor()) == 0;
-    std::string reason = complete ? std::string() : system_reason(errno);
+    const bool created = file.create(destination);
+    const bool complete =
+        created && write_all(file.descriptor(), text) && ::fdatasync(file.descriptor()) == 0;
+    std::string reason = complete  ? std::string()
+                         : created ? system_reason(errno)
+                                   : file.failure().reason;
     const bool written =
         complete && file.publish(std::string(kManifestName)) != PublishStatus::failed;
     if (complete && !written) {

@@ -88,11 +88,13 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
     if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
         return false;
     }
+    // A writer that gives no reason of its own leaves the system's, read
+    // from errno below.
     errno = 0;
     TemporaryOutput file;
     std::FILE *stream = file.create_unnamed(*folder, mode) ? file.stream() : nullptr;
     if (stream == nullptr) {
-        note_unwritten(outcome, Text::kCannotWriteDestination, path, system_reason(errno));
+        note_unwritten(outcome, Text::kCannotWriteDestination, path, file.failure().reason);
         return false;
     }
     const std::optional<Failure> failure =
@@ -118,12 +120,12 @@ void copy_picture_file(const PictureTask &task, const PicturePipeline &pipeline,
     if (!folder_open(task.pictures, task.picturesMissing, task.picturePath, outcome)) {
         return;
     }
-    errno = 0;
     TemporaryOutput file;
     const std::optional<CopyRefusal> refusal =
         file.create_unnamed(*task.pictures, derived_mode(source))
             ? pipeline.copyFile(source, task.sourcePath.c_str(), file.descriptor())
-            : CopyRefusal{Text::kCannotWriteDestination, system_failure(task.picturePath, errno)};
+            : CopyRefusal{Text::kCannotWriteDestination,
+                          system_failure(task.picturePath, file.failure().error)};
     if (refusal) {
         const std::string &path =
             refusal->message == Text::kCannotFindSource ? task.sourcePath : task.picturePath;
