@@ -14,6 +14,7 @@
 
 #include "file/regular_file.h"
 #include "file/report.h"
+#include "gallery/update/unchanged.h"
 #include "styles/common/page_names.h"
 #include "styles/style.h"
 
@@ -167,13 +168,11 @@ EarlierFile remove_earlier_output(const std::string &relative, std::span<const F
     if (!is_own_regular_file(folder.descriptor.get(), name, places.sources, info)) {
         return EarlierFile::absent;
     }
-    for (const FileStamp &stamp : stamps) {
-        if (stamp_holds(stamp, info)) {
-            return ::unlinkat(folder.descriptor.get(), name.c_str(), 0) == 0 ? EarlierFile::removed
-                                                                             : EarlierFile::absent;
-        }
+    if (!earlier_file_unchanged(info, stamps)) {
+        return EarlierFile::kept;
     }
-    return EarlierFile::kept;
+    return ::unlinkat(folder.descriptor.get(), name.c_str(), 0) == 0 ? EarlierFile::removed
+                                                                     : EarlierFile::absent;
 }
 
 void EarlierFiles::add(const std::string &path, const FileStamp *stamp) {

@@ -50,40 +50,8 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// A skip that the source's bytes alone decide: it stays while they do.
-bool skip_of_content(SkipReason reason) {
-    return reason == SkipReason::not_a_picture || reason == SkipReason::no_thumbnail;
-}
-
-// True when `name` in `folder` is a regular file (no link followed) that
-// is still the one `stamp` describes.
-bool file_holds(const OutputFolder &folder, const std::string &name, const FileStamp &stamp) {
-    struct stat info {};
-    return ::fstatat(folder.descriptor.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode) && stamp_holds(stamp, info);
-}
-
 std::string relative_of(const PlannedFile &file) {
     return relative_file(file.folder->relative, file.name);
-}
-
-// Takes from the made file `file` every read and write bit that the source's
-// mode `sourceMode` lacks, as a new file made from the source would lack
-// them: an output kept from a run that made it wider (an older program, a
-// chmod since) is no more readable than its source now. A link at the name
-// is not followed. False when the mode cannot be set: the file must then be
-// made again.
-bool narrow_to_source(const PlannedFile &file, mode_t sourceMode) {
-    const int folder = file.folder->descriptor.get();
-    struct stat info {};
-    if (::fstatat(folder, file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    const mode_t now = info.st_mode & 07777;
-    const mode_t narrowed = now & (0666 & sourceMode);
-    return narrowed == now ||
-           ::fchmodat(folder, file.name.c_str(), narrowed, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace
@@ -234,46 +202,6 @@ void UpdateSession::open(std::vector<WorkerMessage> &warnings) {
     }
 }
 
-// A written entry's made files are the ones the record names, all of them
-// files this run plans for it (a page style makes some only where its
-// pages need them, so a planned file may be missing), each present as
-// its recorded stamp says and named in no journal. They are returned, none
-// when the entry cannot be reused. A skipped entry has none to return and
-// is reused while its skip stays true.
-std::optional<std::vector<const PlannedFile *>> UpdateSession::reusable_files(
-    const std::vector<PlannedFile> &files, const ManifestEntry &entry) const {
-    if (entry.outcome == RecordedOutcome::skipped) {
-        return skip_of_content(entry.skipped)
-                   ? std::optional<std::vector<const PlannedFile *>>(std::in_place)
-                   : std::nullopt;
-    }
-    if (entry.outcome != RecordedOutcome::written) {
-        return std::nullopt;
-    }
-    std::unordered_map<std::string, const PlannedFile *> planned;
-    for (const PlannedFile &file : files) {
-        if (file.role == RecordedRole::made && file.folder != nullptr) {
-            planned.emplace(relative_of(file), &file);
-        }
-    }
-    std::vector<const PlannedFile *> made;
-    for (const RecordedFile &file : entry.files) {
-        if (file.role != RecordedRole::made) {
-            continue;
-        }
-        const auto at = planned.find(file.path);
-        if (at == planned.end() || journalPaths_.count(file.path) != 0 ||
-            !file_holds(*at->second->folder, at->second->name, file.stamp)) {
-            return std::nullopt;
-        }
-        made.push_back(at->second);
-    }
-    if (made.empty()) {
-        return std::nullopt;
-    }
-    return made;
-}
-
 void UpdateSession::plan_entries(const std::vector<std::string> &sources,
                                  const std::vector<std::vector<PlannedFile>> &files) {
     const size_t count = sources.size();
@@ -282,7 +210,7 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
     files_.resize(count);
     reused_.assign(count, false);
     const bool trusted = settings_.update && recordState_ == RecordState::read &&
-                         !journalDamaged_ && active() && earlier_.fingerprint == fingerprint_;
+                         !journalDamaged_ && active() && same_outputs(earlier_, fingerprint_);
     // Each source once in the record; one listed twice is made again.
     std::unordered_map<std::string, long long> earlierAt;
     if (trusted) {
@@ -306,13 +234,7 @@ void UpdateSession::plan_entries(const std::vector<std::string> &sources,
             continue;
         }
         const ManifestEntry &before = earlier_.entries[static_cast<size_t>(found->second)];
-        if (before.stamp != *stamp) {
-            continue;
-        }
-        const auto made = reusable_files(files_[i], before);
-        if (!made || !std::all_of(made->begin(), made->end(), [mode](const PlannedFile *file) {
-                return narrow_to_source(*file, mode);
-            })) {
+        if (!entry_reusable(before, stamp, mode, files_[i], journalPaths_)) {
             continue;
         }
         entry = before;
@@ -346,7 +268,7 @@ std::unordered_map<std::string, OrderDate> read_order_dates(const GallerySetting
         read_whole_file_at(folder.get(), kManifestName, kMaxRecordBytes);
     Manifest record;
     if (!text || parse_manifest(*text, record) != ManifestRead::read ||
-        record.fingerprint != output_fingerprint(settings)) {
+        !same_outputs(record, output_fingerprint(settings))) {
         return dates;
     }
     // A source named twice is trusted for neither.

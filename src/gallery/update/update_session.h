@@ -16,6 +16,7 @@
 #include "file/file_descriptor.h"
 #include "file/safe_output.h"
 #include "gallery/plan/output_plan.h"
+#include "gallery/update/unchanged.h"
 #include "gallery/update/update_cleanup.h"
 #include "gallery/update/update_manifest.h"
 #include "gallery/work/output_file.h"
@@ -23,14 +24,6 @@
 #include "gallery/worker_message.h"
 #include "settings/gallery_settings.h"
 #include "settings/output_setting.h"
-
-// One file the run plans for an entry: the folder it goes in (null when
-// the folder could not be reached), its name there and how it is made.
-struct PlannedFile {
-    const OutputFolder *folder = nullptr;
-    std::string name;
-    RecordedRole role = RecordedRole::made;
-};
 
 // Every file of `planned` in the run's folders, the made ones first. A page
 // style that makes more files of an entry names them here too, so that the
@@ -97,12 +90,8 @@ class UpdateSession final : public PublishRecord {
 
     // Decides for each entry (its source path and planned files) whether
     // its picture work can be left out: only with settings.update, a
-    // record of the same fingerprint, the source's stamp unchanged and
-    // every made file present as its recorded stamp says, under the names
-    // this run plans, and named in no journal of a run that did not end.
-    // The made files of an entry left out lose the read and write bits its
-    // source lacks, as the picture work makes them; one whose mode cannot
-    // be set is made again.
+    // record of the same fingerprint that nothing damaged, a source listed
+    // once, and then as entry_reusable (unchanged.h) says.
     void plan_entries(const std::vector<std::string> &sources,
                       const std::vector<std::vector<PlannedFile>> &files);
 
@@ -147,8 +136,6 @@ class UpdateSession final : public PublishRecord {
 
     void read_record();
     void open_journal();
-    std::optional<std::vector<const PlannedFile *>> reusable_files(
-        const std::vector<PlannedFile> &files, const ManifestEntry &entry) const;
     Manifest new_record() const;
     bool write_record(const Manifest &record, OutputFolder &destination);
 
