@@ -131,10 +131,12 @@ bool is_single_component(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == name.npos;
 }
 
-DestinationStatus open_destination(const std::string &path, OutputFolder &folder) {
+DestinationStatus open_destination(const std::string &path, OutputFolder &folder,
+                                   Failure &failure) {
     const char *where = path.empty() ? "." : path.c_str();
     FileDescriptor fd(::open(where, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) {
+        failure = system_failure(where, errno);
         return DestinationStatus::missing;
     }
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {

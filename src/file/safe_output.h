@@ -113,8 +113,9 @@ enum class DestinationStatus {
 // Opens the destination `path` (empty: the current directory) and takes an
 // exclusive lock on it, held while `folder` keeps the descriptor. A link is
 // followed here: the destination is the user's own choice. A file system
-// that keeps no locks gives an open, unlocked folder.
-DestinationStatus open_destination(const std::string &path, OutputFolder &folder);
+// that keeps no locks gives an open, unlocked folder. On `missing`,
+// `failure` receives the path and what the system said of it.
+DestinationStatus open_destination(const std::string &path, OutputFolder &folder, Failure &failure);
 
 enum class ReachStatus {
     reached,  // `folder` holds the folder

@@ -29,7 +29,8 @@ class SafeOutput : public testing::Test {
         root = pattern;
         fs::create_directory(root / "dst");
         fs::create_directory(root / "outside");
-        ASSERT_EQ(open_destination((root / "dst").string(), destination),
+        Failure failure;
+        ASSERT_EQ(open_destination((root / "dst").string(), destination, failure),
                   DestinationStatus::opened);
     }
     void TearDown() override {
@@ -219,20 +220,28 @@ TEST_F(SafeOutput, FoldersAreReachedWithoutFollowingLinks) {
 TEST_F(SafeOutput, TheDestinationIsLockedForOneRun) {
     fs::create_directory_symlink(root / "dst", root / "chosen");
     OutputFolder second;
-    EXPECT_EQ(open_destination((root / "dst").string(), second), DestinationStatus::locked);
-    EXPECT_EQ(open_destination((root / "chosen").string(), second), DestinationStatus::locked);
+    Failure failure;
+    EXPECT_EQ(open_destination((root / "dst").string(), second, failure),
+              DestinationStatus::locked);
+    EXPECT_EQ(open_destination((root / "chosen").string(), second, failure),
+              DestinationStatus::locked);
     EXPECT_FALSE(second.is_open());
     destination.descriptor.reset();
-    EXPECT_EQ(open_destination((root / "chosen").string(), second), DestinationStatus::opened);
-    EXPECT_EQ(open_destination((root / "missing").string(), destination),
+    EXPECT_EQ(open_destination((root / "chosen").string(), second, failure),
+              DestinationStatus::opened);
+
+    // A destination that is no folder says why, with the system's words.
+    EXPECT_EQ(open_destination((root / "missing").string(), destination, failure),
               DestinationStatus::missing);
+    EXPECT_EQ(failure, system_failure((root / "missing").string(), ENOENT));
     write(root / "file", "");
-    EXPECT_EQ(open_destination((root / "file").string(), destination), DestinationStatus::missing);
+    EXPECT_EQ(open_destination((root / "file").string(), destination, failure),
+              DestinationStatus::missing);
+    EXPECT_EQ(failure, system_failure((root / "file").string(), ENOTDIR));
 
     // An output folder of the run is held too; reaching it twice is not a
     // conflict with itself.
     OutputFolder pictures;
-    Failure failure;
     ASSERT_EQ(reach_folder(second, "pic", true, pictures, failure), ReachStatus::reached);
     const OutputFolder *held[] = {&second};
     EXPECT_TRUE(lock_output_folder(pictures, held));
@@ -241,7 +250,8 @@ TEST_F(SafeOutput, TheDestinationIsLockedForOneRun) {
     const OutputFolder *both[] = {&second, &pictures};
     EXPECT_TRUE(lock_output_folder(again, both));
     OutputFolder other;
-    EXPECT_EQ(open_destination((root / "dst/pic").string(), other), DestinationStatus::locked);
+    EXPECT_EQ(open_destination((root / "dst/pic").string(), other, failure),
+              DestinationStatus::locked);
 }
 
 // Leftovers of a killed run go; anything else that merely looks alike, or

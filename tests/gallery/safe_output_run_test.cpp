@@ -188,7 +188,8 @@ TEST_F(SafeRun, ASourceSwappedForAPrivateFileAfterItsDecodeIsNeverCopied) {
 // the next run removes what it left under temporary names.
 TEST_F(SafeRun, ASecondRunIntoTheSameDestinationRefusesAtOnce) {
     OutputFolder first;
-    ASSERT_EQ(open_destination(dst(), first), DestinationStatus::opened);
+    Failure failure;
+    ASSERT_EQ(open_destination(dst(), first, failure), DestinationStatus::opened);
     const std::string inFlight = dst() + "/.tessarine-tmp-Fl1ght";
     write_text(inFlight, "the first run's page");
     const RunResult refused = run();
@@ -207,7 +208,8 @@ TEST_F(SafeRun, ASecondRunIntoTheSameDestinationRefusesAtOnce) {
 TEST_F(SafeRun, AnOutputFolderHeldByAnotherRunEndsThisOne) {
     fs::create_directory(dst() + "/pic");
     OutputFolder other;
-    ASSERT_EQ(open_destination(dst() + "/pic", other), DestinationStatus::opened);
+    Failure failure;
+    ASSERT_EQ(open_destination(dst() + "/pic", other, failure), DestinationStatus::opened);
     write_text(dst() + "/pic/.tessarine-tmp-0ther1", "");
     const RunResult refused = run();
     EXPECT_EQ(refused.error, interface_text(Text::kCouldNotLock));

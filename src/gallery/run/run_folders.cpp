@@ -3,18 +3,15 @@
 // entry's files from them.
 #include "gallery/run/run_folders.h"
 
-#include <cerrno>
-
 #include "file/report.h"
 #include "gallery/run/run_checks.h"
 
 bool RunFolders::open(const GallerySettings &settings, const OutputPlan &plan, RunReport &report) {
-    errno = 0;
-    switch (open_destination(settings.tDstName, destination)) {
+    Failure failure;
+    switch (open_destination(settings.tDstName, destination, failure)) {
         case DestinationStatus::missing:
             // As the index page that cannot be created there.
-            report.fail(Text::kCannotCreateFile, plan.index_page_paths().front(),
-                        system_reason(errno));
+            report.fail(Text::kCannotCreateFile, plan.index_page_paths().front(), failure.reason);
             return false;
         case DestinationStatus::locked:
             report.fail(Text::kCouldNotLock, settings.tDstName.empty() ? "." : settings.tDstName,

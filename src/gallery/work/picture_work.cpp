@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
 #include "codecs/common/row_band.h"
@@ -88,9 +87,6 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
     if (picture.data == nullptr || !folder_open(folder, whyMissing, path, outcome)) {
         return false;
     }
-    // A writer that gives no reason of its own leaves the system's, read
-    // from errno below.
-    errno = 0;
     TemporaryOutput file;
     std::FILE *stream = file.create_unnamed(*folder, mode) ? file.stream() : nullptr;
     if (stream == nullptr) {
@@ -104,9 +100,9 @@ bool write_jpeg(const PicturePipeline &pipeline, int quality, const Picture &pic
             : pipeline.writeJpegWithProfile(picture.data.get(), stream, path.c_str(), quality,
                                             picture.width, picture.height, iccProfile);
     if (failure) {
-        // A writer that gives no reason of its own leaves the system's.
-        note_unwritten(outcome, Text::kCannotWriteDestination, path,
-                       failure->reason.empty() ? system_reason(errno) : failure->reason);
+        // The writer's failure carries its reason: the system's for a
+        // write that fell short, else the library's own.
+        note_unwritten(outcome, Text::kCannotWriteDestination, path, failure->reason);
         return false;
     }
     return publish(file, name, path, outcome);
