@@ -404,10 +404,14 @@ PublishStatus TemporaryOutput::publish(const std::string &name) {
     PublishRecord *record = outputFolder_ != nullptr ? outputFolder_->record : nullptr;
     // Named before it exists: a run killed after this leaves a record that
     // names every file it may have put in place.
-    if (record != nullptr && (!sized || !record->before_publish(*outputFolder_, name))) {
-        failure_ = system_failure(name, errno);
-        discard();
-        return PublishStatus::failed;
+    if (record != nullptr) {
+        std::optional<Failure> refused =
+            sized ? record->before_publish(*outputFolder_, name) : system_failure(name, errno);
+        if (refused) {
+            failure_ = std::move(*refused);
+            discard();
+            return PublishStatus::failed;
+        }
     }
     struct stat old {};
     bool exists = false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,8 +78,10 @@ bool stamp_holds(const FileStamp &stamp, const struct stat &info);
 class PublishRecord {
   public:
     virtual ~PublishRecord() = default;
-    // `name` in `folder` is about to be published. False refuses it.
-    virtual bool before_publish(const OutputFolder &folder, const std::string &name) = 0;
+    // `name` in `folder` is about to be published. A failure (of `name`)
+    // refuses it and says why.
+    virtual std::optional<Failure> before_publish(const OutputFolder &folder,
+                                                  const std::string &name) = 0;
     // `name` in `folder` is in place as `stamp` tells it: newly written, or
     // (`kept`) left as it stood because its bytes were the same.
     virtual void published(const OutputFolder &folder, const std::string &name,

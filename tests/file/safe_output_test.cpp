@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,34 @@ TEST_F(SafeOutput, AFailedPublishSaysWhy) {
     EXPECT_FALSE(unnamed.create_unnamed(closed));
     EXPECT_EQ(unnamed.stream(), nullptr);
     EXPECT_EQ(unnamed.failure(), system_failure("gone", EBADF));
+}
+
+// A record that refuses a file is what the publish says: its own reason
+// reaches the caller, whatever errno holds meanwhile, and the name stays
+// free.
+TEST_F(SafeOutput, ARefusingRecordGivesItsReasonToThePublish) {
+    struct Refusing : PublishRecord {
+        std::optional<Failure> before_publish(const OutputFolder &,
+                                              const std::string &name) override {
+            errno = 0;
+            return system_failure(name, ENOSPC);
+        }
+        void published(const OutputFolder &, const std::string &, const FileStamp &,
+                       bool) override {
+            ++told;
+        }
+        int told = 0;
+    } record;
+    destination.record = &record;
+    for (const bool unnamed : {false, true}) {
+        TemporaryOutput file;
+        ASSERT_TRUE(unnamed ? file.create_unnamed(destination) : file.create(destination));
+        EXPECT_EQ(file.publish("page.html"), PublishStatus::failed) << unnamed;
+        EXPECT_EQ(file.failure(), system_failure("page.html", ENOSPC)) << unnamed;
+        EXPECT_FALSE(fs::exists(root / "dst/page.html")) << unnamed;
+    }
+    EXPECT_EQ(record.told, 0);
+    destination.record = nullptr;
 }
 
 TEST_F(SafeOutput, FoldersAreReachedWithoutFollowingLinks) {

@@ -36,18 +36,20 @@ namespace {
 // A record larger than this is taken as damaged rather than read.
 constexpr uint64_t kMaxRecordBytes = uint64_t{1} << 30;
 
-bool write_all(int fd, std::string_view bytes) {
+// Writes all of `bytes`. Returns 0, or the system's error number (EIO for
+// a write that took nothing).
+int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t now = ::write(fd, bytes.data(), bytes.size());
         if (now < 0 && errno == EINTR) {
             continue;
         }
         if (now <= 0) {
-            return false;
+            return now == 0 ? EIO : errno;
         }
         bytes.remove_prefix(static_cast<size_t>(now));
     }
-    return true;
+    return 0;
 }
 
 std::string relative_of(const PlannedFile &file) {
@@ -176,7 +178,7 @@ void UpdateSession::open_journal() {
             ::unlinkat(folder, name.c_str(), 0);
         }
         journal_.reset(::openat(folder, name.c_str(), kFlags | O_CREAT | O_EXCL, 0666));
-        if (journal_.valid() && !write_all(journal_.get(), journal_header())) {
+        if (journal_.valid() && write_all(journal_.get(), journal_header()) != 0) {
             journal_.reset();
         }
     }
@@ -320,19 +322,19 @@ void UpdateSession::note_outcome(int index, const PictureOutcome &outcome) {
     }
 }
 
-bool UpdateSession::before_publish(const OutputFolder &folder, const std::string &name) {
+std::optional<Failure> UpdateSession::before_publish(const OutputFolder &folder,
+                                                     const std::string &name) {
     const std::string line = journal_line(relative_file(folder.relative, name));
     std::lock_guard<std::mutex> hold(lock_);
     if (!journal_.valid() || journalFailed_) {
-        errno = EIO;
-        return false;
+        return system_failure(name, EIO);
     }
-    if (!write_all(journal_.get(), line)) {
+    if (const int error = write_all(journal_.get(), line); error != 0) {
         // A file the journal cannot name is not made at all.
         journalFailed_ = true;
-        return false;
+        return system_failure(name, error);
     }
-    return true;
+    return std::nullopt;
 }
 
 void UpdateSession::published(const OutputFolder &folder, const std::string &name,
@@ -343,7 +345,8 @@ void UpdateSession::published(const OutputFolder &folder, const std::string &nam
     written_[relative] = stamp;
     // A stamp the journal cannot keep leaves the file named without one:
     // no later run removes it, and this one writes no record.
-    if (!line.empty() && journal_.valid() && !journalFailed_ && !write_all(journal_.get(), line)) {
+    if (!line.empty() && journal_.valid() && !journalFailed_ &&
+        write_all(journal_.get(), line) != 0) {
         journalFailed_ = true;
     }
 }
@@ -386,10 +389,13 @@ bool UpdateSession::write_record(const Manifest &record, OutputFolder &destinati
     TemporaryOutput file;
     const std::string text = format_manifest(record);
     const bool created = file.create(destination);
-    const bool complete =
-        created && write_all(file.descriptor(), text) && ::fdatasync(file.descriptor()) == 0;
+    int error = created ? write_all(file.descriptor(), text) : 0;
+    if (created && error == 0 && ::fdatasync(file.descriptor()) != 0) {
+        error = errno;
+    }
+    const bool complete = created && error == 0;
     std::string reason = complete  ? std::string()
-                         : created ? system_reason(errno)
+                         : created ? system_reason(error)
                                    : file.failure().reason;
     const bool written =
         complete && file.publish(std::string(kManifestName)) != PublishStatus::failed;

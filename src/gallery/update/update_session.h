@@ -125,7 +125,8 @@ class UpdateSession final : public PublishRecord {
     const std::vector<std::string> &kept() const { return cleanup_.kept; }
     int unwritten_files() const { return unwrittenFiles_; }
 
-    bool before_publish(const OutputFolder &folder, const std::string &name) override;
+    std::optional<Failure> before_publish(const OutputFolder &folder,
+                                          const std::string &name) override;
     // Also writes the file's stamp into the journal once it is put in
     // place, so that a run that does not end still says what it wrote.
     void published(const OutputFolder &folder, const std::string &name, const FileStamp &stamp,
